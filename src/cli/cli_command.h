@@ -1,0 +1,34 @@
+// Commands of cfq4410-cli. Each command lives in its own cmd_*.cpp file and
+// registers itself with a static Cli_Command_Registration.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cfq::cli {
+
+struct Cli_Io {
+    std::ostream& out;
+    std::ostream& err;
+    const char* argv0;  // for Program_Folder, derived as the configurator does
+};
+
+struct Cli_Command {
+    std::string name;
+    std::string usage;    // e.g. "compile PROJECT_FOLDER"
+    std::string summary;  // one line for --help
+    std::function<int(const std::vector<std::string>& args, Cli_Io& io)> run;
+};
+
+std::vector<Cli_Command>& Cli_Commands();
+
+struct Cli_Command_Registration {
+    explicit Cli_Command_Registration(Cli_Command command) { Cli_Commands().push_back(std::move(command)); }
+};
+
+// Runs the command line; returns the exit status.
+int Run_Cli(const std::vector<std::string>& args, Cli_Io& io);
+
+}  // namespace cfq::cli

@@ -1,0 +1,71 @@
+#include "cli/cli_command.h"
+
+#include "core/shell/app_state.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace cfq::cli {
+
+std::vector<Cli_Command>& Cli_Commands()
+{
+    static std::vector<Cli_Command> commands;
+    return commands;
+}
+
+namespace {
+
+void Print_Help(std::ostream& out)
+{
+    out << "cfq4410-cli " << CFQ_VERSION_TEXT << " - " << kProductDescription << " configurator, headless\n\n"
+        << "Usage:\n"
+        << "  cfq4410-cli --version\n"
+        << "  cfq4410-cli --help\n";
+    auto commands = Cli_Commands();
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const auto& c : commands) out << "  cfq4410-cli " << c.usage << "\n";
+    if (!commands.empty()) out << "\nCommands:\n";
+    for (const auto& c : commands) out << "  " << c.name << "\t" << c.summary << "\n";
+}
+
+}  // namespace
+
+int Run_Cli(const std::vector<std::string>& args, Cli_Io& io)
+{
+    if (args.empty()) {
+        Print_Help(io.err);
+        return 2;
+    }
+    const std::string& first = args.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        Print_Help(io.out);
+        return 0;
+    }
+    if (first == "--version" || first == "-V") {
+        io.out << "cfq4410-cli " << CFQ_VERSION_TEXT << " (" << kSoftwareCode << ")\n";
+        return 0;
+    }
+    for (const auto& c : Cli_Commands()) {
+        if (c.name == first) {
+            const std::vector<std::string> rest(args.begin() + 1, args.end());
+            try {
+                return c.run(rest, io);
+            } catch (const std::exception& e) {
+                io.err << e.what() << "\n";
+                return 1;
+            }
+        }
+    }
+    io.err << "Unknown command: " << first << "\n\n";
+    Print_Help(io.err);
+    return 2;
+}
+
+}  // namespace cfq::cli
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    cfq::cli::Cli_Io io{std::cout, std::cerr, argc > 0 ? argv[0] : nullptr};
+    return cfq::cli::Run_Cli(args, io);
+}

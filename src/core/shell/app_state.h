@@ -1,0 +1,80 @@
+// The global application state: program folders, the open project and its
+// files, the stored settings and the shared row clipboard. One instance,
+// owned by the application for the whole run.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cfq {
+
+inline constexpr const char* kWindowTitle = "Kelvaro - Configurator CFQ4410 - PROFINET Master / CAN ";
+inline constexpr const char* kSoftwareCode = "CFQ4410";
+inline constexpr const char* kProductDescription = "PROFINET Master / CAN - Converter";
+inline constexpr const char* kSoftwareVersion = "1.005";
+inline constexpr const char* kDocumentCode = "UGQ4410";
+inline constexpr const char* kDefaultDeviceAddress = "192.168.2.205";
+inline constexpr const char* kSettingsFileName = "Orvanel.xml";
+
+struct TProject_Files {
+    std::filesystem::path ParGen_File;
+    std::filesystem::path Network_File;
+    std::filesystem::path CAN_Rec_File;
+    std::filesystem::path CAN_Send_File;
+    std::filesystem::path Bank1_File;
+    std::filesystem::path Bank2_File;
+};
+
+class TApp_State {
+public:
+    // Folders, absolute, without a trailing separator.
+    std::filesystem::path Program_Folder;
+    std::filesystem::path Master_Folder;
+    std::filesystem::path Projects_Folder;
+    std::filesystem::path Language_Folder;
+    std::filesystem::path Catalog_Folder;
+
+    // The open project: open exactly when Project_Folder is not empty.
+    std::string Project_Name;
+    std::filesystem::path Project_Folder;
+    TProject_Files Files;
+
+    // Stored settings.
+    std::string Last_IP_Address = kDefaultDeviceAddress;
+    std::string Language_Name = "English";
+    bool Enable_Internet = false;
+    bool Enable_Update = false;
+    bool Jump_Field_Tables = false;
+    bool Double_Click_Auto_Size = false;
+
+    // The update dialog's choices for this run (not stored).
+    int Update_Option_Index = 0;
+    bool Update_Read_Back = true;
+
+    // Data cells of the last copied table row, shared by every table.
+    std::vector<std::string> Row_Clipboard;
+
+    // Derives the folders below `program_folder` and creates the missing ones
+    // (one level each; a failed creation is ignored).
+    void Init_Folders(const std::filesystem::path& program_folder);
+
+    bool Project_Open() const { return !Project_Folder.empty(); }
+
+    // Restores the remembered project when its folder still exists.
+    void Restore_Project();
+
+    // Rebuilds the project file paths from Project_Folder (also when empty).
+    void Set_Files();
+
+    // The version check and its timer run only with both switches on.
+    bool Update_Check_Enabled() const { return Enable_Internet && Enable_Update; }
+
+    std::filesystem::path Settings_File() const { return Program_Folder / kSettingsFileName; }
+};
+
+// The folder of the running executable (absolute), from argv[0] when the
+// platform offers nothing better.
+std::filesystem::path Executable_Folder(const char* argv0);
+
+}  // namespace cfq

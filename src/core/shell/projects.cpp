@@ -1,0 +1,121 @@
+#include "core/shell/projects.h"
+
+#include "core/shell/paths.h"
+#include "core/shell/text_rules.h"
+
+#include <algorithm>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace cfq {
+
+namespace {
+
+std::string Lower_Ascii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool Is_Reserved_Device_Name(const std::string& name)
+{
+    // Windows keeps these names (with or without an extension) for devices.
+    std::string base = Upper_Ascii(name.substr(0, name.find('.')));
+    while (!base.empty() && (base.back() == ' ')) base.pop_back();
+    static const char* const reserved[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4",
+                                           "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                           "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    return std::any_of(std::begin(reserved), std::end(reserved), [&](const char* r) { return base == r; });
+}
+
+}  // namespace
+
+bool Is_Safe_Project_Name(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const unsigned char c : name) {
+        if (c < 32) return false;
+        switch (c) {
+        case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+            return false;
+        default:
+            break;
+        }
+    }
+    // Windows drops trailing dots and blanks, which would name another folder.
+    if (name.back() == '.' || name.back() == ' ') return false;
+    if (Is_Reserved_Device_Name(name)) return false;
+    const auto p = Path_From_Utf8(name);
+    return !p.is_absolute() && !p.has_root_name() && !p.has_root_directory() &&
+           std::distance(p.begin(), p.end()) == 1;
+}
+
+int Create_New_Project(TApp_State& state, const std::string& name)
+{
+    if (name.empty()) return 107;
+    std::error_code ec;
+    if (!Is_Safe_Project_Name(name)) return 105;
+    const auto folder = state.Projects_Folder / Path_From_Utf8(name);
+    if (std::filesystem::exists(folder, ec)) return 106;
+    // A name that differs only in letter case from an existing folder names the
+    // same folder where the file system ignores case; refuse it everywhere.
+    for (const auto& entry : List_Projects(state))
+        if (Lower_Ascii(entry) == Lower_Ascii(name)) return 106;
+    if (!std::filesystem::create_directory(folder, ec) || ec) return 105;
+    std::filesystem::create_directories(folder / "bin", ec);
+    state.Project_Name = name;
+    state.Project_Folder = folder;
+    state.Set_Files();
+    return 0;
+}
+
+std::vector<std::string> List_Projects(const TApp_State& state)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(state.Projects_Folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_directory(ec2)) continue;
+        const auto name = Utf8_From_Path(it->path().filename());
+        if (name.empty() || name == "." || name == "..") continue;
+        if (name.front() == '.') continue;  // hidden on Unix-like systems
+#if defined(_WIN32)
+        const DWORD attrs = GetFileAttributesW(it->path().c_str());
+        if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
+#endif
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string Current_Project_Entry(const TApp_State& state)
+{
+    if (!state.Project_Open()) return {};
+    return Utf8_From_Path(state.Project_Folder.filename());
+}
+
+int Initial_Project_Selection(const std::vector<std::string>& entries, const std::string& current)
+{
+    const auto wanted = Lower_Ascii(current);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (Lower_Ascii(entries[i]) == wanted) return static_cast<int>(i);
+    return entries.empty() ? -1 : 0;
+}
+
+void Open_Project(TApp_State& state, const std::string& name)
+{
+    state.Project_Name = name;
+    if (name.empty())
+        state.Project_Folder.clear();
+    else
+        state.Project_Folder = state.Projects_Folder / Path_From_Utf8(name);
+    state.Set_Files();
+}
+
+}  // namespace cfq

@@ -1,0 +1,35 @@
+// Configuration projects: named folders below Projects_Folder.
+#pragma once
+
+#include "core/shell/app_state.h"
+
+#include <string>
+#include <vector>
+
+namespace cfq {
+
+// Result of the new-project command: 0 when created, else the message number
+// to show (107 empty name, 106 folder exists, 105 name refused).
+int Create_New_Project(TApp_State& state, const std::string& name);
+
+// True when the name may become a folder directly below Projects_Folder:
+// no path separator, not "." or "..", not absolute, no character or name that
+// the file systems of the supported platforms reserve.
+bool Is_Safe_Project_Name(const std::string& name);
+
+// Folder names of Projects_Folder (not hidden, in the file system's order).
+std::vector<std::string> List_Projects(const TApp_State& state);
+
+// The current project name as listed (the part of Project_Folder after
+// Projects_Folder), empty when no project is open.
+std::string Current_Project_Entry(const TApp_State& state);
+
+// Index of the entry to select: the first case-insensitive match of the
+// current name, else 0, else -1 for an empty list.
+int Initial_Project_Selection(const std::vector<std::string>& entries, const std::string& current);
+
+// Opens the named project (an empty name leaves no project open) and
+// rebuilds the file paths.
+void Open_Project(TApp_State& state, const std::string& name);
+
+}  // namespace cfq

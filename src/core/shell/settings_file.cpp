@@ -1,0 +1,77 @@
+#include "core/shell/settings_file.h"
+
+#include "core/shell/xml_file.h"
+
+#include <system_error>
+
+namespace cfq {
+
+namespace {
+
+pugi::xml_node Group_Item(const pugi::xml_node& root, const char* group, const char* item)
+{
+    return Child(Child(root, group), item);
+}
+
+std::string Item_Text(const pugi::xml_node& root, const char* group, const char* item, const char* def)
+{
+    const auto node = Group_Item(root, group, item);
+    return node ? std::string(node.child_value()) : std::string(def);
+}
+
+bool Item_Flag(const pugi::xml_node& root, const char* item)
+{
+    const auto node = Group_Item(root, "lastinternet", item);
+    return node && std::string_view(node.child_value()) == "1";
+}
+
+void Add_Item(pugi::xml_node group, const char* item, const std::string& text)
+{
+    group.append_child(item).text().set(text.c_str());
+}
+
+}  // namespace
+
+void Read_Settings(TApp_State& state, const std::filesystem::path& file)
+{
+    state.Project_Name.clear();
+    state.Project_Folder.clear();
+    state.Last_IP_Address = kDefaultDeviceAddress;
+    state.Language_Name = "English";
+    state.Enable_Internet = state.Enable_Update = false;
+    state.Jump_Field_Tables = state.Double_Click_Auto_Size = false;
+
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    pugi::xml_document doc;
+    try {
+        Load_Xml_File(doc, file);
+    } catch (const Xml_Error&) {
+        return;  // treated like a missing file
+    }
+    const auto root = First_Node(doc);
+    state.Project_Name = Item_Text(root, "lastproj", "projectname", "");
+    state.Last_IP_Address = Item_Text(root, "lastipadd", "ipaddress", kDefaultDeviceAddress);
+    state.Language_Name = Item_Text(root, "lastlang", "language", "English");
+    state.Enable_Internet = Item_Flag(root, "enable_internet");
+    state.Enable_Update = Item_Flag(root, "enable_update");
+    state.Jump_Field_Tables = Item_Flag(root, "enable_jump_field_tables");
+    state.Double_Click_Auto_Size = Item_Flag(root, "Double_Click_Auto_Size");
+}
+
+void Save_Setting(const TApp_State& state, const std::filesystem::path& file)
+{
+    pugi::xml_document doc;
+    auto root = doc.append_child("Conf_Settings");
+    Add_Item(root.append_child("lastproj"), "projectname", state.Project_Name);
+    Add_Item(root.append_child("lastipadd"), "ipaddress", state.Last_IP_Address);
+    Add_Item(root.append_child("lastlang"), "language", state.Language_Name);
+    auto internet = root.append_child("lastinternet");
+    Add_Item(internet, "enable_internet", state.Enable_Internet ? "1" : "0");
+    Add_Item(internet, "enable_update", state.Enable_Update ? "1" : "0");
+    Add_Item(internet, "enable_jump_field_tables", state.Jump_Field_Tables ? "1" : "0");
+    Add_Item(internet, "Double_Click_Auto_Size", state.Double_Click_Auto_Size ? "1" : "0");
+    Save_Xml_File(doc, file);
+}
+
+}  // namespace cfq

@@ -1,0 +1,72 @@
+#include "core/shell/xml_file.h"
+
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
+
+#include <sstream>
+
+namespace cfq {
+
+Xml_Error::Xml_Error(const std::filesystem::path& file, const std::string& parser_message, std::ptrdiff_t offset)
+    : std::runtime_error("The file " + Utf8_From_Path(file) + " is not valid XML: " + parser_message +
+                         " (at offset " + std::to_string(offset) + ")"),
+      file_(file),
+      parser_message_(parser_message),
+      offset_(offset)
+{
+}
+
+namespace {
+
+unsigned Parse_Options(bool with_comments)
+{
+    return pugi::parse_default | (with_comments ? pugi::parse_comments : 0u);
+}
+
+}  // namespace
+
+void Load_Xml_Buffer(pugi::xml_document& doc, std::string_view bytes, const std::filesystem::path& file,
+                     bool with_comments)
+{
+    const auto result = doc.load_buffer(bytes.data(), bytes.size(), Parse_Options(with_comments));
+    if (!result) throw Xml_Error(file, result.description(), result.offset);
+    if (!doc.document_element()) throw Xml_Error(file, "No document element found", 0);
+}
+
+void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments)
+{
+    std::string bytes;
+    try {
+        bytes = Read_Whole_File(file);
+    } catch (const std::runtime_error&) {
+        throw Xml_Error(file, "File could not be opened", 0);
+    }
+    Load_Xml_Buffer(doc, bytes, file, with_comments);
+}
+
+pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.document_element(); }
+
+pugi::xml_node Child(const pugi::xml_node& node, const char* name) { return node.child(name); }
+
+bool Has_Attribute(const pugi::xml_node& node, const char* name) { return static_cast<bool>(node.attribute(name)); }
+
+std::string Child_Text(const pugi::xml_node& node, const char* name, const std::string& def)
+{
+    const auto child = node.child(name);
+    if (!child) return def;
+    return child.child_value();
+}
+
+std::string Xml_To_String(const pugi::xml_document& doc)
+{
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+void Save_Xml_File(const pugi::xml_document& doc, const std::filesystem::path& file)
+{
+    Write_File_Atomic(file, Xml_To_String(doc));
+}
+
+}  // namespace cfq

@@ -1,0 +1,59 @@
+// The one XML layer of the program: loading with the parser's message, the
+// offset and the file name in the error, the first node as root, children by
+// exact name, attribute presence, and saving through a temporary file.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cfq {
+
+// A file that is not well-formed XML (or cannot be read at all).
+class Xml_Error : public std::runtime_error {
+public:
+    Xml_Error(const std::filesystem::path& file, const std::string& parser_message, std::ptrdiff_t offset);
+    const std::filesystem::path& file() const noexcept { return file_; }
+    const std::string& parser_message() const noexcept { return parser_message_; }
+    std::ptrdiff_t offset() const noexcept { return offset_; }
+
+private:
+    std::filesystem::path file_;
+    std::string parser_message_;
+    std::ptrdiff_t offset_;
+};
+
+// Loads a file; throws Xml_Error when it cannot be read or is not well-formed.
+// Comments are kept when `with_comments` is set.
+void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments = false);
+
+// Parses bytes already in memory; `file` is only used to name the source in errors.
+void Load_Xml_Buffer(pugi::xml_document& doc, std::string_view bytes, const std::filesystem::path& file,
+                     bool with_comments = false);
+
+// The first element of the document (the root, whatever its name).
+pugi::xml_node First_Node(const pugi::xml_document& doc);
+
+// First child element named exactly `name`, or a null node.
+pugi::xml_node Child(const pugi::xml_node& node, const char* name);
+
+// True when the element carries an attribute of exactly that name.
+bool Has_Attribute(const pugi::xml_node& node, const char* name);
+
+// Text of a child element, or `def` when the child is missing.
+std::string Child_Text(const pugi::xml_node& node, const char* name, const std::string& def);
+
+// Serialises without an XML declaration, indented, UTF-8.
+std::string Xml_To_String(const pugi::xml_document& doc);
+
+// Saves the document whole or not at all; throws File_Write_Error.
+void Save_Xml_File(const pugi::xml_document& doc, const std::filesystem::path& file);
+
+// The comment every project file carries after its root element.
+inline constexpr const char* kSoftwareVersionComment = "SW_VERSION = 1.005";
+
+}  // namespace cfq
