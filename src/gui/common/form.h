@@ -1,0 +1,36 @@
+// Base of every dialog of the configurator: the shared context, the software
+// code header at the top, and Set_Lang for language switches.
+#pragma once
+
+#include "gui/common/gui_context.h"
+
+#include <QDialog>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace cfq::gui {
+
+class TForm : public QDialog {
+    Q_OBJECT
+public:
+    TForm(TGui_Context& ctx, QWidget* parent = nullptr);
+
+    // Copies the dialog's texts from the message catalog.
+    virtual void Set_Lang() = 0;
+
+    // Loads the dialog's data (its project file) and shows it modally.
+    virtual int Execute();
+
+protected:
+    // Called by Execute before the dialog is shown; loads the project file.
+    virtual void FormShow() {}
+
+    // The header: the software code in large letters and a header line.
+    // Returns the header line label so that Set_Lang can set its text.
+    QLabel* Add_Header(QVBoxLayout* layout);
+
+    TGui_Context& ctx_;
+};
+
+}  // namespace cfq::gui
