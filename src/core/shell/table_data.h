@@ -1,0 +1,92 @@
+// The editable tables as plain data: a grid of cell texts with a header row
+// (row 0) and a fixed column of row numbers (column 0), data rows 1 to
+// Row_Count()-1 and data columns 1 to Col_Count()-1, hidden ones included.
+// The row operations shared by every table work on this data; the widgets
+// only show it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cfq {
+
+enum class TCell_Kind {
+    Check,     // "Y" ticked, "N" (or empty) not ticked
+    List,      // one of the column's items
+    Text,      // free text
+    Read_Only  // shown, never edited
+};
+
+struct TColumn_Spec {
+    TCell_Kind kind = TCell_Kind::Text;
+    // Items of a drop-down column; shared so that large lists exist once.
+    std::shared_ptr<const std::vector<std::string>> items;
+    bool hidden = false;
+    std::string hint;  // shown when hovering the column's header
+};
+
+struct TCell_Pos {
+    int row = 0;
+    int col = 0;
+    bool operator==(const TCell_Pos&) const = default;
+};
+
+class TTable_Data {
+public:
+    // `rows` counts the header row; `columns[0]` is the fixed column.
+    TTable_Data(int rows, std::vector<TColumn_Spec> columns);
+
+    int Row_Count() const { return rows_; }
+    int Col_Count() const { return static_cast<int>(columns_.size()); }
+
+    const std::string& Cell(int row, int col) const { return cells_[Index(row, col)]; }
+    void Set_Cell(int row, int col, std::string text) { cells_[Index(row, col)] = std::move(text); }
+
+    const TColumn_Spec& Column(int col) const { return columns_.at(static_cast<std::size_t>(col)); }
+    TColumn_Spec& Column(int col) { return columns_.at(static_cast<std::size_t>(col)); }
+
+    // Index of the last column that is not hidden.
+    int Last_Visible_Column() const;
+
+    // Empties every data cell and writes the row numbers into column 0.
+    void Clear_Data();
+
+private:
+    std::size_t Index(int row, int col) const;
+
+    int rows_;
+    std::vector<TColumn_Spec> columns_;
+    std::vector<std::string> cells_;
+};
+
+// Row r takes the content of row r+1 and so on; the last row becomes empty.
+void Table_Delete_Row(TTable_Data& table, int row);
+
+// Rows from r down move one lower (the last row's content is lost); row r
+// becomes empty, with "Y" in column 1 when `enabled` is set.
+void Table_Insert_Row(TTable_Data& table, int row, bool enabled);
+
+// The data cells 1 to N-1 of row r, in column order, into the clipboard.
+void Table_Copy_Row(const TTable_Data& table, int row, std::vector<std::string>& clipboard);
+
+enum class TPaste_Check {
+    Not_Copied,     // message 902
+    Wrong_Columns,  // message 901
+    Row_In_Use,     // ask message 900 before pasting
+    Ready
+};
+
+// What pasting into row r needs before it may go ahead.
+TPaste_Check Table_Paste_Check(const TTable_Data& table, int row, bool copied,
+                               const std::vector<std::string>& clipboard);
+
+// Writes clipboard entry c-1 into cell c of row r (check with
+// Table_Paste_Check first).
+void Table_Paste_Row(TTable_Data& table, int row, const std::vector<std::string>& clipboard);
+
+// The cell the Enter key moves to from a data cell: the next visible column
+// to the right, or column 1 of the next row (of row 1 after the last row).
+TCell_Pos Table_Enter_Jump_Target(const TTable_Data& table, TCell_Pos current);
+
+}  // namespace cfq
