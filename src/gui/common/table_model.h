@@ -1,0 +1,42 @@
+// A table model over TTable_Data: model row i is data row i+1, model column
+// c is table column c (column 0 shows the row numbers and is not editable).
+#pragma once
+
+#include "core/shell/table_data.h"
+
+#include <QAbstractTableModel>
+#include <QStringListModel>
+
+#include <memory>
+#include <vector>
+
+namespace cfq::gui {
+
+class TTable_Model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TTable_Model(TTable_Data& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    TTable_Data& Table() { return data_; }
+    // The item list of a drop-down column as a Qt model (built once per list).
+    QStringListModel* Items_Model(int column);
+
+    // Tells the views that the data changed outside the model.
+    void Reload();
+    // Tells the views that rows `first` to `last` (data rows, 1-based) changed.
+    void Rows_Changed(int first, int last);
+
+private:
+    TTable_Data& data_;
+    std::vector<std::unique_ptr<QStringListModel>> item_models_;
+    std::vector<const std::vector<std::string>*> item_sources_;
+};
+
+}  // namespace cfq::gui

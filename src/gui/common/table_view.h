@@ -1,0 +1,71 @@
+// The one editable grid of the configurator: a view over TTable_Data with
+// check boxes, drop-down lists created only while a cell is edited, free
+// text, the Enter jump, the header double-click auto-size and the shared row
+// commands with their messages.
+#pragma once
+
+#include "core/shell/table_data.h"
+#include "gui/common/gui_context.h"
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace cfq::gui {
+
+class TTable_Model;
+
+// Creates the editor of a cell kind only while that cell is edited.
+class TTable_Delegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TTable_Delegate(TTable_Model& model, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    TTable_Model& model_;
+};
+
+class TTable_View : public QTableView {
+    Q_OBJECT
+public:
+    TTable_View(TGui_Context& ctx, TTable_Data& table, QWidget* parent = nullptr);
+
+    TTable_Data& Data() { return data_; }
+    TTable_Model& Model() { return *model_; }
+
+    // Current data row (1-based); 1 when no cell is current.
+    int Current_Row() const;
+    // Makes table cell (row, col) current (row and col in table terms).
+    void Set_Current_Cell(int row, int col);
+
+    // The view shows the data again after it changed outside the view.
+    void Reload();
+
+    // Row commands. Delete asks nothing (the dialog asks first).
+    void Delete_Row_Confirmed(int row);
+    void Insert_Row(int row, bool enabled);
+    void Copy_Row(int row);
+    // Shows messages 902 or 901, asks 900 for a row in use; true when pasted.
+    bool Paste_Row(int row, bool copied);
+
+    // Re-applies the column hidden flags of the data.
+    void Apply_Column_Visibility();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void Header_Double_Clicked(int column);
+    bool Jump_From_Current();
+
+    TGui_Context& ctx_;
+    TTable_Data& data_;
+    TTable_Model* model_;
+    TTable_Delegate* delegate_;
+};
+
+}  // namespace cfq::gui
