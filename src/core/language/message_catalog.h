@@ -42,7 +42,8 @@ const char* Builtin_English_Text(int n);
 
 // Refills the catalog with English, then applies `language_folder`/<name>.lng.
 // When that file is missing, `language_name` becomes "English" and
-// English.lng is applied when present.
+// English.lng is applied when present. A name that is not a plain file name
+// (empty, "..", or holding a path separator) counts as missing.
 void Load_Language(TMessage_Catalog& catalog, const std::filesystem::path& language_folder,
                    std::string& language_name);
 
