@@ -50,6 +50,10 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {39, "Send Frames"},
     {40, "Set the CAN Receive Frames Rules"},
     {41, "Set the CAN Send Frames Rules"},
+    // Main window: reports of the program itself
+    {90, "The settings could not be saved. File: "},
+    {91, "The compile failed: "},
+    {92, "The banks could not be written: "},
     // New-project dialog
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
