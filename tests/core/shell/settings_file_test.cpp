@@ -1,0 +1,161 @@
+#include "core/shell/settings_file.h"
+
+#include "core/shell/atomic_file.h"
+#include "core/shell/xml_file.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace cfq {
+namespace {
+
+using test::Temp_Folder;
+using test::Write_Text;
+
+void Expect_Defaults(const TApp_State& s)
+{
+    EXPECT_EQ(s.Project_Name, "");
+    EXPECT_FALSE(s.Project_Open());
+    EXPECT_EQ(s.Last_IP_Address, "192.168.2.205");
+    EXPECT_EQ(s.Language_Name, "English");
+    EXPECT_FALSE(s.Enable_Internet);
+    EXPECT_FALSE(s.Enable_Update);
+    EXPECT_FALSE(s.Jump_Field_Tables);
+    EXPECT_FALSE(s.Double_Click_Auto_Size);
+    EXPECT_FALSE(s.Update_Check_Enabled());
+}
+
+TEST(Settings_File, Missing_Or_Malformed_File_Gives_All_Defaults)
+{
+    Temp_Folder dir;
+    TApp_State s;
+    s.Project_Name = "stale";
+    s.Enable_Internet = true;
+    Read_Settings(s, dir / "Orvanel.xml");
+    Expect_Defaults(s);
+
+    Write_Text(dir / "Orvanel.xml", "<Conf_Settings><lastproj><projectname>P</projectname></lastproj>");
+    s.Language_Name = "Deutsch";
+    Read_Settings(s, dir / "Orvanel.xml");
+    Expect_Defaults(s);
+}
+
+TEST(Settings_File, Each_Item_Is_Read_On_Its_Own)
+{
+    Temp_Folder dir;
+    TApp_State s;
+    Write_Text(dir / "Orvanel.xml", "<Other><lastlang><language>Italiano</language></lastlang></Other>");
+    Read_Settings(s, dir / "Orvanel.xml");
+    EXPECT_EQ(s.Language_Name, "Italiano");
+    EXPECT_EQ(s.Project_Name, "");
+    EXPECT_EQ(s.Last_IP_Address, "192.168.2.205");
+    EXPECT_FALSE(s.Enable_Internet);
+
+    Write_Text(dir / "Orvanel.xml",
+               "<Conf_Settings><lastipadd><ipaddress></ipaddress></lastipadd>"
+               "<lastinternet><enable_internet>1</enable_internet><enable_update>0</enable_update>"
+               "<enable_jump_field_tables>true</enable_jump_field_tables>"
+               "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
+    Read_Settings(s, dir / "Orvanel.xml");
+    EXPECT_EQ(s.Last_IP_Address, "");  // present but empty: not the default
+    EXPECT_EQ(s.Language_Name, "English");
+    EXPECT_TRUE(s.Enable_Internet);
+    EXPECT_FALSE(s.Enable_Update);
+    EXPECT_FALSE(s.Update_Check_Enabled());
+    EXPECT_FALSE(s.Jump_Field_Tables);  // only "1" is on
+    EXPECT_TRUE(s.Double_Click_Auto_Size);
+}
+
+TEST(Settings_File, Writes_The_Four_Groups_In_Order_And_Reads_Them_Back)
+{
+    Temp_Folder dir;
+    TApp_State s;
+    s.Project_Name = "Line 4 ";
+    s.Last_IP_Address = "10.1.2.3";
+    s.Language_Name = "Deutsch";
+    s.Enable_Internet = true;
+    s.Enable_Update = true;
+    s.Jump_Field_Tables = false;
+    s.Double_Click_Auto_Size = true;
+    Save_Setting(s, dir / "Orvanel.xml");
+
+    pugi::xml_document doc;
+    Load_Xml_File(doc, dir / "Orvanel.xml", true);
+    const auto root = doc.first_child();
+    ASSERT_STREQ(root.name(), "Conf_Settings");
+    EXPECT_FALSE(root.next_sibling());  // nothing but the root
+    std::vector<std::string> groups;
+    for (auto g : root.children()) groups.emplace_back(g.name());
+    EXPECT_EQ(groups, (std::vector<std::string>{"lastproj", "lastipadd", "lastlang", "lastinternet"}));
+    std::vector<std::string> switches;
+    for (auto g : root.child("lastinternet").children()) switches.push_back(std::string(g.name()) + "=" + g.child_value());
+    EXPECT_EQ(switches, (std::vector<std::string>{"enable_internet=1", "enable_update=1",
+                                                  "enable_jump_field_tables=0", "Double_Click_Auto_Size=1"}));
+    EXPECT_EQ(Read_Whole_File(dir / "Orvanel.xml").rfind("<?xml", 0), std::string::npos);
+
+    TApp_State back;
+    Read_Settings(back, dir / "Orvanel.xml");
+    EXPECT_EQ(back.Project_Name, "Line 4 ");
+    EXPECT_EQ(back.Last_IP_Address, "10.1.2.3");
+    EXPECT_EQ(back.Language_Name, "Deutsch");
+    EXPECT_TRUE(back.Update_Check_Enabled());
+    EXPECT_FALSE(back.Jump_Field_Tables);
+    EXPECT_TRUE(back.Double_Click_Auto_Size);
+}
+
+TEST(Settings_File, A_Failed_Write_Names_The_File_And_Leaves_Nothing_Behind)
+{
+    Temp_Folder dir;
+    TApp_State s;
+    // The folder is a plain file: the temporary file cannot even be created.
+    Write_Text(dir / "folder", "x");
+    const auto inside_file = dir / "folder" / "Orvanel.xml";
+    try {
+        Save_Setting(s, inside_file);
+        FAIL() << "no error when the folder is a file";
+    } catch (const File_Write_Error& e) {
+        EXPECT_EQ(e.file(), inside_file);
+        EXPECT_NE(std::string(e.what()).find("Orvanel.xml"), std::string::npos);
+    }
+    // The target cannot be replaced (it is a folder with content): the
+    // rename fails, the target stays and no temporary file is left.
+    const auto blocked = dir / "Orvanel.xml";
+    std::filesystem::create_directory(blocked);
+    Write_Text(blocked / "keep", "k");
+    EXPECT_THROW(Save_Setting(s, blocked), File_Write_Error);
+    EXPECT_EQ(test::Read_Text(blocked / "keep"), "k");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 2);  // "folder" and "Orvanel.xml"
+}
+
+TEST(App_State, Restores_The_Project_Only_When_Its_Folder_Exists)
+{
+    Temp_Folder dir;
+    TApp_State s;
+    s.Init_Folders(dir.path());
+    for (const char* sub : {"MASTER", "PROJECTS", "LANGUAGE", "PROFINET_Catalog"})
+        EXPECT_TRUE(std::filesystem::is_directory(dir / sub)) << sub;
+
+    s.Project_Name = "Gone";
+    s.Restore_Project();
+    EXPECT_FALSE(s.Project_Open());
+    EXPECT_EQ(s.Project_Name, "Gone");  // written back unchanged at exit
+
+    std::filesystem::create_directory(dir / "PROJECTS" / "Kept");
+    s.Project_Name = "Kept";
+    s.Restore_Project();
+    EXPECT_EQ(s.Project_Folder, dir / "PROJECTS" / "Kept");
+    s.Set_Files();
+    EXPECT_EQ(s.Files.ParGen_File, dir / "PROJECTS" / "Kept" / "ParGen.xml");
+    EXPECT_EQ(s.Files.Network_File, dir / "PROJECTS" / "Kept" / "PROFINET_Master_Network.xml");
+    EXPECT_EQ(s.Files.CAN_Rec_File, dir / "PROJECTS" / "Kept" / "CAN_Rec_Frames.xml");
+    EXPECT_EQ(s.Files.CAN_Send_File, dir / "PROJECTS" / "Kept" / "CAN_Send_Frames.xml");
+    EXPECT_EQ(s.Files.Bank1_File, dir / "PROJECTS" / "Kept" / "bin" / "bank1.bin");
+}
+
+}  // namespace
+}  // namespace cfq
