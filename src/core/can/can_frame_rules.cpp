@@ -1,0 +1,245 @@
+#include "core/can/can_frame_rules.h"
+
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
+#include "core/shell/text_rules.h"
+#include "core/shell/xml_file.h"
+
+#include <system_error>
+
+namespace cfq {
+
+namespace {
+
+// A check-box cell counts as ticked when, trimmed and in upper case, it is "Y".
+bool Is_Ticked(std::string_view cell)
+{
+    const auto t = Trim_View(cell);
+    return t.size() == 1 && (t[0] == 'Y' || t[0] == 'y');
+}
+
+TCell_Kind Kind_Of(TCAN_Field field)
+{
+    switch (field) {
+    case TCAN_Field::Enable:
+    case TCAN_Field::OnChange:
+    case TCAN_Field::OnCMD:
+    case TCAN_Field::OnTimer:
+        return TCell_Kind::Check;
+    case TCAN_Field::Type:
+    case TCAN_Field::Byte:
+        return TCell_Kind::List;
+    case TCAN_Field::CobID:
+    case TCAN_Field::Dim:
+    case TCAN_Field::TimeOut:
+    case TCAN_Field::Time:
+    case TCAN_Field::Mnemonic:
+        return TCell_Kind::Text;
+    }
+    return TCell_Kind::Text;
+}
+
+std::vector<TColumn_Spec> Column_Specs(const TCAN_Frames_Desc& desc)
+{
+    std::vector<TColumn_Spec> specs(static_cast<std::size_t>(desc.Col_Count()));
+    specs[0].kind = TCell_Kind::Read_Only;
+    for (std::size_t i = 0; i < desc.columns.size(); ++i) {
+        auto& spec = specs[i + 1];
+        spec.kind = Kind_Of(desc.columns[i].field);
+        if (desc.columns[i].field == TCAN_Field::Byte) spec.items = CAN_Byte_Items(desc.max_byte);
+        if (desc.columns[i].field == TCAN_Field::Type) spec.items = CAN_Type_Items();
+    }
+    return specs;
+}
+
+bool In_Range(std::int64_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
+
+}  // namespace
+
+TCAN_Frames::TCAN_Frames(const TCAN_Frames_Desc& desc) : desc_(desc), table_(kCAN_Rows + 1, Column_Specs(desc))
+{
+    Reset();
+}
+
+void TCAN_Frames::Apply_Texts(const TMessage_Catalog& catalog)
+{
+    table_.Set_Cell(0, 0, catalog.Message(desc_.number_header_msg));
+    for (int c = 1; c < desc_.Col_Count(); ++c) {
+        const auto& column = desc_.columns[static_cast<std::size_t>(c - 1)];
+        table_.Set_Cell(0, c, catalog.Message(column.header_msg));
+        table_.Column(c).hint = catalog.Message(column.hint_msg);
+    }
+}
+
+void TCAN_Frames::Reset()
+{
+    table_.Clear_Data();
+    const int enable = desc_.Column_Of(TCAN_Field::Enable);
+    for (int r = 1; r < table_.Row_Count(); ++r) table_.Set_Cell(r, enable, "Y");
+}
+
+int TCAN_Frames::Fill_From_Document(const pugi::xml_document& doc)
+{
+    Reset();
+    const int on_timer = desc_.Column_Of(TCAN_Field::OnTimer);
+    int count = 0;
+    // Only elements are rows: a comment or stray text in a hand-edited file
+    // must not become an empty row that ends the table.
+    for (const auto node : First_Node(doc).children()) {
+        if (node.type() != pugi::node_element) continue;
+        ++count;
+        if (count > kCAN_Rows) continue;
+        const int r = count;
+        for (int c = 1; c < desc_.Col_Count(); ++c) {
+            const auto& column = desc_.columns[static_cast<std::size_t>(c - 1)];
+            if (const auto attr = node.attribute(column.attribute)) {
+                table_.Set_Cell(r, c, attr.value());
+                continue;
+            }
+            switch (column.missing) {
+            case TCAN_Missing::Keep:
+                break;
+            case TCAN_Missing::Text:
+                table_.Set_Cell(r, c, column.missing_text);
+                break;
+            case TCAN_Missing::Time_If_On_Timer:
+                table_.Set_Cell(r, c, on_timer > 0 && Is_Ticked(table_.Cell(r, on_timer)) ? "0" : "");
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+TCAN_Load_Result TCAN_Frames::Load_File(const std::filesystem::path& file)
+{
+    TCAN_Load_Result result;
+    unreadable_ = false;
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        Reset();
+        return result;
+    }
+    pugi::xml_document doc;
+    try {
+        Load_Xml_File(doc, file);
+    } catch (const Xml_Error& e) {
+        Reset();
+        unreadable_ = true;
+        result.status = TCAN_Load_Result::TStatus::Unreadable;
+        result.error = e.what();
+        return result;
+    }
+    result.file_rows = Fill_From_Document(doc);
+    result.status = result.file_rows > kCAN_Rows ? TCAN_Load_Result::TStatus::Truncated
+                                                 : TCAN_Load_Result::TStatus::Loaded;
+    return result;
+}
+
+int TCAN_Frames::Rows_In_Use() const
+{
+    const int cobid = desc_.Column_Of(TCAN_Field::CobID);
+    int r = 1;
+    while (r < table_.Row_Count() && !Trim_View(table_.Cell(r, cobid)).empty()) ++r;
+    return r - 1;
+}
+
+TCAN_Check_Result TCAN_Frames::Controllo_dati(const TMessage_Catalog& catalog) const
+{
+    const int enable = desc_.Column_Of(TCAN_Field::Enable);
+    const int cobid = desc_.Column_Of(TCAN_Field::CobID);
+    const int type = desc_.Column_Of(TCAN_Field::Type);
+    const int dim = desc_.Column_Of(TCAN_Field::Dim);
+    const int time = desc_.time_only_on_timer ? desc_.Column_Of(TCAN_Field::Time) : desc_.Column_Of(TCAN_Field::TimeOut);
+    const int on_timer = desc_.Column_Of(TCAN_Field::OnTimer);
+    const int first_byte = desc_.Column_Of(TCAN_Field::Byte);
+
+    const int rows = Rows_In_Use();
+    for (int r = 1; r <= rows; ++r) {
+        if (!Is_Ticked(table_.Cell(r, enable))) continue;
+        const auto fail = [&](std::string text) {
+            return TCAN_Check_Result{false, r, catalog.Message(desc_.prefix_msg) + std::to_string(r) + text};
+        };
+
+        const bool frame_11 = Trim_View(table_.Cell(r, type)) == kCAN_Type_11;
+        const auto id = Str_To_Int64_Def(table_.Cell(r, cobid), -1);
+        if (frame_11 && !In_Range(id, 0, 2047)) return fail(catalog.Message(desc_.cobid_11_msg));
+        if (!frame_11 && !In_Range(id, 0, 0x1FFFFFFF)) return fail(catalog.Message(desc_.cobid_29_msg));
+
+        const auto length = Str_To_Int64_Def(table_.Cell(r, dim), -1);
+        if (!In_Range(length, 1, 8)) return fail(catalog.Message(desc_.dim_msg));
+
+        if (!desc_.time_only_on_timer || Is_Ticked(table_.Cell(r, on_timer))) {
+            if (!In_Range(Str_To_Int64_Def(table_.Cell(r, time), -1), 0, kCAN_Time_Max))
+                return fail(catalog.Message(desc_.time_msg));
+        }
+
+        for (int n = 1; n <= length; ++n) {
+            const std::string& cell = table_.Cell(r, first_byte + n - 1);
+            const auto trimmed = Trim_View(cell);
+            if (trimmed.empty() || trimmed == kCAN_Byte_None) continue;
+            if (!In_Range(Str_To_Int64_Def(cell, -1), 0, desc_.max_byte - 1))
+                return fail(catalog.Compose(desc_.byte_msgs[static_cast<std::size_t>(n - 1)], desc_.max_byte - 1,
+                                            desc_.or_none_msg));
+        }
+    }
+    return {};
+}
+
+void TCAN_Frames::Build_Document(pugi::xml_document& doc) const
+{
+    doc.reset();
+    auto root = doc.append_child(desc_.root_element);
+    doc.append_child(pugi::node_comment).set_value(kSoftwareVersionComment);
+    const int rows = Rows_In_Use();
+    for (int r = 1; r <= rows; ++r) {
+        auto row = root.append_child("row");
+        for (int c = 1; c < desc_.Col_Count(); ++c)
+            row.append_attribute(desc_.columns[static_cast<std::size_t>(c - 1)].attribute)
+                .set_value(table_.Cell(r, c).c_str());
+    }
+}
+
+std::filesystem::path CAN_Backup_Path(const std::filesystem::path& file)
+{
+    auto backup = file;
+    backup += ".bak";
+    return backup;
+}
+
+void TCAN_Frames::Save_File(const std::filesystem::path& file)
+{
+    pugi::xml_document doc;
+    Build_Document(doc);
+    if (unreadable_) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            // The old file is replaced only once a copy of it is kept.
+            const auto backup = CAN_Backup_Path(file);
+            std::string bytes;
+            try {
+                bytes = Read_Whole_File(file);
+            } catch (const std::runtime_error& e) {
+                throw File_Write_Error(backup, e.what());
+            }
+            Write_File_Atomic(backup, bytes);
+        }
+    }
+    Save_Xml_File(doc, file);
+    unreadable_ = false;
+}
+
+std::string TCAN_Frames::Too_Many_Rows_Message(const TMessage_Catalog& catalog,
+                                               const std::filesystem::path& file) const
+{
+    return catalog.Message(desc_.too_many_rows_msg) + Utf8_From_Path(file);
+}
+
+std::string TCAN_Frames::Replace_Unreadable_Message(const TMessage_Catalog& catalog,
+                                                    const std::filesystem::path& file) const
+{
+    return catalog.Message(desc_.replace_unreadable_msg) + Utf8_From_Path(file);
+}
+
+}  // namespace cfq
