@@ -57,7 +57,7 @@ TEST(Builtin_Texts, Every_Entry_Has_A_Text_And_Unused_Ones_Are_A_Blank)
     for (int n = 0; n < TMessage_Catalog::kSize; ++n) {
         ASSERT_FALSE(catalog.Message(n).empty()) << "message " << n;
     }
-    for (const int unused : {28, 67, 111, 425, 1000, 1233, 1767, 2233, 2259, 2364, 3299}) {
+    for (const int unused : {28, 67, 111, 425, 1000, 1233, 1767, 2260, 2299, 2366, 3299}) {
         EXPECT_EQ(catalog.Message(unused), " ") << "message " << unused;
     }
 }
