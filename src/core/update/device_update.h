@@ -1,0 +1,61 @@
+// One device update after the compile: the reachability test, the remembered
+// choices, the job file and the external updater, shared by the update
+// dialog and the command-line tool.
+#pragma once
+
+#include "core/shell/app_state.h"
+#include "core/update/clock.h"
+#include "core/update/echo.h"
+#include "core/update/ping_test.h"
+#include "core/update/process_start.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace cfq {
+
+struct TUpdate_Request {
+    std::string ip_address;  // the four address fields joined with "."
+    int option_index = 0;
+    bool read_back = true;
+};
+
+enum class Update_Outcome {
+    No_Echo_Method,         // this user has no way to send an echo request
+    Device_Not_Found,       // answers came, but the last carried no data (message 1036)
+    Address_Error,          // no answer at all, e.g. not an address (message 1037)
+    Job_Not_Written,        // the job file could not be written
+    Updater_Not_Started,    // missing or not startable updater
+    Updater_Ended,          // the updater ran and ended
+    Updater_Still_Running,  // the wait ended after its limit; the updater goes on
+};
+
+struct TUpdate_Report {
+    Update_Outcome outcome = Update_Outcome::Address_Error;
+    TPing_Result ping;
+    std::filesystem::path job_file;
+    std::filesystem::path updater;
+    std::optional<int> exit_code;
+    std::string detail;  // English text of a failure that has no catalog message
+};
+
+using Echo_Factory = std::function<std::unique_ptr<TEcho_Client>(std::string& why)>;
+
+struct TUpdate_Services {
+    Echo_Factory make_echo;       // e.g. Make_System_Echo_Client
+    TClock& ping_clock;           // its pause may serve a user interface
+    TProcess_Starter& starter;
+    TClock& wait_clock;           // the wait for the updater
+};
+
+// Tests the address; when it answers, stores the address, option and read-back
+// choice in `state`, writes Program_Folder/Ethernet_Update.xml and starts the
+// updater from Program_Folder without arguments, waiting at most 150 s.
+// Nothing is written or started and `state` is unchanged when the device does
+// not answer.
+TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request, TUpdate_Services& services);
+
+}  // namespace cfq

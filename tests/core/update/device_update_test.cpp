@@ -1,0 +1,119 @@
+#include "core/shell/xml_file.h"
+#include "core/update/device_update.h"
+#include "core/update/update_fakes.h"
+#include "core/update/update_job.h"
+
+#include <gtest/gtest.h>
+
+namespace cfq {
+namespace {
+
+using test::Echo_Step;
+using test::Fake_Clock;
+using test::Scripted_Echo;
+
+class Device_Update_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state.Init_Folders(tmp.path());
+        state.Project_Name = "Line";
+        state.Project_Folder = state.Projects_Folder / "Line";
+        state.Last_IP_Address = "192.168.2.205";
+        state.Update_Option_Index = 0;
+        state.Update_Read_Back = true;
+    }
+
+    TUpdate_Report Run(const std::string& ip, std::vector<Echo_Step> script, int option = 2, bool read_back = false)
+    {
+        services.make_echo = [this, script](std::string&) -> std::unique_ptr<TEcho_Client> {
+            auto echo = std::make_unique<Scripted_Echo>(ping_clock, script);
+            last_echo = echo.get();
+            return echo;
+        };
+        return Perform_Update(state, TUpdate_Request{ip, option, read_back}, services);
+    }
+
+    test::Temp_Folder tmp;
+    TApp_State state;
+    Fake_Clock ping_clock;
+    TSystem_Process_Starter starter;
+    TSteady_Clock wait_clock;
+    TUpdate_Services services{{}, ping_clock, starter, wait_clock};
+    Scripted_Echo* last_echo = nullptr;
+};
+
+TEST_F(Device_Update_Test, ReachableDeviceGetsTheJobAndTheUpdaterRuns)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    const auto r = Run("127.0.0.1", {{Echo_Step::Data}}, 2, false);
+    ASSERT_EQ(r.outcome, Update_Outcome::Updater_Ended) << r.detail;
+    EXPECT_EQ(r.exit_code, 0);
+    // The updater ran once, in the program folder, without arguments.
+    EXPECT_EQ(test::Read_Text(tmp / "updater_ran.txt"), std::filesystem::canonical(tmp.path()).string() + " 0\n");
+    pugi::xml_document doc;
+    Load_Xml_File(doc, tmp / "Ethernet_Update.xml");
+    EXPECT_STREQ(doc.child("Ethernet_Update").child_value("IP_Address_Dev"), "127.0.0.1");
+    EXPECT_EQ(std::distance(doc.child("Ethernet_Update").child("Operations").children().begin(),
+                            doc.child("Ethernet_Update").child("Operations").children().end()),
+              2);
+    EXPECT_EQ(state.Last_IP_Address, "127.0.0.1");
+    EXPECT_EQ(state.Update_Option_Index, 2);
+    EXPECT_FALSE(state.Update_Read_Back);
+}
+
+TEST_F(Device_Update_Test, UnreachableDeviceWritesAndStartsNothing)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    struct Case {
+        std::string ip;
+        std::vector<Echo_Step> script;
+        Update_Outcome outcome;
+    } cases[] = {
+        {"127.0.0.1", {{Echo_Step::Silent}}, Update_Outcome::Device_Not_Found},
+        {"127.0.0.1", {{Echo_Step::Send_Fails}}, Update_Outcome::Address_Error},
+        {"127.0.0.300", {{Echo_Step::Data}}, Update_Outcome::Address_Error},
+        {"", {{Echo_Step::Data}}, Update_Outcome::Address_Error},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(c.ip, c.script);
+        EXPECT_EQ(r.outcome, c.outcome) << c.ip;
+        EXPECT_FALSE(std::filesystem::exists(tmp / "Ethernet_Update.xml")) << c.ip;
+        EXPECT_FALSE(std::filesystem::exists(tmp / "updater_ran.txt")) << c.ip;
+        EXPECT_EQ(state.Last_IP_Address, "192.168.2.205");
+        EXPECT_EQ(state.Update_Option_Index, 0);
+        EXPECT_TRUE(state.Update_Read_Back);
+    }
+}
+
+TEST_F(Device_Update_Test, MissingUpdaterIsAFailureNotAFinishedUpdate)
+{
+    const auto r = Run("127.0.0.1", {{Echo_Step::Data}});
+    EXPECT_EQ(r.outcome, Update_Outcome::Updater_Not_Started);
+    EXPECT_NE(r.detail.find(Updater_Program(tmp.path()).string()), std::string::npos) << r.detail;
+    EXPECT_TRUE(std::filesystem::exists(tmp / "Ethernet_Update.xml")) << "the job is written before the start";
+}
+
+TEST_F(Device_Update_Test, UnwritableJobFileStopsBeforeTheUpdater)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    std::filesystem::create_directory(tmp / "Ethernet_Update.xml");  // a folder in the way
+    const auto r = Run("127.0.0.1", {{Echo_Step::Data}});
+    EXPECT_EQ(r.outcome, Update_Outcome::Job_Not_Written);
+    EXPECT_NE(r.detail.find("Ethernet_Update.xml"), std::string::npos) << r.detail;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "updater_ran.txt"));
+}
+
+TEST_F(Device_Update_Test, NoEchoMethodIsSaidSo)
+{
+    services.make_echo = [](std::string& why) -> std::unique_ptr<TEcho_Client> {
+        why = "raw ICMP socket: Operation not permitted";
+        return nullptr;
+    };
+    const auto r = Perform_Update(state, TUpdate_Request{"127.0.0.1", 0, true}, services);
+    EXPECT_EQ(r.outcome, Update_Outcome::No_Echo_Method);
+    EXPECT_NE(r.detail.find("Operation not permitted"), std::string::npos) << r.detail;
+}
+
+}  // namespace
+}  // namespace cfq

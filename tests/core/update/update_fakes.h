@@ -1,0 +1,92 @@
+// Fakes for the device update: a clock that only moves when paused, echo
+// clients that answer, stay silent or fail, and a test updater script.
+#pragma once
+
+#include "core/update/clock.h"
+#include "core/update/echo.h"
+#include "support/temp_folder.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cfq::test {
+
+class Fake_Clock : public TClock {
+public:
+    std::int64_t Now_Ms() override { return now; }
+    void Pause_Ms(int ms) override
+    {
+        now += ms;
+        ++pauses;
+        if (on_pause) on_pause();
+    }
+    std::int64_t now = 1000;
+    int pauses = 0;
+    std::function<void()> on_pause;
+};
+
+// How one scripted attempt behaves.
+struct Echo_Step {
+    enum Kind { Data, No_Data, Silent, Send_Fails, Poll_Fails } kind = Data;
+    int delay_ms = 0;  // the answer comes after this much clock time
+};
+
+// Plays a script of attempts (the last step repeats) on a fake clock and
+// records what was sent.
+class Scripted_Echo : public TEcho_Client {
+public:
+    Scripted_Echo(TClock& clock, std::vector<Echo_Step> script) : clock_(clock), script_(std::move(script)) {}
+
+    std::unique_ptr<TEcho_Attempt> Send(const std::string& address, const std::string& payload) override
+    {
+        const Echo_Step step = script_[std::min(sent.size(), script_.size() - 1)];
+        sent.push_back({address, payload});
+        if (step.kind == Echo_Step::Send_Fails) throw Echo_Error("network is unreachable");
+        return std::make_unique<Attempt>(clock_, step, clock_.Now_Ms());
+    }
+    std::string Method_Name() const override { return "scripted echo"; }
+
+    struct Sent {
+        std::string address, payload;
+    };
+    std::vector<Sent> sent;
+
+private:
+    class Attempt : public TEcho_Attempt {
+    public:
+        Attempt(TClock& clock, Echo_Step step, std::int64_t t) : clock_(clock), step_(step), t_(t) {}
+        Echo_State Poll() override
+        {
+            if (step_.kind == Echo_Step::Silent || clock_.Now_Ms() - t_ < step_.delay_ms) return Echo_State::Pending;
+            if (step_.kind == Echo_Step::Poll_Fails) throw Echo_Error("answer could not be read");
+            return step_.kind == Echo_Step::Data ? Echo_State::Answer_With_Data : Echo_State::Answer_Without_Data;
+        }
+
+    private:
+        TClock& clock_;
+        Echo_Step step_;
+        std::int64_t t_;
+    };
+
+    TClock& clock_;
+    std::vector<Echo_Step> script_;
+};
+
+// Writes an executable shell script `name` into `folder` that appends its
+// working folder and argument count to `folder`/updater_ran.txt and exits
+// with `status`.
+inline std::filesystem::path Write_Test_Updater(const std::filesystem::path& folder, const std::string& name,
+                                                int status = 0)
+{
+    const auto file = folder / name;
+    Write_Text(file, "#!/bin/sh\nprintf '%s %s\\n' \"$(pwd -P)\" \"$#\" >> \"" + (folder / "updater_ran.txt").string() +
+                         "\"\nexit " + std::to_string(status) + "\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec);
+    return file;
+}
+
+}  // namespace cfq::test
