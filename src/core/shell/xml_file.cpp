@@ -18,22 +18,24 @@ Xml_Error::Xml_Error(const std::filesystem::path& file, const std::string& parse
 
 namespace {
 
-unsigned Parse_Options(bool with_comments)
+unsigned Parse_Options(bool with_comments, bool keep_blank_text)
 {
-    return pugi::parse_default | (with_comments ? pugi::parse_comments : 0u);
+    return pugi::parse_default | (with_comments ? pugi::parse_comments : 0u) |
+           (keep_blank_text ? pugi::parse_ws_pcdata_single : 0u);
 }
 
 }  // namespace
 
 void Load_Xml_Buffer(pugi::xml_document& doc, std::string_view bytes, const std::filesystem::path& file,
-                     bool with_comments)
+                     bool with_comments, bool keep_blank_text)
 {
-    const auto result = doc.load_buffer(bytes.data(), bytes.size(), Parse_Options(with_comments));
+    const auto result = doc.load_buffer(bytes.data(), bytes.size(), Parse_Options(with_comments, keep_blank_text));
     if (!result) throw Xml_Error(file, result.description(), result.offset);
     if (!doc.document_element()) throw Xml_Error(file, "No document element found", 0);
 }
 
-void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments)
+void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments,
+                   bool keep_blank_text)
 {
     std::string bytes;
     try {
@@ -41,7 +43,7 @@ void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, b
     } catch (const std::runtime_error&) {
         throw Xml_Error(file, "File could not be opened", 0);
     }
-    Load_Xml_Buffer(doc, bytes, file, with_comments);
+    Load_Xml_Buffer(doc, bytes, file, with_comments, keep_blank_text);
 }
 
 pugi::xml_node First_Node(const pugi::xml_document& doc) { return doc.document_element(); }

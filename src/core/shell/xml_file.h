@@ -28,12 +28,14 @@ private:
 };
 
 // Loads a file; throws Xml_Error when it cannot be read or is not well-formed.
-// Comments are kept when `with_comments` is set.
-void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments = false);
+// Comments are kept when `with_comments` is set; an element whose only text is
+// blanks keeps that text when `keep_blank_text` is set (values stored as typed).
+void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments = false,
+                   bool keep_blank_text = false);
 
 // Parses bytes already in memory; `file` is only used to name the source in errors.
 void Load_Xml_Buffer(pugi::xml_document& doc, std::string_view bytes, const std::filesystem::path& file,
-                     bool with_comments = false);
+                     bool with_comments = false, bool keep_blank_text = false);
 
 // The first element of the document (the root, whatever its name).
 pugi::xml_node First_Node(const pugi::xml_document& doc);
