@@ -1,0 +1,343 @@
+// Device identity and function, and the descriptive lists of a device
+// description: channel diagnosis, process alarms, unit diagnosis types, log
+// book entries, graphics, categories, and the descriptive children of a
+// submodule (isochronous mode, slot cluster, PROFIenergy, reporting system
+// events). Numbers default to 0 and read unreadable texts as 0 unless a field
+// says otherwise; "Name" and "Help" fields hold text ids (attribute "TextId" of
+// the child element of that name), resolved with TGSDML::GetString_ExternalTextList.
+#pragma once
+
+#include "core/gsdml/gsdml_types.h"
+
+namespace cfq::gsdml {
+
+// "Family": main and product family, plain texts. Always accepted.
+struct TFamily {
+    std::string MainFamily;
+    std::string ProductFamily;
+    bool Read_Family(const pugi::xml_node& node, TReader& r);
+};
+
+// "DeviceIdentity". Always accepted.
+struct TDeviceIdentity {
+    TWord VendorID = 0;
+    TWord DeviceID = 1;       // unreadable: 1
+    std::string InfoText;     // text id
+    std::string VendorName;   // plain text (child "VendorName", attribute "Value")
+    bool Read_DeviceIdentity(const pugi::xml_node& node, TReader& r);
+};
+
+// "DeviceFunction": fails without its "Family" child.
+struct TDeviceFunction {
+    TFamily Family;
+    bool Read_DeviceFunction(const pugi::xml_node& node, TReader& r);
+};
+
+// ---- channel diagnosis ("ChannelDiagList") ---------------------------------
+
+// "DataItem" below "ExtChannelAddValue".
+struct TExtChannelAddValue {
+    TByte Id = 0;
+    std::string DataType;
+    bool Read_DataItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ExtChannelDiagItem": fails without "Name".
+struct TExtChannelDiagItem {
+    TWord ErrorType = 0;
+    std::string MaintenanceAlarmState;
+    std::string Name;
+    std::string Help;
+    std::vector<TExtChannelAddValue> ExtChannelAddValueList;
+    bool Read_ExtChannelDiagItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ChannelDiagItem": fails without "Name".
+struct TChannelDiagItem {
+    TWord ErrorType = 0;
+    std::string MaintenanceAlarmState;
+    std::string Name;
+    std::string Help;
+    std::vector<TExtChannelDiagItem> ExtChannelDiagList;
+    bool Read_ChannelDiagItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ProfileChannelDiagItem": a channel diagnosis item with its API.
+struct TProfileChannelDiagItem : TChannelDiagItem {
+    TCardinal API = 0;
+    bool Read_ProfileChannelDiagItem(const pugi::xml_node& node, TReader& r);
+};
+
+struct TProfileExtChannelDiagItem;
+
+// "SystemDefinedChannelDiagItem". Its extended list holds plain and profile
+// extended items in document order.
+struct TSystemDefinedChannelDiagItem {
+    using Entry = std::variant<std::unique_ptr<TExtChannelDiagItem>, std::unique_ptr<TProfileExtChannelDiagItem>>;
+    TSystemDefinedChannelDiagItem();
+    TSystemDefinedChannelDiagItem(TSystemDefinedChannelDiagItem&&) noexcept;
+    TSystemDefinedChannelDiagItem& operator=(TSystemDefinedChannelDiagItem&&) noexcept;
+    ~TSystemDefinedChannelDiagItem();
+
+    TWord ErrorType = 0;
+    std::vector<Entry> ExtChannelDiagList;
+    bool Read_SystemDefinedChannelDiagItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ProfileExtChannelDiagItem": read as its base, then its API.
+struct TProfileExtChannelDiagItem : TSystemDefinedChannelDiagItem {
+    TCardinal API = 0;
+    bool Read_ProfileExtChannelDiagItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ChannelDiagList": one walk fills the three lists.
+struct TChannelDiagList {
+    std::vector<TChannelDiagItem> ChannelDiagItemList;
+    std::vector<TSystemDefinedChannelDiagItem> SystemDefinedChannelDiagItemList;
+    std::vector<TProfileChannelDiagItem> ProfileChannelDiagItemList;
+    bool Read_ChannelDiagList(const pugi::xml_node& node, TReader& r);
+};
+
+// ---- process alarms ("ChannelProcessAlarmList") ----------------------------
+
+// "DataItem" below "ProcessAlarmReasonAddValue".
+struct TProcessAlarmReasonAddValue {
+    TByte Id = 0;
+    std::string DataType;
+    bool Read_DataItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ExtChannelProcessAlarmItem": fails without "Name".
+struct TExtChannelProcessAlarmItem {
+    TWord Reason = 0;
+    std::string Name;
+    std::string Help;
+    std::vector<TProcessAlarmReasonAddValue> ProcessAlarmReasonAddValueList;
+    bool Read_ExtChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ChannelProcessAlarmItem": fails without "Name".
+struct TChannelProcessAlarmItem {
+    TWord Reason = 0;
+    std::string Name;
+    std::string Help;
+    std::vector<TExtChannelProcessAlarmItem> ExtChannelProcessAlarmList;
+    bool Read_ChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "SystemDefinedChannelProcessAlarmItem".
+struct TSystemDefinedChannelProcessAlarmItem {
+    TWord Reason = 0;
+    std::vector<TExtChannelProcessAlarmItem> ExtChannelProcessAlarmList;
+    bool Read_SystemDefinedChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ProfileExtChannelProcessAlarmItem": read as its base, then its API.
+struct TProfileExtChannelProcessAlarmItem : TSystemDefinedChannelProcessAlarmItem {
+    TCardinal API = 0;
+    bool Read_ProfileExtChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ProfileChannelProcessAlarmItem": fails without "Name"; its extended list
+// holds plain and profile extended items in document order.
+struct TProfileChannelProcessAlarmItem {
+    using Entry = std::variant<TExtChannelProcessAlarmItem, TProfileExtChannelProcessAlarmItem>;
+    TCardinal API = 0;
+    TWord Reason = 0;
+    std::string Name;
+    std::string Help;
+    std::vector<Entry> ExtChannelProcessAlarmList;
+    bool Read_ProfileChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ChannelProcessAlarmList": one walk fills the three lists.
+struct TChannelProcessAlarmList {
+    std::vector<TChannelProcessAlarmItem> ChannelProcessAlarmItem;
+    std::vector<TSystemDefinedChannelProcessAlarmItem> SystemDefinedChannelProcessAlarmItem;
+    std::vector<TProfileChannelProcessAlarmItem> ProfileChannelProcessAlarmItem;
+    bool Read_ChannelProcessAlarmList(const pugi::xml_node& node, TReader& r);
+};
+
+// ---- unit diagnosis ("UnitDiagTypeList") ----------------------------------
+
+// "Ref" below a unit diagnosis type.
+struct TValueItemReference {
+    std::string ValueItemTarget;
+    TCardinal ByteOffset = 0;
+    TCardinal BitOffset = 0;
+    TCardinal BitLength = 0;
+    std::string TextId;
+    TWord Length = 0;
+    std::string DataType;
+    std::string DefaultValue;
+    bool Read_Ref(const pugi::xml_node& node, TReader& r);
+};
+
+// "UnitDiagTypeItem".
+struct TUnitDiagTypeItem {
+    TWord UserStructureIdentifier = 0;
+    std::string Name;
+    std::string Help;
+    std::vector<TValueItemReference> ValueItemReferenceList;
+    bool Read_UnitDiagTypeItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "ProfileUnitDiagTypeItem": read as its base, then its API.
+struct TProfileUnitDiagTypeItem : TUnitDiagTypeItem {
+    TCardinal API = 0;
+    bool Read_ProfileUnitDiagTypeItem(const pugi::xml_node& node, TReader& r);
+};
+
+// "UnitDiagTypeList": both kinds in document order.
+struct TUnitDiagTypeList {
+    using Entry = std::variant<TUnitDiagTypeItem, TProfileUnitDiagTypeItem>;
+    std::vector<Entry> UnitDiagTypeList;
+    bool Read_UnitDiagTypeList(const pugi::xml_node& node, TReader& r);
+};
+
+// ---- log book ("LogBookEntryList") -----------------------------------------
+
+// "ErrorCode2Value": fails without "Name".
+struct TErrorCode2Value {
+    std::string Name;
+    std::string Help;
+    bool Read_ErrorCode2Value(const pugi::xml_node& node, TReader& r);
+};
+
+// "ErrorCode2Item": fails without "Name".
+struct TErrorCode2Item {
+    TByte ErrorCode2 = 0;
+    std::string Name;
+    std::string Help;
+    bool Read_ErrorCode2Item(const pugi::xml_node& node, TReader& r);
+};
+
+// "LogBookEntryItem".
+struct TLogBookEntryItem {
+    TCardinal Status = 0;
+    std::unique_ptr<TErrorCode2Value> ErrorCode2Value;
+    std::vector<TErrorCode2Item> ErrorCode2List;
+    bool Read_LogBookEntryItem(const pugi::xml_node& node, TReader& r);
+};
+
+struct TLogBookEntryList {
+    std::vector<TLogBookEntryItem> LogBookEntryList;
+    bool Read_LogBookEntryList(const pugi::xml_node& node, TReader& r);
+};
+
+// ---- graphics and categories -----------------------------------------------
+
+// "GraphicItem": the file name of a picture, never opened.
+struct TGraphicItem {
+    std::string ID;
+    std::string GraphicFile;
+    bool Read_GraphicItem(const pugi::xml_node& node, TReader& r);
+};
+
+struct TGraphicsList {
+    std::vector<TGraphicItem> GraphicsList;
+    bool Read_GraphicsList(const pugi::xml_node& node, TReader& r);
+};
+
+// "GraphicItemRef" below "Graphics".
+struct TGraphicItemRef {
+    std::string TypeGraph;  // attribute "Type"
+    std::string GraphicItemTarget;
+    bool Read_GraphicItemRef(const pugi::xml_node& node, TReader& r);
+};
+
+// "Graphics" below an access point, module or submodule.
+struct TGraphics {
+    std::vector<TGraphicItemRef> GraphicItemRefList;
+    bool Read_Graphics(const pugi::xml_node& node, TReader& r);
+};
+
+struct TCategoryItem {
+    std::string ID;
+    std::string TextId;
+    std::string InfoText;  // text id
+    bool Read_CategoryItem(const pugi::xml_node& node, TReader& r);
+};
+
+struct TCategoryList {
+    std::vector<TCategoryItem> CategoryList;
+    bool Read_CategoryList(const pugi::xml_node& node, TReader& r);
+};
+
+// ---- descriptive children of a submodule -----------------------------------
+
+struct TIsochroneMode {
+    TWord T_DC_Base = 0;
+    TWord T_DC_Min = 0;
+    TWord T_DC_Max = 0;
+    TCardinal T_IO_Base = 0;
+    TCardinal T_IO_InputMin = 0;
+    TCardinal T_IO_OutputMin = 0;
+    bool IsochroneModeRequired = false;
+    bool Read_IsochroneMode(const pugi::xml_node& node, TReader& r);
+};
+
+struct TSlotCluster {
+    TWord Count = 0;
+    TWord FieldbusType = 0;
+    bool Read_SlotCluster(const pugi::xml_node& node, TReader& r);
+};
+
+struct TEnergySavingModeItem {
+    TByte ID = 0;
+    TCardinal TimeToPause = 0;
+    TCardinal RTTO = 0;
+    TCardinal TimeMinLengthOfStay = 0;
+    float PowerConsumption = 0;
+    float EnergyConsumptionToDestination = 0;
+    float EnergyConsumptionToOperation = 0;
+    bool Read_EnergySavingModeItem(const pugi::xml_node& node, TReader& r);
+};
+
+struct TEnergySavingModeList {
+    std::vector<TEnergySavingModeItem> EnergySavingModeItemList;
+    bool Read_EnergySavingModeList(const pugi::xml_node& node, TReader& r);
+};
+
+struct TMeasurementValue {
+    TWord ID = 0;
+    TByte AccuracyDomain = 0;
+    TByte AccuracyClass = 0;
+    bool Read_MeasurementValue(const pugi::xml_node& node, TReader& r);
+};
+
+// "MeasurementItem": its "Number" must be a number, otherwise the item fails.
+struct TMeasurementItem {
+    TWord Number = 0;
+    std::vector<TMeasurementValue> MeasurementValueList;
+    bool Read_MeasurementItem(const pugi::xml_node& node, TReader& r);
+};
+
+struct TMeasurementList {
+    std::vector<TMeasurementItem> MeasurementItemList;
+    bool Read_MeasurementList(const pugi::xml_node& node, TReader& r);
+};
+
+// "PROFIenergy": failures of its two lists are ignored.
+struct TPROFIenergy {
+    std::string ProfileVersion;
+    std::string EntityClass;
+    std::string EntitySubclass;
+    bool DynamicTimeAndEnergyValues = false;
+    bool PESAP_uses_PROFIenergyASE = false;
+    std::unique_ptr<TEnergySavingModeList> EnergySavingModeList;
+    std::unique_ptr<TMeasurementList> MeasurementList;
+    bool Read_PROFIenergy(const pugi::xml_node& node, TReader& r);
+};
+
+struct TObserver {
+    std::string TypeObserver;  // attribute "Type"
+    bool Read_Observer(const pugi::xml_node& node, TReader& r);
+};
+
+struct TReportingSystemEvents {
+    std::vector<TObserver> ObserverList;
+    bool Read_ReportingSystemEvents(const pugi::xml_node& node, TReader& r);
+};
+
+}  // namespace cfq::gsdml

@@ -1,0 +1,283 @@
+// The reading rules every element reader of the device-description model
+// follows, in one place:
+//
+// - an attribute counts only when the element carries exactly that name; an
+//   absent attribute leaves the field at its constructor default, a present one
+//   always overwrites it;
+// - strings are copied verbatim;
+// - numbers follow the integer text rule; an empty, unreadable or overflowing
+//   text gives the row's fallback, and the value is stored into the field's
+//   width by truncation (a word keeps the low 16 bits, a byte the low 8);
+// - a Boolean is true exactly when the trimmed, upper-cased text is "TRUE";
+// - single children are found by exact name (the first one counts);
+// - lists walk all children in document order, read each child of the item's
+//   name into a new item, and stop at the first item whose reader fails;
+// - a failing child either stops and fails its parent (Propagate) or is
+//   ignored (Ignore), as each element's table says.
+//
+// Readers are written as a short chain that reads like the element's table:
+//
+//     TElement e(node, r);
+//     e.Text("ID", ID).Number("ModuleIdentNumber", ModuleIdentNumber, 1);
+//     return e.Attributes_Read()
+//         && e.Required("ModuleInfo", ModuleInfo, &TModuleInfo::Read_ModuleInfo)
+//         && e.Optional("SubslotList", SubslotList, &TSubslotList::Read_SubslotList);
+//
+// This header is for the readers of the model only; consumers of the model do
+// not need it.
+#pragma once
+
+#include "core/gsdml/gsdml_types.h"
+#include "core/shell/text_rules.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace cfq::gsdml {
+
+// What a failing child does to its parent.
+enum class On_Failure { Propagate, Ignore };
+
+// The state of one decode: why the reading failed, as the path of elements
+// from the application process (or the profile body) down to the element that
+// failed, for example "ApplicationProcess/ModuleList/ModuleItem[3]/ModuleInfo: no Name".
+class TReader {
+public:
+    // Records why the current element fails; returns false.
+    bool Fail(std::string why);
+    // A failure passed through the element `segment` on its way up; returns false.
+    bool Through(std::string_view segment);
+    // Same for the `index`-th (1-based) item of a list.
+    bool Through(std::string_view item_name, std::size_t index);
+    // A failure that the parent ignores leaves no reason behind.
+    void Forget();
+    // "path: why", or only "why" when the failing element is the outermost one;
+    // empty when nothing failed.
+    std::string Reason() const;
+
+private:
+    std::string why_;
+    std::vector<std::string> segments_;  // innermost first
+};
+
+// Member reader of a model class: one element in, success out.
+template <class T>
+using Reader_Of = bool (T::*)(const pugi::xml_node&, TReader&);
+
+namespace detail {
+
+inline bool Name_Is(const pugi::xml_node& n, const char* name)
+{
+    return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
+}
+
+// New item at the end of a list of plain items, of kind-tagged items, or of
+// kind-tagged owned items (used where an item type contains itself).
+template <class T>
+T& Append(std::vector<T>& list)
+{
+    return list.emplace_back();
+}
+template <class T, class... Ts>
+T& Append(std::vector<std::variant<Ts...>>& list)
+{
+    return std::get<T>(list.emplace_back(std::in_place_type<T>));
+}
+template <class T, class... Ts>
+T& Append(std::vector<std::variant<std::unique_ptr<Ts>...>>& list)
+{
+    return *std::get<std::unique_ptr<T>>(list.emplace_back(std::make_unique<T>()));
+}
+
+}  // namespace detail
+
+// One kind of list item: its element name, the list it goes to, its reader.
+template <class List, class T>
+struct Item_Rule {
+    const char* name;
+    List* list;
+    Reader_Of<T> read;
+    std::size_t count = 0;
+};
+
+// Items named `name` are read by `read` and appended to `list`.
+template <class List, class T>
+Item_Rule<List, T> Each(const char* name, List& list, Reader_Of<T> read)
+{
+    return Item_Rule<List, T>{name, &list, read};
+}
+
+// One element being read: its attributes, then its children.
+class TElement {
+public:
+    TElement(const pugi::xml_node& node, TReader& reader) : node_(node), reader_(reader) {}
+
+    const pugi::xml_node& node() const { return node_; }
+    TReader& reader() const { return reader_; }
+
+    // ---- attribute phase -------------------------------------------------
+
+    // String, copied verbatim.
+    TElement& Text(const char* name, std::string& field)
+    {
+        if (const auto a = node_.attribute(name)) field.assign(a.value());
+        return *this;
+    }
+
+    // Number by the integer text rule; `fallback` for an unreadable text; the
+    // value is truncated to the width of the field.
+    template <class T>
+    TElement& Number(const char* name, T& field, std::int32_t fallback = 0)
+    {
+        static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+        if (const auto a = node_.attribute(name))
+            field = static_cast<T>(static_cast<std::uint32_t>(Parse_Int_Text(a.value()).value_or(fallback)));
+        return *this;
+    }
+
+    // Number that must be readable: any other text fails the attribute phase.
+    template <class T>
+    TElement& Strict(const char* name, T& field)
+    {
+        static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+        if (const auto a = node_.attribute(name)) {
+            const auto value = Parse_Int_Text(a.value());
+            if (value)
+                field = static_cast<T>(static_cast<std::uint32_t>(*value));
+            else
+                Fail_Attribute(name, a.value());
+        }
+        return *this;
+    }
+
+    // Boolean: true exactly for the text "TRUE", trimmed and in any case.
+    TElement& Flag(const char* name, bool& field)
+    {
+        if (const auto a = node_.attribute(name)) field = Is_True_Text(a.value());
+        return *this;
+    }
+
+    // Floating-point number (point or comma as the decimal separator); 0 when unreadable.
+    TElement& Real(const char* name, float& field);
+
+    // True when every attribute was read; the children may then be read.
+    bool Attributes_Read() const { return attributes_ok_; }
+
+    // ---- children --------------------------------------------------------
+
+    // The attribute `attribute` of the first child `child`, when both exist.
+    TElement& Child_Text(const char* child, const char* attribute, std::string& field)
+    {
+        if (const auto c = node_.child(child))
+            if (const auto a = c.attribute(attribute)) field.assign(a.value());
+        return *this;
+    }
+
+    // The same, with the child required: absent, the element fails.
+    bool Required_Child_Text(const char* child, const char* attribute, std::string& field)
+    {
+        const auto c = node_.child(child);
+        if (!c) return reader_.Fail(std::string("no ") + child);
+        if (const auto a = c.attribute(attribute)) field.assign(a.value());
+        return true;
+    }
+
+    // Required child read into the object the constructor made: absent, the
+    // element fails; a failing reader fails the element unless ignored.
+    template <class T>
+    bool Required(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read, On_Failure on = On_Failure::Propagate)
+    {
+        const auto c = node_.child(name);
+        if (!c) return reader_.Fail(std::string("no ") + name);
+        return Outcome((object.*read)(c, reader_), name, on);
+    }
+
+    // Optional child read into the object the constructor made: absent, the
+    // object keeps its defaults.
+    template <class T>
+    bool Existing(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read, On_Failure on = On_Failure::Propagate)
+    {
+        const auto c = node_.child(name);
+        if (!c) return true;
+        return Outcome((object.*read)(c, reader_), name, on);
+    }
+
+    // Optional child whose object is created only when the child is present.
+    template <class T>
+    bool Optional(const char* name, std::unique_ptr<T>& ref, Reader_Of<std::type_identity_t<T>> read,
+                  On_Failure on = On_Failure::Propagate)
+    {
+        const auto c = node_.child(name);
+        if (!c) return true;
+        ref = std::make_unique<T>();
+        return Outcome(((*ref).*read)(c, reader_), name, on);
+    }
+
+    // One walk over the children in document order: each child whose name
+    // matches a rule becomes a new item of that rule's list; the first failing
+    // item is discarded and fails the walk.
+    template <class... Rules>
+    bool Walk(Rules... rules)
+    {
+        for (auto c = node_.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            bool ok = true;
+            const bool matched = (Try_Item(c, rules, ok) || ...);
+            (void)matched;
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    // Walk over the children of the first child `list_name` (absent: nothing to
+    // read, success).
+    template <class... Rules>
+    bool Walk_Child(const char* list_name, Rules... rules)
+    {
+        const auto c = node_.child(list_name);
+        if (!c) return true;
+        if (TElement(c, reader_).Walk(rules...)) return true;
+        return reader_.Through(list_name);
+    }
+
+private:
+    bool Outcome(bool ok, const char* name, On_Failure on)
+    {
+        if (ok) return true;
+        if (on == On_Failure::Ignore) {
+            reader_.Forget();
+            return true;
+        }
+        return reader_.Through(name);
+    }
+
+    template <class List, class T>
+    bool Try_Item(const pugi::xml_node& c, Item_Rule<List, T>& rule, bool& ok)
+    {
+        if (std::strcmp(c.name(), rule.name) != 0) return false;
+        ++rule.count;
+        T& item = detail::Append<T>(*rule.list);
+        if (!(item.*rule.read)(c, reader_)) {
+            rule.list->pop_back();
+            reader_.Through(rule.name, rule.count);
+            ok = false;
+        }
+        return true;
+    }
+
+    void Fail_Attribute(const char* name, const char* text);
+
+    pugi::xml_node node_;
+    TReader& reader_;
+    bool attributes_ok_ = true;
+};
+
+}  // namespace cfq::gsdml
