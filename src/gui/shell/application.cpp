@@ -2,6 +2,7 @@
 
 #include "core/language/message_catalog.h"
 #include "core/shell/app_state.h"
+#include "gui/shell/main_window.h"
 
 #include <QApplication>
 
@@ -10,10 +11,13 @@ namespace cfq::gui {
 int Run_Application(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kSoftwareCode));
     TMessage_Catalog catalog;
     TApp_State state;
-    state.Init_Folders(Executable_Folder(argc > 0 ? argv[0] : nullptr));
-    return 0;
+    TGui_Context ctx{state, catalog};
+    TFOrvaneleFirmWare window(ctx, Executable_Folder(argc > 0 ? argv[0] : nullptr));
+    window.show();
+    return app.exec();
 }
 
 }  // namespace cfq::gui

@@ -1,0 +1,375 @@
+#include "gui/shell/main_window.h"
+
+#include "core/language/message_catalog.h"
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
+#include "core/shell/projects.h"
+#include "core/shell/settings_file.h"
+#include "gui/common/message_box.h"
+#include "gui/shell/about_box.h"
+#include "gui/shell/project_dialogs.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace cfq::gui {
+
+namespace {
+
+constexpr int kFirstCheckInterval = 60000;      // one minute after start
+constexpr int kLaterCheckInterval = 7200000;    // then every two hours
+constexpr int kSettingsNotSaved = 90;           // "The settings could not be saved. File: "
+
+QPushButton* Make_Step_Button(QWidget* parent, const char* name)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setMinimumWidth(200);
+    b->setMinimumHeight(30);
+    return b;
+}
+
+QToolButton* Make_Tool_Button(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(28, 28));
+    b->setAutoRaise(true);
+    return b;
+}
+
+}  // namespace
+
+TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem::path& program_folder,
+                                       QWidget* parent)
+    : QWidget(parent), ctx_(ctx)
+{
+    setObjectName("TFOrvaneleFirmWare");
+    Build_Controls();
+
+    TApp_State& state = ctx_.state;
+    state.Init_Folders(program_folder);
+    state.Project_Name.clear();
+    state.Update_Read_Back = true;
+    Read_Settings(state, state.Settings_File());
+    Enable_Update_Timer_By_Settings();
+
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    L_Code_->setText(QString::fromLatin1(kSoftwareCode));
+    L_Description_->setText(QString::fromLatin1(kProductDescription));
+    Load_Language(ctx_.catalog, state.Language_Folder, state.Language_Name);
+
+    state.Restore_Project();
+    Set_Lang();
+    state.Set_Files();
+    state.Row_Clipboard.clear();
+
+    Create_Dialogs();
+
+    adjustSize();
+    setFixedSize(sizeHint());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+TFOrvaneleFirmWare::~TFOrvaneleFirmWare() = default;
+
+void TFOrvaneleFirmWare::Build_Controls()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 14, 18, 14);
+
+    // Header: code, description, the three small buttons.
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    L_Code_ = new QLabel(this);
+    L_Code_->setObjectName("L_Code");
+    QFont code_font = L_Code_->font();
+    code_font.setPointSizeF(code_font.pointSizeF() * 2.4);
+    code_font.setBold(true);
+    L_Code_->setFont(code_font);
+    L_Description_ = new QLabel(this);
+    L_Description_->setObjectName("L_Description");
+    QFont desc_font = L_Description_->font();
+    desc_font.setPointSizeF(desc_font.pointSizeF() * 1.2);
+    L_Description_->setFont(desc_font);
+    titles->addWidget(L_Code_);
+    titles->addWidget(L_Description_);
+    header->addLayout(titles, 1);
+    Btn_Info_ = Make_Tool_Button(this, "Btn_Info", QStyle::SP_MessageBoxInformation);
+    Btn_Options_ = Make_Tool_Button(this, "Btn_Options", QStyle::SP_FileDialogDetailedView);
+    Btn_Close_ = Make_Tool_Button(this, "Btn_Close", QStyle::SP_DialogCloseButton);
+    header->addWidget(Btn_Info_, 0, Qt::AlignTop);
+    header->addWidget(Btn_Options_, 0, Qt::AlignTop);
+    header->addWidget(Btn_Close_, 0, Qt::AlignTop);
+    outer->addLayout(header);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line);
+
+    // The open project.
+    L_Begin_ = new QLabel(this);
+    L_Begin_->setObjectName("L_Begin");
+    QFont bold = L_Begin_->font();
+    bold.setBold(true);
+    L_Begin_->setFont(bold);
+    L_Status1_ = new QLabel(this);
+    L_Status1_->setObjectName("L_Status1");
+    L_Status2_ = new QLabel(this);
+    L_Status2_->setObjectName("L_Status2");
+    L_Status2_->setFont(bold);
+    outer->addWidget(L_Begin_);
+    outer->addWidget(L_Status1_);
+    outer->addWidget(L_Status2_);
+
+    // The catalog indicator and the update link.
+    auto* indicator_row = new QHBoxLayout;
+    Catalog_Indicator_ = new QWidget(this);
+    Catalog_Indicator_->setObjectName("Catalog_Indicator");
+    auto* ind_layout = new QHBoxLayout(Catalog_Indicator_);
+    ind_layout->setContentsMargins(0, 0, 0, 0);
+    Catalog_Progress_ = new QProgressBar(Catalog_Indicator_);
+    Catalog_Progress_->setRange(0, 0);  // an endless, animated bar
+    Catalog_Progress_->setTextVisible(false);
+    Catalog_Progress_->setMaximumWidth(120);
+    Catalog_Progress_->setMaximumHeight(14);
+    ind_layout->addWidget(Catalog_Progress_);
+    ind_layout->addWidget(new QLabel("Loading Catalog...", Catalog_Indicator_));
+    indicator_row->addWidget(Catalog_Indicator_);
+    indicator_row->addStretch(1);
+    Update_Link_ = new QLabel(this);
+    Update_Link_->setObjectName("Update_Link");
+    Update_Link_->setOpenExternalLinks(true);
+    Update_Link_->setVisible(false);
+    indicator_row->addWidget(Update_Link_);
+    outer->addLayout(indicator_row);
+
+    // The six steps.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(8);
+    Btn_New_ = Make_Step_Button(this, "Btn_New");
+    Btn_Open_ = Make_Step_Button(this, "Btn_Open");
+    Btn_Communication_ = Make_Step_Button(this, "Btn_Communication");
+    Btn_PROFINET_ = Make_Step_Button(this, "Btn_PROFINET");
+    Btn_Receive_ = Make_Step_Button(this, "Btn_Receive");
+    Btn_Send_ = Make_Step_Button(this, "Btn_Send");
+    Btn_Update_ = Make_Step_Button(this, "Btn_Update");
+    const std::vector<std::vector<QPushButton*>> rows = {
+        {Btn_New_, Btn_Open_}, {Btn_Communication_}, {Btn_PROFINET_}, {Btn_Receive_}, {Btn_Send_}, {Btn_Update_}};
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString("L_Step%1").arg(i + 1));
+        label->setFont(bold);
+        step_labels_.push_back(label);
+        grid->addWidget(label, i, 0);
+        int col = 1;
+        for (auto* b : rows[static_cast<std::size_t>(i)]) grid->addWidget(b, i, col++);
+    }
+    L_Maker_Link_ = new QLabel(this);
+    L_Maker_Link_->setObjectName("L_Maker_Link");
+    L_Maker_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Home_Page(), QStringLiteral(CFQ_MAKER_WEB_HOST)));
+    L_Maker_Link_->setOpenExternalLinks(true);
+    grid->addWidget(L_Maker_Link_, 5, 2, Qt::AlignRight);
+    grid->setColumnStretch(3, 1);
+    outer->addLayout(grid);
+    outer->addStretch(1);
+
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             Btn_New_, Btn_Open_, Btn_Communication_, Btn_PROFINET_, Btn_Receive_, Btn_Send_, Btn_Update_, Btn_Info_,
+             Btn_Options_, Btn_Close_})
+        connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
+
+    Update_Timer_ = new QTimer(this);
+    Update_Timer_->setObjectName("Update_Timer");
+    Update_Timer_->setInterval(kFirstCheckInterval);
+    connect(Update_Timer_, &QTimer::timeout, this, &TFOrvaneleFirmWare::Timer_UpdateTimer);
+}
+
+void TFOrvaneleFirmWare::Create_Dialogs()
+{
+    new_project_ = new TFNew_Project(ctx_, this);
+    dialogs_.push_back(new_project_);
+    open_project_ = new TFOpenConf(ctx_, this);
+    dialogs_.push_back(open_project_);
+    about_ = new TFAbout(this);
+}
+
+QPushButton* TFOrvaneleFirmWare::Step_Button(int step) const
+{
+    switch (step) {
+    case 1: return Btn_New_;
+    case 2: return Btn_Communication_;
+    case 3: return Btn_PROFINET_;
+    case 4: return Btn_Receive_;
+    case 5: return Btn_Send_;
+    case 6: return Btn_Update_;
+    default: return nullptr;
+    }
+}
+
+void TFOrvaneleFirmWare::Set_Lang()
+{
+    L_Begin_->setText(ctx_.Msg(0));
+    Show_Project_Status();
+    Btn_Info_->setToolTip(ctx_.Msg(12));
+    Btn_Options_->setToolTip(ctx_.Msg(13));
+    Btn_Close_->setToolTip(ctx_.Msg(14));
+    for (int i = 0; i < static_cast<int>(step_labels_.size()); ++i) step_labels_[static_cast<std::size_t>(i)]->setText(ctx_.Msg(i + 1));
+    Btn_New_->setText(ctx_.Msg(15));
+    Btn_New_->setToolTip(ctx_.Msg(22));
+    Btn_Open_->setText(ctx_.Msg(16));
+    Btn_Open_->setToolTip(ctx_.Msg(23));
+    Btn_Communication_->setText(ctx_.Msg(20));
+    Btn_Communication_->setToolTip(ctx_.Msg(24));
+    Btn_PROFINET_->setText(ctx_.Msg(21));
+    Btn_PROFINET_->setToolTip(ctx_.Msg(25));
+    Btn_Receive_->setText(ctx_.Msg(38));
+    Btn_Receive_->setToolTip(ctx_.Msg(40));
+    Btn_Send_->setText(ctx_.Msg(39));
+    Btn_Send_->setToolTip(ctx_.Msg(41));
+    Btn_Update_->setText(ctx_.Msg(17));
+    Btn_Update_->setToolTip(ctx_.Msg(26));
+    if (Update_Link_->isVisible())
+        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), ctx_.Msg(19).toHtmlEscaped()));
+}
+
+void TFOrvaneleFirmWare::Show_Project_Status()
+{
+    if (ctx_.state.Project_Open()) {
+        L_Status1_->setText(ctx_.Msg(11));
+        L_Status2_->setText(Q(ctx_.state.Project_Name));
+    } else {
+        L_Status1_->setText(ctx_.Msg(9));
+        L_Status2_->setText(ctx_.Msg(10));
+    }
+}
+
+void TFOrvaneleFirmWare::Change_Language()
+{
+    Set_Lang();
+    for (TForm* dialog : dialogs_) dialog->Set_Lang();
+}
+
+void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
+{
+    if (sender == Btn_New_) return Create_New_Project();
+    if (sender == Btn_Open_) return Open_Project();
+    if (sender == Btn_Close_) {
+        close();
+        return;
+    }
+    if (sender == Btn_Info_) {
+        about_->exec();
+        return;
+    }
+    if (sender == Btn_Options_) return Show_Options();
+    if (!ctx_.state.Project_Open()) {
+        Show_Error(this, ctx_.Msg(18));
+        return;
+    }
+    if (sender == Btn_PROFINET_) {
+        if (Catalog_Loading()) {
+            Show_Information(this, ctx_.Msg(27));
+            return;
+        }
+        return;  // the network dialog opens here once it exists
+    }
+    if (sender == Btn_Update_) return Update_Device();
+    // Steps whose dialogs do not exist yet do nothing.
+}
+
+void TFOrvaneleFirmWare::Create_New_Project()
+{
+    if (new_project_->Execute() == QDialog::Accepted) Show_Project_Status();
+}
+
+void TFOrvaneleFirmWare::Open_Project()
+{
+    if (open_project_->Execute() != QDialog::Accepted) return;
+    cfq::Open_Project(ctx_.state, open_project_->Name_Conf());
+    Show_Project_Status();
+}
+
+void TFOrvaneleFirmWare::Show_Options()
+{
+    // The software options dialog opens here once it exists.
+}
+
+void TFOrvaneleFirmWare::Update_Device()
+{
+    // Compiling and the update dialog come with the image compiler.
+}
+
+void TFOrvaneleFirmWare::Enable_Update_Timer_By_Settings()
+{
+    if (ctx_.state.Update_Check_Enabled())
+        Update_Timer_->start();
+    else
+        Update_Timer_->stop();
+}
+
+void TFOrvaneleFirmWare::Timer_UpdateTimer()
+{
+    Update_Timer_->stop();
+    const bool newer = version_check_ ? version_check_() : false;
+    if (newer) {
+        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), ctx_.Msg(19).toHtmlEscaped()));
+        Update_Link_->setVisible(true);
+    } else {
+        Update_Link_->setVisible(false);
+    }
+    Update_Timer_->setInterval(kLaterCheckInterval);
+    Update_Timer_->start();
+}
+
+void TFOrvaneleFirmWare::Catalog_Load_Started() { Catalog_Indicator_->setVisible(true); }
+
+void TFOrvaneleFirmWare::Catalog_Load_Ended() { Catalog_Indicator_->setVisible(false); }
+
+bool TFOrvaneleFirmWare::Catalog_Loading() const { return !Catalog_Indicator_->isHidden(); }
+
+void TFOrvaneleFirmWare::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_once_) return;
+    shown_once_ = true;
+    // No catalog loader runs yet: loading ends as soon as the window shows.
+    QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Catalog_Load_Ended);
+}
+
+void TFOrvaneleFirmWare::Save_Settings_Reporting()
+{
+    try {
+        Save_Setting(ctx_.state, ctx_.state.Settings_File());
+    } catch (const File_Write_Error& e) {
+        Show_Error(this, ctx_.Msg(kSettingsNotSaved) + Q(Utf8_From_Path(e.file())) + "\n" + Q(e.reason()));
+    }
+}
+
+void TFOrvaneleFirmWare::closeEvent(QCloseEvent* event)
+{
+    Save_Settings_Reporting();
+    event->accept();
+}
+
+}  // namespace cfq::gui

@@ -1,0 +1,114 @@
+// The main window: product header, the open project, the six numbered steps
+// and the small Information, Options and Close buttons.
+#pragma once
+
+#include "gui/common/form.h"
+#include "gui/common/gui_context.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace cfq::gui {
+
+class TFAbout;
+class TFNew_Project;
+class TFOpenConf;
+
+class TFOrvaneleFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the start-up that happens while the main window is created:
+    // folders below `program_folder`, settings, language, the last project,
+    // texts, project files, then every dialog once, in order.
+    TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem::path& program_folder, QWidget* parent = nullptr);
+    ~TFOrvaneleFirmWare() override;
+
+    void Set_Lang();
+    void Change_Language();
+
+    // The one handler of every button of the window.
+    void Btn_Click(QObject* sender);
+    void Update_Device();
+    void Timer_UpdateTimer();
+
+    // Loading of the device catalog (the indicator is the signal).
+    void Catalog_Load_Started();
+    void Catalog_Load_Ended();
+    bool Catalog_Loading() const;
+
+    // The version check run by the timer; returns true when a newer release exists.
+    void Set_Version_Check(std::function<bool()> check) { version_check_ = std::move(check); }
+
+    QTimer* Update_Timer() const { return Update_Timer_; }
+    QLabel* Update_Link() const { return Update_Link_; }
+    QLabel* Status_Line_1() const { return L_Status1_; }
+    QLabel* Status_Line_2() const { return L_Status2_; }
+    QPushButton* Step_Button(int step) const;  // 1: New, 0: Open is Btn_Open
+    QPushButton* Btn_Open() const { return Btn_Open_; }
+    QToolButton* Btn_Info() const { return Btn_Info_; }
+    QToolButton* Btn_Options() const { return Btn_Options_; }
+    QToolButton* Btn_Close() const { return Btn_Close_; }
+    TFNew_Project* New_Project_Dialog() const { return new_project_; }
+    TFOpenConf* Open_Project_Dialog() const { return open_project_; }
+
+    // Every dialog, in creation order (for language switches).
+    const std::vector<TForm*>& Dialogs() const { return dialogs_; }
+
+    // Shows the status lines for the open project, or the "none" texts.
+    void Show_Project_Status();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Build_Controls();
+    void Create_Dialogs();
+    void Create_New_Project();
+    void Open_Project();
+    void Show_Options();
+    void Save_Settings_Reporting();
+    void Enable_Update_Timer_By_Settings();
+
+    TGui_Context& ctx_;
+    bool shown_once_ = false;
+    std::function<bool()> version_check_;
+
+    QLabel* L_Code_ = nullptr;
+    QLabel* L_Description_ = nullptr;
+    QLabel* L_Begin_ = nullptr;
+    QLabel* L_Status1_ = nullptr;
+    QLabel* L_Status2_ = nullptr;
+    QToolButton* Btn_Info_ = nullptr;
+    QToolButton* Btn_Options_ = nullptr;
+    QToolButton* Btn_Close_ = nullptr;
+    QWidget* Catalog_Indicator_ = nullptr;
+    QProgressBar* Catalog_Progress_ = nullptr;
+    QLabel* Update_Link_ = nullptr;
+    QLabel* L_Maker_Link_ = nullptr;
+    std::vector<QLabel*> step_labels_;
+    QPushButton* Btn_New_ = nullptr;
+    QPushButton* Btn_Open_ = nullptr;
+    QPushButton* Btn_Communication_ = nullptr;
+    QPushButton* Btn_PROFINET_ = nullptr;
+    QPushButton* Btn_Receive_ = nullptr;
+    QPushButton* Btn_Send_ = nullptr;
+    QPushButton* Btn_Update_ = nullptr;
+    QTimer* Update_Timer_ = nullptr;
+
+    TFNew_Project* new_project_ = nullptr;
+    TFOpenConf* open_project_ = nullptr;
+    TFAbout* about_ = nullptr;
+    std::vector<TForm*> dialogs_;
+};
+
+}  // namespace cfq::gui

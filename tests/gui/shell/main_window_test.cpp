@@ -1,0 +1,231 @@
+#include "gui/shell/main_window.h"
+
+#include "core/shell/projects.h"
+#include "core/shell/xml_file.h"
+#include "gui/gui_test_support.h"
+#include "gui/shell/project_dialogs.h"
+#include "support/temp_folder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace cfq::gui {
+namespace {
+
+class Main_Window_Test : public ::testing::Test {
+protected:
+    std::unique_ptr<TFOrvaneleFirmWare> Start()
+    {
+        auto w = std::make_unique<TFOrvaneleFirmWare>(ctx, dir.path());
+        return w;
+    }
+
+    QString Msg(int n) const { return QString::fromStdString(catalog.Message(n)); }
+
+    test::Temp_Folder dir;
+    TApp_State state;
+    TMessage_Catalog catalog;
+    TGui_Context ctx{state, catalog};
+    test::Recording_Sink sink;
+};
+
+TEST_F(Main_Window_Test, Without_A_Project_Every_Project_Step_Is_Refused)
+{
+    auto w = Start();
+    EXPECT_EQ(w->Status_Line_1()->text(), Msg(9));
+    EXPECT_EQ(w->Status_Line_2()->text(), Msg(10));
+    for (int step = 2; step <= 6; ++step) w->Step_Button(step)->click();
+    ASSERT_EQ(sink.messages.size(), 5u);
+    for (const auto& m : sink.messages) {
+        EXPECT_EQ(m.kind, Msg_Kind::Error);
+        EXPECT_EQ(m.text, Msg(18));
+    }
+    EXPECT_FALSE(w->Update_Timer()->isActive());
+}
+
+TEST_F(Main_Window_Test, Profinet_Step_Waits_For_The_Catalog)
+{
+    std::filesystem::create_directories(dir / "PROJECTS" / "P1" / "bin");
+    test::Write_Text(dir / "Orvanel.xml",
+                     "<Conf_Settings><lastproj><projectname>P1</projectname></lastproj></Conf_Settings>");
+    auto w = Start();
+    EXPECT_TRUE(w->Catalog_Loading());
+    w->Step_Button(3)->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Information);
+    EXPECT_EQ(sink.messages[0].text, Msg(27));
+
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_VERIFY(!w->Catalog_Loading());
+    w->Step_Button(3)->click();
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+TEST_F(Main_Window_Test, New_Project_Refusals_Then_Creation)
+{
+    auto w = Start();
+    int attempts = 0;
+    test::When_Modal_Opens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFNew_Project*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* ok = dialog->findChild<QPushButton*>("Btn_OK");
+        ok->click();  // empty name
+        ++attempts;
+        dialog->Name_Field()->setText("../outside");
+        ok->click();
+        ++attempts;
+        dialog->Name_Field()->setText("Line 7");
+        QTest::keyClick(dialog->Name_Field(), Qt::Key_Return);  // Enter acts as OK
+    });
+    w->Step_Button(1)->click();
+    EXPECT_EQ(attempts, 2);
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[0].text, Msg(107));
+    EXPECT_EQ(sink.messages[1].text, Msg(105));
+    EXPECT_FALSE(std::filesystem::exists(dir / "outside"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "PROJECTS" / "Line 7" / "bin"));
+    EXPECT_EQ(w->Status_Line_1()->text(), Msg(11));
+    EXPECT_EQ(w->Status_Line_2()->text(), "Line 7");
+
+    test::When_Modal_Opens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFNew_Project*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->Name_Field()->text().isEmpty());  // emptied at each showing
+        dialog->Name_Field()->setText("line 7");
+        dialog->findChild<QPushButton*>("Btn_OK")->click();
+        dialog->findChild<QPushButton*>("Btn_Cancel")->click();
+    });
+    w->Step_Button(1)->click();
+    ASSERT_EQ(sink.messages.size(), 3u);
+    EXPECT_EQ(sink.messages[2].text, Msg(106));
+    EXPECT_EQ(state.Project_Name, "Line 7");
+}
+
+TEST_F(Main_Window_Test, Open_Dialog_Selects_The_Listed_Form_Of_The_Name)
+{
+    std::filesystem::create_directories(dir / "PROJECTS" / "Alpha");
+    std::filesystem::create_directories(dir / "PROJECTS" / "Plant");
+    test::Write_Text(dir / "PROJECTS" / "notes.txt", "not a project");
+    auto w = Start();
+    state.Project_Folder = dir / "PROJECTS" / "PLANT";  // differs only in letter case
+    test::When_Modal_Opens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFOpenConf*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->List()->count(), 2);
+        EXPECT_EQ(dialog->List()->currentItem()->text(), "Plant");
+        dialog->accept();
+    });
+    w->Btn_Open()->click();
+    EXPECT_EQ(state.Project_Name, "Plant");
+    EXPECT_EQ(state.Project_Folder, dir / "PROJECTS" / "Plant");
+    EXPECT_EQ(w->Status_Line_2()->text(), "Plant");
+
+    test::When_Modal_Opens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFOpenConf*>(modal);
+        dialog->List()->setCurrentRow(dialog->List()->currentRow() == 0 ? 1 : 0);
+        dialog->reject();  // Cancel changes nothing
+    });
+    w->Btn_Open()->click();
+    EXPECT_EQ(state.Project_Name, "Plant");
+}
+
+TEST_F(Main_Window_Test, Open_With_No_Projects_Leaves_None_Open)
+{
+    auto w = Start();
+    test::When_Modal_Opens([](QWidget* modal) {
+        auto* dialog = qobject_cast<TFOpenConf*>(modal);
+        EXPECT_EQ(dialog->List()->count(), 0);
+        dialog->accept();
+    });
+    w->Btn_Open()->click();
+    EXPECT_FALSE(state.Project_Open());
+    EXPECT_EQ(w->Status_Line_1()->text(), Msg(9));
+}
+
+TEST_F(Main_Window_Test, Closing_Saves_The_Settings_And_A_Restart_Restores_The_Project)
+{
+    {
+        auto w = Start();
+        ASSERT_EQ(Create_New_Project(state, "Kept"), 0);
+        state.Enable_Internet = true;
+        w->show();
+        w->Btn_Close()->click();
+        EXPECT_FALSE(w->isVisible());
+    }
+    pugi::xml_document doc;
+    Load_Xml_File(doc, dir / "Orvanel.xml");
+    EXPECT_STREQ(doc.document_element().child("lastproj").child_value("projectname"), "Kept");
+    std::vector<std::string> groups;
+    for (auto g : doc.document_element().children()) groups.emplace_back(g.name());
+    EXPECT_EQ(groups, (std::vector<std::string>{"lastproj", "lastipadd", "lastlang", "lastinternet"}));
+
+    TApp_State state2;
+    TGui_Context ctx2{state2, catalog};
+    TFOrvaneleFirmWare again(ctx2, dir.path());
+    EXPECT_TRUE(state2.Project_Open());
+    EXPECT_EQ(again.Status_Line_1()->text(), Msg(11));
+    EXPECT_EQ(again.Status_Line_2()->text(), "Kept");
+    EXPECT_TRUE(state2.Enable_Internet);
+    EXPECT_FALSE(again.Update_Timer()->isActive());  // the update switch is still off
+}
+
+TEST_F(Main_Window_Test, A_Settings_File_That_Cannot_Be_Written_Is_Reported_And_The_Window_Still_Closes)
+{
+    auto w = Start();
+    std::filesystem::create_directory(dir / "Orvanel.xml");  // a folder stands where the file goes
+    test::Write_Text(dir / "Orvanel.xml" / "x", "x");
+    w->show();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
+    EXPECT_TRUE(sink.messages[0].text.contains("Orvanel.xml"));
+}
+
+TEST_F(Main_Window_Test, Version_Timer_Runs_With_Both_Switches_And_Shows_The_Link)
+{
+    test::Write_Text(dir / "Orvanel.xml",
+                     "<Conf_Settings><lastinternet><enable_internet>1</enable_internet>"
+                     "<enable_update>1</enable_update></lastinternet></Conf_Settings>");
+    auto w = Start();
+    ASSERT_TRUE(w->Update_Timer()->isActive());
+    EXPECT_EQ(w->Update_Timer()->interval(), 60000);
+    bool newer = true;
+    w->Set_Version_Check([&] { return newer; });
+    w->show();
+    w->Timer_UpdateTimer();
+    EXPECT_TRUE(w->Update_Link()->isVisible());
+    EXPECT_TRUE(w->Update_Link()->text().contains(Msg(19).toHtmlEscaped()));
+    EXPECT_TRUE(w->Update_Link()->text().contains("/Home/download/download.asp#DVQ4410"));
+    EXPECT_EQ(w->Update_Timer()->interval(), 7200000);
+    EXPECT_TRUE(w->Update_Timer()->isActive());
+    newer = false;
+    w->Timer_UpdateTimer();
+    EXPECT_FALSE(w->Update_Link()->isVisible());
+}
+
+TEST_F(Main_Window_Test, Change_Language_Reapplies_Every_Window)
+{
+    std::filesystem::create_directories(dir / "LANGUAGE");
+    test::Write_Text(dir / "LANGUAGE" / "Test.lng",
+                     "STR15 = New Project Here\nSTR100 = Brand New\nSTR9 = \xC2\xB6Nothing open \xC2\xB6\n");
+    auto w = Start();
+    state.Language_Name = "Test";
+    Load_Language(catalog, state.Language_Folder, state.Language_Name);
+    w->Change_Language();
+    EXPECT_EQ(w->Step_Button(1)->text(), "New Project Here");
+    EXPECT_EQ(w->Status_Line_1()->text(), "Nothing open ");
+    EXPECT_EQ(w->New_Project_Dialog()->windowTitle(), "Brand New");
+    EXPECT_EQ(w->Btn_Open()->text(), Msg(16));
+}
+
+}  // namespace
+}  // namespace cfq::gui
