@@ -1,0 +1,61 @@
+// Bank 2, first part: the CAN frame table of 1024 entries of 32 bytes,
+// received frames first, then sent frames, then empty entries.
+#pragma once
+
+#include "core/shell/byte_buffer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace cfq {
+
+inline constexpr std::size_t kCAN_Table_Entries = 1024;
+inline constexpr std::size_t kCAN_Entry_Size = 32;
+inline constexpr std::size_t kCAN_Table_Size = kCAN_Table_Entries * kCAN_Entry_Size;
+inline constexpr std::uint32_t kCAN_Table_Device_Address = 0x50000;
+inline constexpr std::uint32_t kCAN_Extended_Frame_Bit = 0x80000000u;
+inline constexpr std::uint16_t kCAN_Byte_Unused = 0xFFFF;
+
+// Direction byte: 0 for a received frame; a sent frame has bit 0 and its triggers.
+inline constexpr std::uint8_t kCAN_Sent = 0x01;
+inline constexpr std::uint8_t kCAN_On_Change = 0x02;
+inline constexpr std::uint8_t kCAN_On_Timer = 0x04;
+inline constexpr std::uint8_t kCAN_On_Command = 0x08;
+
+struct TCAN_Frame_Entry {
+    std::uint32_t CobID = 0;    // bit 31 set for a 29-bit identifier
+    std::uint32_t Time = 0;     // send period, ms (sent frames)
+    std::uint32_t TimeOut = 0;  // receive timeout, ms (received frames)
+    std::uint8_t Reserved_0C = 0;
+    std::uint8_t Direction = 0;
+    std::uint8_t Dim = 0;
+    std::uint8_t Reserved_0F = 0;
+    // Exchange-array position of data bytes 1 to 8.
+    std::array<std::uint16_t, 8> Position{kCAN_Byte_Unused, kCAN_Byte_Unused, kCAN_Byte_Unused, kCAN_Byte_Unused,
+                                          kCAN_Byte_Unused, kCAN_Byte_Unused, kCAN_Byte_Unused, kCAN_Byte_Unused};
+
+    bool operator==(const TCAN_Frame_Entry&) const = default;
+};
+
+using TCAN_Table = std::vector<TCAN_Frame_Entry>;
+
+// All 1024 entries to the empty entry.
+void Init_CAN_Table(TCAN_Table& table);
+
+// Fills the table from the received-frame file, then the sent-frame file
+// (each optional) and returns the number of entries filled. Only enabled
+// rules take an entry. Throws Xml_Error for a file that is not well-formed and
+// Compile_Error when the enabled rules do not fit the table.
+std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
+                              const std::filesystem::path& send_file);
+
+// Writes the 1024 entries into `bank` from offset `at`; returns the offset after them.
+std::size_t Put_CAN_Table(const TCAN_Table& table, Byte_Buffer& bank, std::size_t at);
+
+// Reads one entry back from its 32 bytes at `at`.
+TCAN_Frame_Entry Get_CAN_Entry(const Byte_Buffer& bank, std::size_t at);
+
+}  // namespace cfq

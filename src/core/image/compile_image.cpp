@@ -1,0 +1,98 @@
+#include "core/image/compile_image.h"
+
+#include "core/image/can_table.h"
+#include "core/image/compile_error.h"
+#include "core/image/device_section.h"
+#include "core/image/settings_block.h"
+#include "core/shell/atomic_file.h"
+#include "core/shell/xml_file.h"
+
+#include <system_error>
+
+namespace cfq {
+
+TCompile_Input TCompile_Input::For_Project(const std::filesystem::path& project_folder)
+{
+    TApp_State state;
+    state.Project_Folder = project_folder;
+    state.Set_Files();
+    return {state.Files, project_folder / "GSDML"};
+}
+
+namespace {
+
+// The compiler's working tables; one per compile.
+struct TImage_Compiler {
+    TSettings_Block Settings;
+    TDevice_Section Devices;
+    TCAN_Table CAN;
+};
+
+TBank_Images Run_Stages(const TCompile_Input& input)
+{
+    TImage_Compiler c;
+    Init_Settings_Block(c.Settings);
+    Clear_Device_Tables(c.Devices);
+    Init_CAN_Table(c.CAN);
+
+    Read_ParGen(c.Settings, input.Files.ParGen_File);
+
+    c.Settings.Bytes.put_u32le(settings_field::Device_Section_Address, kDevice_Section_Address);
+    const std::uint32_t devices =
+        Read_Network(c.Devices, c.Settings, input.Files.Network_File, input.GSDML_Folder, kDevice_Section_Address);
+    c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
+
+    c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
+    const std::uint32_t frames = Read_CAN_Frames(c.CAN, input.Files.CAN_Rec_File, input.Files.CAN_Send_File);
+    c.Settings.Bytes.put_u32le(settings_field::CAN_Count, frames);
+
+    TBank_Images banks;
+    Put_Settings_Block(c.Settings, banks.Bank1);
+    Put_CAN_Table(c.CAN, banks.Bank2, 0);
+    Put_Device_Section(c.Devices, banks.Bank2);
+    banks.CAN_Entries = frames;
+    banks.Devices = devices;
+    return banks;
+}
+
+}  // namespace
+
+TCompile_Result Compile_Image(const TCompile_Input& input)
+{
+    TCompile_Result result;
+    try {
+        result.Banks = Run_Stages(input);
+    } catch (const std::exception& e) {
+        result.Error = e.what();
+    }
+    return result;
+}
+
+void Write_Bank_Files(const TBank_Images& banks, const TProject_Files& files)
+{
+    for (const auto* file : {&files.Bank1_File, &files.Bank2_File}) {
+        const auto folder = file->parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            std::filesystem::create_directories(folder, ec);
+            if (ec) throw File_Write_Error(*file, "cannot create the folder: " + ec.message());
+        }
+    }
+    Write_File_Atomic(files.Bank1_File, banks.Bank1.view());
+    Write_File_Atomic(files.Bank2_File, banks.Bank2.view());
+}
+
+TCompile_Result Compile_And_Write_Banks(const TCompile_Input& input)
+{
+    TCompile_Result result = Compile_Image(input);
+    if (!result.Ok()) return result;
+    try {
+        Write_Bank_Files(*result.Banks, input.Files);
+    } catch (const std::exception& e) {
+        result.Banks.reset();
+        result.Error = e.what();
+    }
+    return result;
+}
+
+}  // namespace cfq

@@ -1,0 +1,163 @@
+// Bank 2, second part: the PROFINET device section. Ten places, one per
+// device position of the network file: the device rules with their position
+// lists, and three tables of records (parameter records, expected-submodule
+// and IOCR descriptions). Every pointer inside is a device address; the
+// section is loaded at 0x58000.
+#pragma once
+
+#include "core/shell/byte_buffer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace pugi {
+class xml_node;
+}
+
+namespace cfq {
+
+struct TSettings_Block;
+
+inline constexpr std::size_t kMax_Devices = 10;
+inline constexpr std::uint32_t kDevice_Section_Address = 0x58000;
+inline constexpr std::uint32_t kBank2_Device_Address = 0x50000;  // where bank 2 is loaded
+inline constexpr std::size_t kDevice_Section_Offset = kDevice_Section_Address - kBank2_Device_Address;
+inline constexpr std::size_t kSection_Header_Size = 16;
+inline constexpr std::size_t kRule_Size = 56;
+inline constexpr std::size_t kPosition_Entry_Size = 16;
+inline constexpr std::size_t kDevice_Name_Size = 32;
+inline constexpr std::size_t kBank2_Capacity = 262144;
+
+struct TPosition_Rule {
+    std::int32_t Start = 0;
+    std::int32_t Quantity = 0;
+    std::int32_t Offset = 0;
+    std::int32_t Options = 0;  // bit 0: Status "Y", bit 1: Word_Pos "Y"
+    bool operator==(const TPosition_Rule&) const = default;
+};
+
+struct TPROFINET_Master_Rule {
+    std::array<std::uint8_t, 4> IP_Address{};
+    std::uint32_t Pos_Add_In = 0;
+    std::vector<TPosition_Rule> Pos_In_Arr;
+    std::uint32_t Pos_Add_Out = 0;
+    std::vector<TPosition_Rule> Pos_Out_Arr;
+    std::array<std::uint8_t, kDevice_Name_Size> PROFINET_Device_Name{};
+    std::uint16_t PROFINET_Len_In = 0;
+    std::uint16_t PROFINET_Len_Out = 0;
+    std::uint32_t Time_Poll = 0;
+    std::uint32_t Options = 0;  // bit 0: NewSessionSPI
+};
+
+// One parameter record to write at connection set-up; Data is the record as
+// on the wire (big-endian content), copied unchanged.
+struct TData_Prm_Description {
+    std::uint32_t Len = 0;
+    std::uint32_t API = 0;
+    std::uint16_t Slot = 0;
+    std::uint16_t Subslot = 0;
+    std::uint16_t Index = 0;
+    std::vector<std::uint8_t> Data;
+    std::uint32_t Address = 0;
+
+    static constexpr std::size_t kHeader_Size = 14;
+    std::size_t Data_Size() const { return Len; }
+    void Put_Header(Byte_Buffer& bank, std::size_t at) const;
+    static TData_Prm_Description Get_Header(const Byte_Buffer& bank, std::size_t at);
+};
+
+// One expected-submodule block (the API sections of one slot).
+struct TESMB_API_Description {
+    std::uint16_t Len = 0;
+    std::uint16_t NumerofApi = 0;
+    std::vector<std::uint8_t> Data;
+    std::uint32_t Address = 0;
+
+    static constexpr std::size_t kHeader_Size = 4;
+    std::size_t Data_Size() const { return Len; }
+    void Put_Header(Byte_Buffer& bank, std::size_t at) const;
+    static TESMB_API_Description Get_Header(const Byte_Buffer& bank, std::size_t at);
+};
+
+// One IOCR description (input or output connection of a device).
+struct TIOCR_API_Description {
+    std::uint16_t Len = 0;
+    std::uint16_t IOCR = 0;
+    std::uint16_t FrameID = 0;
+    std::uint16_t SendClockFactor = 0;
+    std::uint16_t ReductionRate = 0;
+    std::uint16_t WatchDogRatio = 0;
+    std::uint16_t DataHoldFactor = 0;
+    std::uint16_t IOCRTagHeader = 0;
+    std::uint16_t Num_Api = 0;
+    std::vector<std::uint8_t> Data;
+    std::uint32_t Address = 0;
+
+    static constexpr std::size_t kHeader_Size = 18;
+    std::size_t Data_Size() const { return Len; }
+    void Put_Header(Byte_Buffer& bank, std::size_t at) const;
+    static TIOCR_API_Description Get_Header(const Byte_Buffer& bank, std::size_t at);
+};
+
+// The records of one device position and the address of its record address list.
+template <typename Record>
+struct TDevice_Record_List {
+    std::vector<Record> Records;
+    std::uint32_t Address = 0;
+};
+using TDevice_wr_Data = TDevice_Record_List<TData_Prm_Description>;
+using TDevice_ESMB = TDevice_Record_List<TESMB_API_Description>;
+using TDevice_IOCR = TDevice_Record_List<TIOCR_API_Description>;
+
+// Section header, in this order.
+enum TSection_Table : std::size_t { Rule_Table = 0, Parameter_Table = 1, ESMB_Table = 2, IOCR_Table = 3 };
+
+struct TDevice_Section {
+    std::uint32_t Base = 0;  // device address of the header
+    std::array<std::uint32_t, 4> Header{};
+    std::array<TPROFINET_Master_Rule, kMax_Devices> Rules;
+    std::array<TDevice_wr_Data, kMax_Devices> wr_Data;
+    std::array<TDevice_ESMB, kMax_Devices> ESMB;
+    std::array<TDevice_IOCR, kMax_Devices> IOCR;
+    std::uint32_t End_Address = 0;  // device address after the last table
+};
+
+// Running totals over the devices of one compile.
+struct TNetwork_Totals {
+    std::uint32_t Input_Offset = 0;
+    std::uint32_t Output_Offset = 0;
+    std::uint32_t Input_Sum = 0;
+    std::uint32_t Output_Sum = 0;
+};
+
+// The ten rules, record lists and the header emptied.
+void Clear_Device_Tables(TDevice_Section& section);
+
+// The device stage: compiles the devices of the network file into the section
+// and places it at `base`. Stores the process image totals in the settings
+// block and returns the number of devices compiled. Throws Xml_Error or
+// Compile_Error.
+std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
+                           const std::filesystem::path& network_file, const std::filesystem::path& gsdml_folder,
+                           std::uint32_t base);
+
+// Builds one device's rule and records at `position` from its Device element
+// and its description copy; returns false when the description does not
+// decode (the position then stays empty).
+bool Compile_Device(TDevice_Section& section, TNetwork_Totals& totals, const pugi::xml_node& device,
+                    std::size_t position, const std::filesystem::path& gsdml_file,
+                    const std::filesystem::path& network_file);
+
+// Computes every device address of the section from `base`: header, list
+// addresses, record addresses and the end address. Throws Compile_Error when
+// the section would not fit bank 2.
+void Place_Device_Section(TDevice_Section& section, std::uint32_t base);
+
+// Writes the placed section into bank 2 at the addresses computed by
+// Place_Device_Section; returns the bank's new used length.
+std::size_t Put_Device_Section(const TDevice_Section& section, Byte_Buffer& bank2);
+
+}  // namespace cfq
