@@ -1,0 +1,117 @@
+// Opening the CAN frame dialogs on a full file of 512 rows: FormShow alone,
+// and FormShow with the first paint of the dialog, next to the core's load of
+// the same file.
+#include "gui/can/receive_can_dialog.h"
+#include "gui/can/transmit_can_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace cfq;
+using namespace cfq::gui;
+
+struct Bench_Project {
+    Bench_Project()
+    {
+        std::random_device rd;
+        folder = std::filesystem::temp_directory_path() / ("cfq_can_gui_bench_" + std::to_string(rd()));
+        std::filesystem::create_directories(folder);
+        state.Project_Folder = folder;
+        state.Files.CAN_Rec_File = folder / "CAN_Rec_Frames.xml";
+        state.Files.CAN_Send_File = folder / "CAN_Send_Frames.xml";
+        for (const auto* desc : {&Receive_CAN_Desc(), &Transmit_CAN_Desc()}) {
+            TCAN_Frames frames(*desc);
+            auto& t = frames.Table();
+            for (int r = 1; r <= kCAN_Rows; ++r) {
+                t.Set_Cell(r, desc->Column_Of(TCAN_Field::CobID), std::to_string(r));
+                t.Set_Cell(r, desc->Column_Of(TCAN_Field::Type), kCAN_Type_11);
+                t.Set_Cell(r, desc->Column_Of(TCAN_Field::Dim), "8");
+                for (int n = 0; n < 8; ++n)
+                    t.Set_Cell(r, desc->Column_Of(TCAN_Field::Byte) + n, std::to_string((r * 8 + n) % desc->max_byte));
+                t.Set_Cell(r, desc->Column_Of(TCAN_Field::Mnemonic), "Frame number " + std::to_string(r));
+            }
+            frames.Save_File(desc == &Receive_CAN_Desc() ? state.Files.CAN_Rec_File : state.Files.CAN_Send_File);
+        }
+    }
+    ~Bench_Project()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::filesystem::path folder;
+    TApp_State state;
+    TMessage_Catalog catalog;
+    TGui_Context ctx{state, catalog};
+};
+
+std::unique_ptr<TFCAN_Frames> Make(TGui_Context& ctx, bool send)
+{
+    if (send) return std::make_unique<TFTransmitCAN>(ctx);
+    return std::make_unique<TFReceiveCAN>(ctx);
+}
+
+void BM_Core_Load(benchmark::State& state)
+{
+    Bench_Project project;
+    TCAN_Frames frames(state.range(0) ? Transmit_CAN_Desc() : Receive_CAN_Desc());
+    const auto file = state.range(0) ? project.state.Files.CAN_Send_File : project.state.Files.CAN_Rec_File;
+    for (auto _ : state) benchmark::DoNotOptimize(frames.Load_File(file));
+}
+
+void BM_FormShow(benchmark::State& state)
+{
+    Bench_Project project;
+    auto dlg = Make(project.ctx, state.range(0) != 0);
+    for (auto _ : state) dlg->FormShow();
+    if (!dlg->findChildren<QComboBox*>().isEmpty()) state.SkipWithError("a drop-down exists before editing");
+}
+
+void BM_FormShow_And_Paint(benchmark::State& state)
+{
+    Bench_Project project;
+    auto dlg = Make(project.ctx, state.range(0) != 0);
+    for (auto _ : state) {
+        dlg->FormShow();
+        QPixmap shot = dlg->grab();
+        benchmark::DoNotOptimize(shot);
+    }
+}
+
+void BM_Create_Dialog(benchmark::State& state)
+{
+    Bench_Project project;
+    for (auto _ : state) {
+        auto dlg = Make(project.ctx, state.range(0) != 0);
+        benchmark::DoNotOptimize(dlg.get());
+    }
+}
+
+// Arg 0: receive dialog, 1: send dialog.
+BENCHMARK(BM_Core_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormShow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormShow_And_Paint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Create_Dialog)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The dialogs need a QApplication; benchmark_main would not make one.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
