@@ -144,7 +144,7 @@ bool Check_Version(THttp_Client& client, std::string_view service_host)
 
 std::string Download_Page_Url(std::string_view web_host)
 {
-    return "http://" + std::string(web_host) + "/Home/download/download.asp#DVQ4410";
+    return "https://" + std::string(web_host) + "/Home/download/download.asp#DVQ4410";
 }
 
 }  // namespace cfq

@@ -108,7 +108,7 @@ TEST(Check_Version, FailureMeansNoUpdate)
 
 TEST(Download_Page, PathAndFragment)
 {
-    EXPECT_EQ(Download_Page_Url("www.kelvaro.example"), "http://www.kelvaro.example/Home/download/download.asp#DVQ4410");
+    EXPECT_EQ(Download_Page_Url("www.kelvaro.example"), "https://www.kelvaro.example/Home/download/download.asp#DVQ4410");
 }
 
 }  // namespace

@@ -1,0 +1,197 @@
+#include "gui/update/boot_dialog.h"
+
+#include "core/shell/text_rules.h"
+#include "core/update/system_echo.h"
+#include "gui/common/message_box.h"
+#include "gui/update/event_clock.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cfq::gui {
+
+TFBoot::TFBoot(TGui_Context& ctx, QWidget* parent)
+    : TForm(ctx, parent),
+      echo_factory_(&Make_System_Echo_Client),
+      own_starter_(std::make_unique<TSystem_Process_Starter>()),
+      own_ping_clock_(std::make_unique<TEvent_Clock>()),
+      own_wait_clock_(std::make_unique<TSteady_Clock>()),
+      starter_(own_starter_.get()),
+      ping_clock_(own_ping_clock_.get()),
+      wait_clock_(own_wait_clock_.get())
+{
+    setObjectName("TFBoot");
+    auto* layout = new QVBoxLayout(this);
+    L_Header_ = Add_Header(layout);
+
+    auto* grid = new QGridLayout;
+    L_IP_ = new QLabel(this);
+    grid->addWidget(L_IP_, 0, 0);
+    auto* ip_row = new QHBoxLayout;
+    for (std::size_t i = 0; i < E_IP_.size(); ++i) {
+        auto* e = new QLineEdit(QStringLiteral("0"), this);
+        e->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
+        e->setMaximumWidth(60);
+        e->installEventFilter(this);
+        E_IP_[i] = e;
+        if (i > 0) ip_row->addWidget(new QLabel(QStringLiteral("."), this));
+        ip_row->addWidget(e);
+    }
+    ip_row->addStretch(1);
+    grid->addLayout(ip_row, 0, 1);
+
+    L_Options_ = new QLabel(this);
+    grid->addWidget(L_Options_, 1, 0);
+    CB_Update_Options_ = new QComboBox(this);
+    CB_Update_Options_->setObjectName("CB_Update_Options");
+    grid->addWidget(CB_Update_Options_, 1, 1);
+    CB_Read_Back_ = new QCheckBox(this);
+    CB_Read_Back_->setObjectName("CB_Read_Back");
+    grid->addWidget(CB_Read_Back_, 2, 1);
+    layout->addLayout(grid);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Btn_Cancel_ = new QPushButton(this);
+    Btn_Cancel_->setObjectName("Btn_Cancel");
+    Btn_Cancel_->setAutoDefault(false);
+    Btn_Update_ = new QPushButton(this);
+    Btn_Update_->setObjectName("Btn_Update");
+    Btn_Update_->setAutoDefault(false);
+    buttons->addWidget(Btn_Cancel_);
+    buttons->addWidget(Btn_Update_);
+    layout->addLayout(buttons);
+
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &TFBoot::reject);
+    connect(Btn_Update_, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+    Set_Lang();
+}
+
+TFBoot::~TFBoot() = default;
+
+void TFBoot::Set_Process_Starter(TProcess_Starter* starter)
+{
+    starter_ = starter ? starter : own_starter_.get();
+}
+
+void TFBoot::Set_Clocks(TClock* ping_clock, TClock* wait_clock)
+{
+    ping_clock_ = ping_clock ? ping_clock : own_ping_clock_.get();
+    wait_clock_ = wait_clock ? wait_clock : own_wait_clock_.get();
+}
+
+void TFBoot::Set_Lang()
+{
+    setWindowTitle(ctx_.Msg(1002));
+    L_Header_->setText(ctx_.Msg(1003));
+    L_IP_->setText(ctx_.Msg(1006));
+    for (std::size_t i = 0; i < E_IP_.size(); ++i) E_IP_[i]->setToolTip(ctx_.Msg(1021 + static_cast<int>(i)));
+    L_Options_->setText(ctx_.Msg(1014));
+    CB_Update_Options_->clear();
+    CB_Update_Options_->addItems({ctx_.Msg(1015), ctx_.Msg(1016), ctx_.Msg(1017)});
+    CB_Update_Options_->setCurrentIndex(0);
+    CB_Update_Options_->setToolTip(ctx_.Msg(1032));
+    CB_Read_Back_->setText(ctx_.Msg(1018));
+    CB_Read_Back_->setToolTip(ctx_.Msg(1033));
+    Btn_Cancel_->setText(ctx_.Msg(1019));
+    Btn_Cancel_->setToolTip(ctx_.Msg(1034));
+    Btn_Update_->setText(ctx_.Msg(1020));
+    Btn_Update_->setToolTip(ctx_.Msg(1035));
+}
+
+void TFBoot::FormShow()
+{
+    Set_Lang();
+    const auto& state = ctx_.state;
+    if (!state.Last_IP_Address.empty()) {
+        const auto split = Split_IP_Text(state.Last_IP_Address);
+        if (split.valid)
+            for (std::size_t i = 0; i < E_IP_.size(); ++i) E_IP_[i]->setText(Q(split.parts[i]));
+    }
+    const int option = state.Update_Option_Index;
+    if (option >= 0 && option < CB_Update_Options_->count()) CB_Update_Options_->setCurrentIndex(option);
+    CB_Read_Back_->setChecked(state.Update_Read_Back);
+    E_IP_[0]->setFocus();
+}
+
+std::string TFBoot::Address_Text() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < E_IP_.size(); ++i) {
+        if (i > 0) text += '.';
+        text += U8(E_IP_[i]->text());
+    }
+    return text;
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (busy_) return;
+    busy_ = true;
+    Btn_Update_->setEnabled(false);
+    Btn_Cancel_->setEnabled(false);
+    TUpdate_Services services{echo_factory_, *ping_clock_, *starter_, *wait_clock_};
+    const TUpdate_Request request{Address_Text(), CB_Update_Options_->currentIndex(), CB_Read_Back_->isChecked()};
+    last_report_ = Perform_Update(ctx_.state, request, services);
+    Btn_Update_->setEnabled(true);
+    Btn_Cancel_->setEnabled(true);
+    busy_ = false;
+
+    switch (last_report_.outcome) {
+    case Update_Outcome::Device_Not_Found:
+        Show_Warning(this, ctx_.Msg(1036));
+        break;
+    case Update_Outcome::Address_Error:
+        Show_Error(this, ctx_.Msg(1037));
+        break;
+    case Update_Outcome::No_Echo_Method:
+    case Update_Outcome::Job_Not_Written:
+    case Update_Outcome::Updater_Not_Started:
+        Show_Error(this, Q(last_report_.detail));
+        break;
+    case Update_Outcome::Updater_Ended:
+    case Update_Outcome::Updater_Still_Running:
+        break;
+    }
+}
+
+void TFBoot::reject()
+{
+    // The window stays while an update runs (the echo test serves events).
+    if (busy_) return;
+    TForm::reject();
+}
+
+void TFBoot::closeEvent(QCloseEvent* event)
+{
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    TForm::closeEvent(event);
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
+        for (std::size_t i = 0; i + 1 < E_IP_.size(); ++i) {
+            if (watched == E_IP_[i]) {
+                E_IP_[i + 1]->setFocus();
+                E_IP_[i + 1]->selectAll();
+                break;
+            }
+        }
+        return true;  // a "." is never typed into an address field
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+}  // namespace cfq::gui

@@ -1,0 +1,220 @@
+#include "core/update/update_fakes.h"
+#include "core/update/update_job.h"
+#include "gui/update/boot_dialog.h"
+#include "gui/update/event_clock.h"
+#include "gui/gui_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace cfq::gui {
+namespace {
+
+using test::Echo_Step;
+using test::Fake_Clock;
+using test::Scripted_Echo;
+
+class Boot_Dialog_Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state.Init_Folders(tmp.path());
+        state.Project_Name = "Line";
+        state.Project_Folder = state.Projects_Folder / "Line";
+        state.Set_Files();
+        dialog.Set_Clocks(&ping_clock, &wait_clock);
+        Use_Echo({{Echo_Step::Data}});
+    }
+
+    // The dialog owns the echo client it makes; this one hands the requests
+    // on to a script the test keeps.
+    class Forward_Echo : public TEcho_Client {
+    public:
+        explicit Forward_Echo(std::shared_ptr<Scripted_Echo> to) : to_(std::move(to)) {}
+        std::unique_ptr<TEcho_Attempt> Send(const std::string& a, const std::string& p) override { return to_->Send(a, p); }
+        std::string Method_Name() const override { return to_->Method_Name(); }
+
+    private:
+        std::shared_ptr<Scripted_Echo> to_;
+    };
+
+    void Use_Echo(std::vector<Echo_Step> script)
+    {
+        echo = std::make_shared<Scripted_Echo>(ping_clock, std::move(script));
+        dialog.Set_Echo_Factory([this](std::string&) -> std::unique_ptr<TEcho_Client> {
+            return std::make_unique<Forward_Echo>(echo);
+        });
+    }
+
+    // Shows the dialog the way the main window does and runs `action` in it.
+    void Show_And(const std::function<void()>& action)
+    {
+        dialog.Set_Form_Type(1);
+        test::When_Modal_Opens([&](QWidget*) {
+            action();
+            dialog.reject();
+        });
+        dialog.Execute();
+    }
+
+    void Type_Address(const char* a, const char* b, const char* c, const char* d)
+    {
+        const char* parts[] = {a, b, c, d};
+        for (int i = 0; i < 4; ++i) dialog.E_IP(i)->setText(parts[i]);
+    }
+
+    test::Temp_Folder tmp;
+    TApp_State state;
+    TMessage_Catalog catalog;
+    TGui_Context ctx{state, catalog};
+    TFBoot dialog{ctx};
+    Fake_Clock ping_clock;
+    TSteady_Clock wait_clock;
+    std::shared_ptr<Scripted_Echo> echo;
+    test::Recording_Sink sink;
+};
+
+TEST_F(Boot_Dialog_Test, ShowingTakesTheRememberedValues)
+{
+    state.Last_IP_Address = "10.1.2.3";
+    state.Update_Option_Index = 2;
+    state.Update_Read_Back = false;
+    Show_And([&] {
+        EXPECT_EQ(dialog.windowTitle(), "Update Device by Ethernet (UDP)");
+        EXPECT_EQ(dialog.Address_Text(), "10.1.2.3");
+        ASSERT_EQ(dialog.CB_Update_Options()->count(), 3);
+        EXPECT_EQ(dialog.CB_Update_Options()->itemText(0), "Firmware + Configuration");
+        EXPECT_EQ(dialog.CB_Update_Options()->itemText(1), "Firmware");
+        EXPECT_EQ(dialog.CB_Update_Options()->itemText(2), "Configuration");
+        EXPECT_EQ(dialog.CB_Update_Options()->currentIndex(), 2);
+        EXPECT_FALSE(dialog.CB_Read_Back()->isChecked());
+        EXPECT_EQ(dialog.E_IP(0)->toolTip(), "Insert first byte of IP Address");
+    });
+    // An address that is not valid leaves the fields as they were.
+    state.Last_IP_Address = "10.1.2.300";
+    Show_And([&] { EXPECT_EQ(dialog.Address_Text(), "10.1.2.3"); });
+}
+
+TEST_F(Boot_Dialog_Test, FirstShowingWithAnInvalidAddressShowsZeros)
+{
+    state.Last_IP_Address = "not an address";
+    Show_And([&] { EXPECT_EQ(dialog.Address_Text(), "0.0.0.0"); });
+}
+
+TEST_F(Boot_Dialog_Test, DotJumpsToTheNextFieldAndIsNeverTyped)
+{
+    Show_And([&] {
+        Type_Address("", "", "", "");
+        QTest::keyClicks(dialog.E_IP(0), "192.");
+        QTest::keyClicks(dialog.focusWidget(), "168.");
+        QTest::keyClicks(dialog.focusWidget(), "2.");
+        QTest::keyClicks(dialog.focusWidget(), "205.");
+        EXPECT_EQ(dialog.focusWidget(), dialog.E_IP(3));
+        EXPECT_EQ(dialog.Address_Text(), "192.168.2.205");
+    });
+}
+
+TEST_F(Boot_Dialog_Test, ReachableDeviceRunsTheUpdaterAndTheDialogStays)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    Show_And([&] {
+        Type_Address("127", "0", "0", "1");
+        dialog.CB_Update_Options()->setCurrentIndex(1);
+        dialog.CB_Read_Back()->setChecked(true);
+        QTest::mouseClick(dialog.Btn_Update(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_EQ(dialog.Last_Report().outcome, Update_Outcome::Updater_Ended);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(tmp / "updater_ran.txt"));
+    EXPECT_EQ(state.Last_IP_Address, "127.0.0.1");
+    EXPECT_EQ(state.Update_Option_Index, 1);
+    EXPECT_TRUE(state.Update_Read_Back);
+    ASSERT_EQ(echo->sent.size(), 2u) << "two good answers suffice";
+    EXPECT_EQ(echo->sent[0].address, "127.0.0.1");
+}
+
+TEST_F(Boot_Dialog_Test, FailuresAreShownAndNothingIsWritten)
+{
+    const struct {
+        std::vector<Echo_Step> script;
+        std::array<const char*, 4> address;
+        Msg_Kind kind;
+        int message;
+    } cases[] = {
+        {{{Echo_Step::Silent}}, {"127", "0", "0", "1"}, Msg_Kind::Warning, 1036},
+        {{{Echo_Step::Send_Fails}}, {"127", "0", "0", "1"}, Msg_Kind::Error, 1037},
+        {{{Echo_Step::Data}}, {"127", "0", "0", "x"}, Msg_Kind::Error, 1037},
+    };
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    for (const auto& c : cases) {
+        sink.messages.clear();
+        Use_Echo(c.script);
+        Show_And([&] {
+            Type_Address(c.address[0], c.address[1], c.address[2], c.address[3]);
+            dialog.Btn_UpdateClick();
+        });
+        ASSERT_EQ(sink.messages.size(), 1u) << c.message;
+        EXPECT_EQ(sink.messages[0].kind, c.kind);
+        EXPECT_EQ(sink.messages[0].text, ctx.Msg(c.message));
+        EXPECT_FALSE(std::filesystem::exists(tmp / "Ethernet_Update.xml"));
+        EXPECT_FALSE(std::filesystem::exists(tmp / "updater_ran.txt"));
+        EXPECT_EQ(state.Last_IP_Address, kDefaultDeviceAddress);
+    }
+}
+
+TEST_F(Boot_Dialog_Test, MissingUpdaterIsReported)
+{
+    Show_And([&] {
+        Type_Address("127", "0", "0", "1");
+        dialog.Btn_UpdateClick();
+    });
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
+    EXPECT_TRUE(sink.messages[0].text.contains(QString::fromStdString(Updater_Program(tmp.path()).string())))
+        << sink.messages[0].text.toStdString();
+}
+
+TEST_F(Boot_Dialog_Test, CannotBeClosedWhileTheEchoTestRuns)
+{
+    bool checked = false;
+    ping_clock.on_pause = [&] {
+        if (checked) return;
+        checked = true;
+        EXPECT_FALSE(dialog.Btn_Update()->isEnabled());
+        EXPECT_FALSE(dialog.Btn_Cancel()->isEnabled());
+        dialog.reject();
+        EXPECT_TRUE(dialog.isVisible());
+    };
+    Use_Echo({{Echo_Step::Silent}});
+    Show_And([&] {
+        Type_Address("127", "0", "0", "1");
+        dialog.Btn_UpdateClick();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.Btn_Update()->isEnabled());
+    });
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(Boot_Dialog_Test, WindowEventsAreServedDuringTheEchoTest)
+{
+    TEvent_Clock event_clock;
+    dialog.Set_Clocks(&event_clock, &wait_clock);
+    dialog.Set_Echo_Factory([&](std::string&) -> std::unique_ptr<TEcho_Client> {
+        return std::make_unique<Scripted_Echo>(event_clock, std::vector<Echo_Step>{{Echo_Step::Data, 20}});
+    });
+    bool served_while_busy = false;
+    Show_And([&] {
+        Type_Address("127", "0", "0", "1");
+        QTimer::singleShot(0, &dialog, [&] { served_while_busy = dialog.Busy(); });
+        dialog.Btn_UpdateClick();
+    });
+    EXPECT_TRUE(served_while_busy);
+}
+
+}  // namespace
+}  // namespace cfq::gui
