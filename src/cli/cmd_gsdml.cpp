@@ -82,7 +82,7 @@ struct Module_Row {
 
 Submodule_Row Row_Of(const TSubmoduleItemBase& s)
 {
-    return {s.ID, false, s.SubmoduleIdentNumber, s.API, s.IOData.Get_Input(), s.IOData.Get_Output()};
+    return {s.ID.str(), false, s.SubmoduleIdentNumber, s.API, s.IOData.Get_Input(), s.IOData.Get_Output()};
 }
 
 std::vector<Submodule_Row> Virtual_Rows(const std::unique_ptr<TVirtualSubmoduleList>& list)
@@ -109,13 +109,13 @@ Report Gather(const TGSDML& g, bool ok)
     const auto& ap = g.ProfileBody.ApplicationProcess;
     if (ap.DeviceAccessPointList) {
         for (const auto& d : ap.DeviceAccessPointList->DevAccPointItemList) {
-            Dap_Row row{d.ID,
+            Dap_Row row{d.ID.str(),
                         g.GetString_ExternalTextList(d.ModuleInfo.Name),
                         g.GetString_ExternalTextList(d.ModuleInfo.CategoryRef),
                         g.GetString_ExternalTextList(d.ModuleInfo.SubCategory1Ref),
                         d.ModuleIdentNumber,
-                        d.FixedInSlots,
-                        d.PhysicalSlots,
+                        d.FixedInSlots.str(),
+                        d.PhysicalSlots.str(),
                         {}};
             if (d.SystemDefinedSubmoduleList) {
                 row.subslots.push_back(d.SystemDefinedSubmoduleList->InterfaceSubmoduleItem.SubslotNumber);
@@ -127,14 +127,14 @@ Report Gather(const TGSDML& g, bool ok)
     }
     if (ap.ModuleList)
         for (const auto& m : ap.ModuleList->ModuleItemList)
-            rep.modules.push_back({m.ID, g.GetString_ExternalTextList(m.ModuleInfo.Name), m.ModuleIdentNumber,
+            rep.modules.push_back({m.ID.str(), g.GetString_ExternalTextList(m.ModuleInfo.Name), m.ModuleIdentNumber,
                                    Virtual_Rows(m.VirtualSubmoduleList)});
     if (ap.SubmoduleList) {
         for (const auto& entry : ap.SubmoduleList->SubmoduleList) {
             if (const auto* s = As_Submodule(entry))
                 rep.submodules.push_back(Row_Of(*s));
             else
-                rep.submodules.push_back({Entry_ID(entry), true, As_Port(entry)->SubmoduleIdentNumber, 0, 0, 0});
+                rep.submodules.push_back({Entry_ID(entry).str(), true, As_Port(entry)->SubmoduleIdentNumber, 0, 0, 0});
         }
     }
     return rep;

@@ -168,7 +168,7 @@ bool TDeviceAccessPointItem::Read_DeviceAccessPointItem(const pugi::xml_node& no
     return true;
 }
 
-std::string TDeviceAccessPointItem::Get_SubslotName(int SubSlotNum) const
+TText TDeviceAccessPointItem::Get_SubslotName(int SubSlotNum) const
 {
     if (SubslotList)
         for (const auto& item : SubslotList->SubslotItemList)

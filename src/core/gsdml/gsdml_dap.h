@@ -14,9 +14,9 @@
 namespace cfq::gsdml {
 
 struct TCertificationInfo {
-    std::string ConformanceClass;
-    std::string ApplicationClass;
-    std::string NetloadClass;
+    TText ConformanceClass;
+    TText ApplicationClass;
+    TText NetloadClass;
     bool Read_CertificationInfo(const pugi::xml_node& node, TReader& r);
 };
 
@@ -33,8 +33,8 @@ struct TIOConfigData {
 
 // "TimingProperties" below an access point's application relations.
 struct TTimingPropertiesAppRel {
-    std::string SendClock = "32";
-    std::string ReductionRatio = "1 2 4 8 16 32 64 128 256 512";
+    TText SendClock = "32";
+    TText ReductionRatio = "1 2 4 8 16 32 64 128 256 512";
     bool Read_TimingProperties(const pugi::xml_node& node, TReader& r);
 };
 
@@ -60,7 +60,7 @@ struct TARVendorBlock {
 };
 
 struct TSystemRedundancy {
-    std::string DeviceType;
+    TText DeviceType;
     TWord MaxSwitchOverTime = 1;  // unreadable: 1
     bool PrimaryAR_OnBothNAPsSupported = false;
     bool RT_InputOnBackupAR_Supported = false;
@@ -74,7 +74,7 @@ struct TSystemRedundancy {
 
 struct TSlotItem {
     TWord SlotNumber = 0;
-    std::string TextId;
+    TText TextId;
     bool Read_SlotItem(const pugi::xml_node& node, TReader& r);
 };
 
@@ -84,9 +84,9 @@ struct TSlotList {
 };
 
 struct TSlotGroup {
-    std::string SlotList;  // raw slot list
-    std::string Name;      // text id
-    std::string InfoText;  // text id
+    TText SlotList;  // raw slot list
+    TText Name;      // text id
+    TText InfoText;  // text id
     bool Read_SlotGroup(const pugi::xml_node& node, TReader& r);
 };
 
@@ -97,7 +97,7 @@ struct TSlotGroups {
 
 struct TFieldbusIntegrationSlots {
     TWord MaxSupported = 1;  // unreadable: 1
-    std::string Range;       // raw
+    TText Range;       // raw
     bool Read_FieldbusIntegrationSlots(const pugi::xml_node& node, TReader& r);
 };
 
@@ -105,21 +105,21 @@ struct TFieldbusIntegrationSlots {
 // "Name" or "InfoText") or without "IOConfigData"; failures of its other
 // children are ignored and leave that child partly read.
 struct TDeviceAccessPointItem {
-    std::string ID;
+    TText ID;
     TCardinal ModuleIdentNumber = 0;  // unreadable: 1
-    std::string PNIO_Version;
-    std::string PhysicalSlots;  // raw slot list
+    TText PNIO_Version;
+    TText PhysicalSlots;  // raw slot list
     TWord MinDeviceInterval = 0;
-    std::string ImplementationType;
-    std::string DNS_CompatibleName;
-    std::string AddressAssignment;
-    std::string AllowedInSlots;      // raw
-    std::string FixedInSlots = "0";  // raw; the slot of the access point itself
+    TText ImplementationType;
+    TText DNS_CompatibleName;
+    TText AddressAssignment;
+    TText AllowedInSlots;      // raw
+    TText FixedInSlots = "0";  // raw; the slot of the access point itself
     TWord ObjectUUID_LocalIndex = 0;
-    std::string RequiredSchemaVersion;
+    TText RequiredSchemaVersion;
     bool MultipleWriteSupported = false;
     bool IOXS_Required = false;
-    std::string PhysicalSubslots;  // raw subslot list
+    TText PhysicalSubslots;  // raw subslot list
     TWord RemoteApplicationTimeout = 0;
     TCardinal MaxSupportedRecordSize = 0;
     TCardinal PowerOnToCommReady = 0;
@@ -130,12 +130,12 @@ struct TDeviceAccessPointItem {
     bool DeviceAccessSupported = false;
     TByte NumberOfDeviceAccessAR = 0;
     TByte NumberOfImplicitAR = 0;
-    std::string WebServer;
+    TText WebServer;
     bool AutoConfigurationSupported = false;
     bool CIR_Supported = false;
     bool PrmBeginPrmEndSequenceSupported = false;
     bool LLDP_NoD_Supported = false;
-    std::string ResetToFactoryModes;  // raw
+    TText ResetToFactoryModes;  // raw
     bool IO_SupervisorSupported = false;
     bool CheckDeviceID_Allowed = false;
     bool PROFIenergyASE_Supported = false;
@@ -163,7 +163,7 @@ struct TDeviceAccessPointItem {
 
     // The text id of the name of subslot `SubSlotNum` (first match of the
     // subslot list); empty without a subslot list or a match.
-    std::string Get_SubslotName(int SubSlotNum) const;
+    TText Get_SubslotName(int SubSlotNum) const;
 };
 
 struct TDeviceAccessPointList {

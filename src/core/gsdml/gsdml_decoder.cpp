@@ -11,16 +11,17 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 namespace cfq::gsdml {
 
 // ---- skeleton --------------------------------------------------------------
 
-bool TProfileHeader::Read_ProfileHeader(const pugi::xml_node& node, TReader&)
+bool TProfileHeader::Read_ProfileHeader(const pugi::xml_node& node, TReader& r)
 {
-    const auto text_of = [&](const pugi::xml_node& parent, const char* name, std::string& field) {
-        if (const auto c = parent.child(name)) field.assign(c.text().get());
+    const auto text_of = [&](const pugi::xml_node& parent, const char* name, TText& field) {
+        if (const auto c = parent.child(name)) field = r.Keep(c.text().get());
     };
     text_of(node, "ProfileIdentification", ProfileIdentification);
     text_of(node, "ProfileRevision", ProfileRevision);
@@ -33,7 +34,7 @@ bool TProfileHeader::Read_ProfileHeader(const pugi::xml_node& node, TReader&)
         text_of(ref, "ISO15745Edition", ISO15745Reference.ISO15745Edition);
         text_of(ref, "ProfileTechnology", ISO15745Reference.ISO15745Technology);
     }
-    for (const auto c : node.children("IASInterfaceType")) IASInterfaceType.emplace_back(c.text().get());
+    for (const auto c : node.children("IASInterfaceType")) IASInterfaceType.push_back(r.Keep(c.text().get()));
     return true;
 }
 
@@ -134,17 +135,34 @@ constexpr char16_t kWindows1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-std::string Windows1252_To_Utf8(std::string_view bytes)
+// Position of the first byte of 0x80 or more, or the size when there is none.
+std::size_t First_High_Byte(std::string_view bytes, std::size_t from = 0)
 {
+    std::size_t i = from;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
+    return bytes.size();
+}
+
+// Converts an 8-bit text to UTF-8 with `code_point` giving the code point of
+// each byte of 0x80 or more. Runs of ASCII are copied as they are; a text
+// without any other byte is left untouched.
+template <class Code_Point>
+void Single_Byte_To_Utf8(std::string& bytes, Code_Point code_point)
+{
+    std::size_t high = First_High_Byte(bytes);
+    if (high == bytes.size()) return;
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out += ch;
-            continue;
-        }
-        const char32_t cp = (b < 0xA0) ? kWindows1252High[b - 0x80] : b;
+    std::size_t done = 0;
+    while (high < bytes.size()) {
+        out.append(bytes, done, high - done);
+        const char32_t cp = code_point(static_cast<unsigned char>(bytes[high]));
         if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));
         } else {
@@ -152,19 +170,28 @@ std::string Windows1252_To_Utf8(std::string_view bytes)
             out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         }
         out += static_cast<char>(0x80 | (cp & 0x3F));
+        done = high + 1;
+        high = First_High_Byte(bytes, done);
     }
-    return out;
+    out.append(bytes, done, std::string::npos);
+    bytes = std::move(out);
 }
 
 // Parses the bytes in place (they must outlive the document). UTF-8, UTF-16
-// and UTF-32 (with or without a byte order mark) and ISO-8859-1 are handled by
-// the parser; windows-1252, which it would take for UTF-8, is converted first.
+// and UTF-32 (with or without a byte order mark) are handled by the parser;
+// ISO-8859-1 and windows-1252 (which the parser would take for UTF-8) are
+// converted to UTF-8 first, which costs nothing for a file of plain ASCII.
 void Parse(pugi::xml_document& doc, std::string& bytes, const std::filesystem::path& source)
 {
     pugi::xml_encoding encoding = pugi::encoding_auto;
     const auto declared = Declared_Encoding(bytes);
     if (Equal_Ignoring_Case(declared, "windows-1252") || Equal_Ignoring_Case(declared, "cp1252")) {
-        bytes = Windows1252_To_Utf8(bytes);
+        Single_Byte_To_Utf8(bytes, [](unsigned char b) -> char32_t {
+            return b < 0xA0 ? kWindows1252High[b - 0x80] : b;
+        });
+        encoding = pugi::encoding_utf8;
+    } else if (Equal_Ignoring_Case(declared, "iso-8859-1") || Equal_Ignoring_Case(declared, "latin1")) {
+        Single_Byte_To_Utf8(bytes, [](unsigned char b) -> char32_t { return b; });
         encoding = pugi::encoding_utf8;
     }
     const auto result = doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default, encoding);
@@ -180,7 +207,7 @@ void Parse(pugi::xml_document& doc, std::string& bytes, const std::filesystem::p
 
 // ---- the root --------------------------------------------------------------
 
-TGSDML::TGSDML() = default;
+TGSDML::TGSDML() : store_(std::make_unique<TText_Store>()) {}
 TGSDML::~TGSDML() = default;
 
 bool TGSDML::Decode_GSDML(const std::string& path, const std::string& file_name)
@@ -201,7 +228,7 @@ bool TGSDML::Decode_GSDML(const std::string& path, const std::string& file_name)
     }
     pugi::xml_document doc;
     Parse(doc, bytes, file);
-    TReader r;
+    TReader r(*store_);
     return Decode_Document(doc.document_element(), r);
 }
 
@@ -210,7 +237,7 @@ bool TGSDML::Decode_GSDML_Bytes(std::string bytes, const std::string& file_name)
     GSDML_FileName = file_name;
     pugi::xml_document doc;
     Parse(doc, bytes, Path_From_Utf8(file_name));
-    TReader r;
+    TReader r(*store_);
     return Decode_Document(doc.document_element(), r);
 }
 
@@ -235,7 +262,7 @@ std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
 {
     if (const auto& texts = ProfileBody.ApplicationProcess.ExternalTextList)
         for (const auto& item : texts->PrimaryLanguage.TextList)
-            if (item.TextId == Str) return item.Value;
+            if (item.TextId == Str) return item.Value.str();
     return std::string(Str);
 }
 

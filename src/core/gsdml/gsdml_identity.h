@@ -13,8 +13,8 @@ namespace cfq::gsdml {
 
 // "Family": main and product family, plain texts. Always accepted.
 struct TFamily {
-    std::string MainFamily;
-    std::string ProductFamily;
+    TText MainFamily;
+    TText ProductFamily;
     bool Read_Family(const pugi::xml_node& node, TReader& r);
 };
 
@@ -22,8 +22,8 @@ struct TFamily {
 struct TDeviceIdentity {
     TWord VendorID = 0;
     TWord DeviceID = 1;       // unreadable: 1
-    std::string InfoText;     // text id
-    std::string VendorName;   // plain text (child "VendorName", attribute "Value")
+    TText InfoText;     // text id
+    TText VendorName;   // plain text (child "VendorName", attribute "Value")
     bool Read_DeviceIdentity(const pugi::xml_node& node, TReader& r);
 };
 
@@ -38,16 +38,16 @@ struct TDeviceFunction {
 // "DataItem" below "ExtChannelAddValue".
 struct TExtChannelAddValue {
     TByte Id = 0;
-    std::string DataType;
+    TText DataType;
     bool Read_DataItem(const pugi::xml_node& node, TReader& r);
 };
 
 // "ExtChannelDiagItem": fails without "Name".
 struct TExtChannelDiagItem {
     TWord ErrorType = 0;
-    std::string MaintenanceAlarmState;
-    std::string Name;
-    std::string Help;
+    TText MaintenanceAlarmState;
+    TText Name;
+    TText Help;
     std::vector<TExtChannelAddValue> ExtChannelAddValueList;
     bool Read_ExtChannelDiagItem(const pugi::xml_node& node, TReader& r);
 };
@@ -55,9 +55,9 @@ struct TExtChannelDiagItem {
 // "ChannelDiagItem": fails without "Name".
 struct TChannelDiagItem {
     TWord ErrorType = 0;
-    std::string MaintenanceAlarmState;
-    std::string Name;
-    std::string Help;
+    TText MaintenanceAlarmState;
+    TText Name;
+    TText Help;
     std::vector<TExtChannelDiagItem> ExtChannelDiagList;
     bool Read_ChannelDiagItem(const pugi::xml_node& node, TReader& r);
 };
@@ -103,15 +103,15 @@ struct TChannelDiagList {
 // "DataItem" below "ProcessAlarmReasonAddValue".
 struct TProcessAlarmReasonAddValue {
     TByte Id = 0;
-    std::string DataType;
+    TText DataType;
     bool Read_DataItem(const pugi::xml_node& node, TReader& r);
 };
 
 // "ExtChannelProcessAlarmItem": fails without "Name".
 struct TExtChannelProcessAlarmItem {
     TWord Reason = 0;
-    std::string Name;
-    std::string Help;
+    TText Name;
+    TText Help;
     std::vector<TProcessAlarmReasonAddValue> ProcessAlarmReasonAddValueList;
     bool Read_ExtChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
 };
@@ -119,8 +119,8 @@ struct TExtChannelProcessAlarmItem {
 // "ChannelProcessAlarmItem": fails without "Name".
 struct TChannelProcessAlarmItem {
     TWord Reason = 0;
-    std::string Name;
-    std::string Help;
+    TText Name;
+    TText Help;
     std::vector<TExtChannelProcessAlarmItem> ExtChannelProcessAlarmList;
     bool Read_ChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
 };
@@ -144,8 +144,8 @@ struct TProfileChannelProcessAlarmItem {
     using Entry = std::variant<TExtChannelProcessAlarmItem, TProfileExtChannelProcessAlarmItem>;
     TCardinal API = 0;
     TWord Reason = 0;
-    std::string Name;
-    std::string Help;
+    TText Name;
+    TText Help;
     std::vector<Entry> ExtChannelProcessAlarmList;
     bool Read_ProfileChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r);
 };
@@ -162,22 +162,22 @@ struct TChannelProcessAlarmList {
 
 // "Ref" below a unit diagnosis type.
 struct TValueItemReference {
-    std::string ValueItemTarget;
+    TText ValueItemTarget;
     TCardinal ByteOffset = 0;
     TCardinal BitOffset = 0;
     TCardinal BitLength = 0;
-    std::string TextId;
+    TText TextId;
     TWord Length = 0;
-    std::string DataType;
-    std::string DefaultValue;
+    TText DataType;
+    TText DefaultValue;
     bool Read_Ref(const pugi::xml_node& node, TReader& r);
 };
 
 // "UnitDiagTypeItem".
 struct TUnitDiagTypeItem {
     TWord UserStructureIdentifier = 0;
-    std::string Name;
-    std::string Help;
+    TText Name;
+    TText Help;
     std::vector<TValueItemReference> ValueItemReferenceList;
     bool Read_UnitDiagTypeItem(const pugi::xml_node& node, TReader& r);
 };
@@ -199,16 +199,16 @@ struct TUnitDiagTypeList {
 
 // "ErrorCode2Value": fails without "Name".
 struct TErrorCode2Value {
-    std::string Name;
-    std::string Help;
+    TText Name;
+    TText Help;
     bool Read_ErrorCode2Value(const pugi::xml_node& node, TReader& r);
 };
 
 // "ErrorCode2Item": fails without "Name".
 struct TErrorCode2Item {
     TByte ErrorCode2 = 0;
-    std::string Name;
-    std::string Help;
+    TText Name;
+    TText Help;
     bool Read_ErrorCode2Item(const pugi::xml_node& node, TReader& r);
 };
 
@@ -229,8 +229,8 @@ struct TLogBookEntryList {
 
 // "GraphicItem": the file name of a picture, never opened.
 struct TGraphicItem {
-    std::string ID;
-    std::string GraphicFile;
+    TText ID;
+    TText GraphicFile;
     bool Read_GraphicItem(const pugi::xml_node& node, TReader& r);
 };
 
@@ -241,8 +241,8 @@ struct TGraphicsList {
 
 // "GraphicItemRef" below "Graphics".
 struct TGraphicItemRef {
-    std::string TypeGraph;  // attribute "Type"
-    std::string GraphicItemTarget;
+    TText TypeGraph;  // attribute "Type"
+    TText GraphicItemTarget;
     bool Read_GraphicItemRef(const pugi::xml_node& node, TReader& r);
 };
 
@@ -253,9 +253,9 @@ struct TGraphics {
 };
 
 struct TCategoryItem {
-    std::string ID;
-    std::string TextId;
-    std::string InfoText;  // text id
+    TText ID;
+    TText TextId;
+    TText InfoText;  // text id
     bool Read_CategoryItem(const pugi::xml_node& node, TReader& r);
 };
 
@@ -320,9 +320,9 @@ struct TMeasurementList {
 
 // "PROFIenergy": failures of its two lists are ignored.
 struct TPROFIenergy {
-    std::string ProfileVersion;
-    std::string EntityClass;
-    std::string EntitySubclass;
+    TText ProfileVersion;
+    TText EntityClass;
+    TText EntitySubclass;
     bool DynamicTimeAndEnergyValues = false;
     bool PESAP_uses_PROFIenergyASE = false;
     std::unique_ptr<TEnergySavingModeList> EnergySavingModeList;
@@ -331,7 +331,7 @@ struct TPROFIenergy {
 };
 
 struct TObserver {
-    std::string TypeObserver;  // attribute "Type"
+    TText TypeObserver;  // attribute "Type"
     bool Read_Observer(const pugi::xml_node& node, TReader& r);
 };
 

@@ -27,21 +27,21 @@ struct TMAUTypeList {
 // Common part of a port. `RecordDataList` and `MAUTypeList` always exist.
 // The reader fails only when "MaxPortTxDelay" or "MaxPortRxDelay" is no number.
 struct TPortSubmoduleItemBase {
-    std::string ID;
+    TText ID;
     TCardinal SubmoduleIdentNumber = 0;
-    std::string MAUType;
-    std::string MAUTypes;  // raw list
-    std::string FiberOpticTypes;
+    TText MAUType;
+    TText MAUTypes;  // raw list
+    TText FiberOpticTypes;
     TWord MaxPortTxDelay = 0;  // strict number
     TWord MaxPortRxDelay = 0;  // strict number
     bool PortDeactivationSupported = false;
-    std::string LinkStateDiagnosisCapability;
+    TText LinkStateDiagnosisCapability;
     bool PowerBudgetControlSupported = false;
     bool SupportsRingportConfig = false;
     bool IsDefaultRingport = false;
     bool SupportsMRP_InterconnPortConfig = false;
     bool ParameterizationDisallowed = false;
-    std::string Writeable_IM_Records;
+    TText Writeable_IM_Records;
     bool IM5_Supported = false;
     bool CheckMAUTypeSupported = false;
     bool CheckMAUTypeDifferenceSupported = false;
@@ -54,20 +54,20 @@ struct TPortSubmoduleItemBase {
 // "PortSubmoduleItem".
 struct TPortSubmoduleItem : TPortSubmoduleItemBase {
     TWord SubslotNumber = 0;
-    std::string TextId;  // the port's name
+    TText TextId;  // the port's name
     bool Read_PortSubmoduleItem(const pugi::xml_node& node, TReader& r);
 };
 
 // ---- the interface ---------------------------------------------------------
 
 struct TGeneral {
-    std::string DCP_FlashOnceSignalUnit;  // text id of the child of that name
+    TText DCP_FlashOnceSignalUnit;  // text id of the child of that name
     bool Read_General(const pugi::xml_node& node, TReader& r);
 };
 
 struct TRT_Class3Properties {
-    std::string StartupMode;
-    std::string ForwardingMode;
+    TText StartupMode;
+    TText ForwardingMode;
     TWord MaxBridgeDelay = 0;
     TWord MaxBridgeDelayFFW = 0;
     TWord MaxDFP_Feed = 0;
@@ -77,7 +77,7 @@ struct TRT_Class3Properties {
     bool DFP_RedundantPathLayoutSupported = false;
     TWord MaxNumberIR_FrameData = 0;
     TWord MaxRangeIR_FrameID = 0;
-    std::string FragmentationType;
+    TText FragmentationType;
     TWord MaxRedPeriodLength = 0;
     TWord MinFSO = 0;
     TWord MinRTC3_Gap = 0;
@@ -88,28 +88,28 @@ struct TRT_Class3Properties {
 };
 
 struct TSynchronisationMode {
-    std::string SupportedRole;
+    TText SupportedRole;
     TWord MaxLocalJitter = 0;
     TWord T_PLL_MAX = 0;
     TWord PeerToPeerJitter = 0;
-    std::string SupportedSyncProtocols;
+    TText SupportedSyncProtocols;
     bool Read_SynchronisationMode(const pugi::xml_node& node, TReader& r);
 };
 
 // "TimingProperties" below an interface's application relations. The lists
 // stay raw; TGSDML::GetValuesFromValueList turns them into numbers.
 struct TTimingProperties {
-    std::string SendClock;
-    std::string ReductionRatio;
-    std::string ReductionRatioPow2;
+    TText SendClock;
+    TText ReductionRatio;
+    TText ReductionRatioPow2;
     TWord PreferredSendClock = 0;
     bool Read_TimingProperties(const pugi::xml_node& node, TReader& r);
 };
 
 struct TRT_Class3TimingProperties {
-    std::string SendClock;
-    std::string ReductionRatio;
-    std::string ReductionRatioPow2;
+    TText SendClock;
+    TText ReductionRatio;
+    TText ReductionRatioPow2;
     TWord MaxReductionRatioIsochroneMode = 0;
     TWord PreferredSendClock = 0;
     bool Read_RT_Class3TimingProperties(const pugi::xml_node& node, TReader& r);
@@ -117,7 +117,7 @@ struct TRT_Class3TimingProperties {
 
 // "ApplicationRelations" below an interface.
 struct TApplicationRelationsIntSubItem {
-    std::string StartupMode;
+    TText StartupMode;
     TWord NumberOfAdditionalInputCR = 0;
     TWord NumberOfAdditionalOutputCR = 0;
     TWord NumberOfAdditionalMulticastProviderCR = 0;
@@ -130,14 +130,14 @@ struct TApplicationRelationsIntSubItem {
 };
 
 struct TInterconnection {
-    std::string SupportedMRP_InterconnRole;
+    TText SupportedMRP_InterconnRole;
     TByte MaxMRP_InterconnInstances = 0;
     bool Read_Interconnection(const pugi::xml_node& node, TReader& r);
 };
 
 struct TMediaRedundancy {
-    std::string SupportedRole;
-    std::string SupportedMultipleRole;
+    TText SupportedRole;
+    TText SupportedMultipleRole;
     TByte MaxMRP_Instances = 0;
     bool MRPD_Supported = false;
     bool MRT_Supported = false;
@@ -149,15 +149,15 @@ struct TMediaRedundancy {
 
 // "InterfaceSubmoduleItem".
 struct TInterfaceSubmoduleItem {
-    std::string ID;
+    TText ID;
     TCardinal SubmoduleIdentNumber = 0;
-    std::string TextId;  // the interface's name
+    TText TextId;  // the interface's name
     TWord SubslotNumber = 0;
-    std::string SupportedRT_Class;
-    std::string SupportedRT_Classes;
+    TText SupportedRT_Class;
+    TText SupportedRT_Classes;
     bool IsochroneModeSupported = false;
-    std::string IsochroneModeInRT_Classes;
-    std::string SupportedProtocols;
+    TText IsochroneModeInRT_Classes;
+    TText SupportedProtocols;
     bool NetworkComponentDiagnosisSupported = false;
     bool DCP_HelloSupported = false;
     bool PTP_BoundarySupported = false;
@@ -165,7 +165,7 @@ struct TInterfaceSubmoduleItem {
     bool MulticastBoundarySupported = false;
     bool ParameterizationDisallowed = false;
     bool DelayMeasurementSupported = false;
-    std::string Writeable_IM_Records;
+    TText Writeable_IM_Records;
     bool IM5_Supported = false;
     TWord MaxFrameStartTime = 0;
     TWord MinNRT_Gap = 0;

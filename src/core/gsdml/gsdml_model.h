@@ -32,28 +32,28 @@
 namespace cfq::gsdml {
 
 struct TISO15745Reference {
-    std::string ISO15745Part;
-    std::string ISO15745Edition;
-    std::string ISO15745Technology;  // element "ProfileTechnology"
+    TText ISO15745Part;
+    TText ISO15745Edition;
+    TText ISO15745Technology;  // element "ProfileTechnology"
 };
 
 // "ProfileHeader": element texts of its children, all optional.
 struct TProfileHeader {
-    std::string ProfileIdentification;
-    std::string ProfileRevision;
-    std::string ProfileName;
-    std::string ProfileSource;
-    std::string ProfileClassID;
-    std::string ProfileDate;
+    TText ProfileIdentification;
+    TText ProfileRevision;
+    TText ProfileName;
+    TText ProfileSource;
+    TText ProfileClassID;
+    TText ProfileDate;
     TISO15745Reference ISO15745Reference;
-    std::vector<std::string> IASInterfaceType;
+    std::vector<TText> IASInterfaceType;
     bool Read_ProfileHeader(const pugi::xml_node& node, TReader& r);
 };
 
 // "Text": one text of a language.
 struct TTextItem {
-    std::string TextId;
-    std::string Value;
+    TText TextId;
+    TText Value;
     bool Read_Text(const pugi::xml_node& node, TReader& r);
 };
 
@@ -63,7 +63,7 @@ struct TPrimaryLanguage {
 };
 
 struct TLanguage {
-    std::string Lang;  // attribute "xml:lang"
+    TText Lang;  // attribute "xml:lang"
     std::vector<TTextItem> TextList;
     bool Read_Language(const pugi::xml_node& node, TReader& r);
 };
@@ -142,6 +142,7 @@ public:
 
 private:
     bool Decode_Document(const pugi::xml_node& root, TReader& r);
+    std::unique_ptr<TText_Store> store_;  // the characters of every text of the tree
     std::string decode_failure_;
 };
 

@@ -218,7 +218,7 @@ bool TVirtualSubmoduleList::Read_VirtualSubmoduleList(const pugi::xml_node& node
         Each("VirtualSubmoduleItem", VirtualSubmoduleItelList, &TVirtualSubmoduleItem::Read_VirtualSubmoduleItem));
 }
 
-const std::string& Entry_ID(const TSubmoduleListEntry& entry)
+const TText& Entry_ID(const TSubmoduleListEntry& entry)
 {
     if (const auto* s = As_Submodule(entry)) return s->ID;
     return std::get<TPortSubmoduleItem>(entry).ID;

@@ -17,21 +17,21 @@ namespace cfq::gsdml {
 // "ModuleInfo" of an access point, module or submodule. Fails without "Name"
 // or "InfoText".
 struct TModuleInfo {
-    std::string CategoryRef;      // id of a category item, raw
-    std::string SubCategory1Ref;  // raw
-    std::string Name;             // text id
-    std::string InfoText;         // text id
-    std::string VendorName;       // plain text
-    std::string OrderNumber;
-    std::string HardwareRelease;
-    std::string SoftwareRelease;
+    TText CategoryRef;      // id of a category item, raw
+    TText SubCategory1Ref;  // raw
+    TText Name;             // text id
+    TText InfoText;         // text id
+    TText VendorName;       // plain text
+    TText OrderNumber;
+    TText HardwareRelease;
+    TText SoftwareRelease;
     std::unique_ptr<TFamily> Family;
     bool Read_ModuleInfo(const pugi::xml_node& node, TReader& r);
 };
 
 struct TSubslotItem {
     TWord SubslotNumber = 0;
-    std::string TextId;
+    TText TextId;
     bool Read_SubslotItem(const pugi::xml_node& node, TReader& r);
 };
 
@@ -44,17 +44,17 @@ struct TSubslotList {
 
 struct TBitDataItem {
     TByte BitOffset = 0;
-    std::string TextId;
+    TText TextId;
     bool Read_BitDataItem(const pugi::xml_node& node, TReader& r);
 };
 
 // "DataItem" of an "Input" or "Output".
 struct TDataItem {
-    std::string DataType;
+    TText DataType;
     TWord Length = 0;
     bool UseAsBits = false;
     bool Subordinate = false;
-    std::string TextId;
+    TText TextId;
     std::vector<TBitDataItem> BitDataItemList;
     bool Read_DataItem(const pugi::xml_node& node, TReader& r);
 
@@ -76,7 +76,7 @@ struct TData {
 
 struct TQuality {
     TWord BitOffset = 0;
-    std::string Format;
+    TText Format;
     bool OppositeDirection = false;
     bool Read_Quality(const pugi::xml_node& node, TReader& r);
 };
@@ -91,7 +91,7 @@ struct TChannel {
 
 // "Input" or "Output".
 struct TInputOutput {
-    std::string Consistency;
+    TText Consistency;
     std::vector<TDataItem> DataItemList;
     std::vector<TChannel> ChannelList;
     bool Read_InputOutput(const pugi::xml_node& node, TReader& r);
@@ -116,15 +116,15 @@ struct TIOData {
 // Common part of a submodule item and a virtual submodule item. `IOData`
 // always exists; a submodule without "IOData" fails.
 struct TSubmoduleItemBase {
-    std::string ID;
+    TText ID;
     TCardinal SubmoduleIdentNumber = 0;
     TCardinal API = 0;
     bool PROFIsafeSupported = false;
-    std::string Writeable_IM_Records;  // raw list
+    TText Writeable_IM_Records;  // raw list
     bool IM5_Supported = false;
     TCardinal Max_iParameterSize = 0;
     TWord SubsysModuleDirIndex = 0;
-    std::string SupportedSubstitutionModes;  // raw list
+    TText SupportedSubstitutionModes;  // raw list
     bool MayIssueProcessAlarm = false;
     TIOData IOData;
     std::unique_ptr<TRecordDataList> RecordDataList;
@@ -139,13 +139,13 @@ struct TSubmoduleItemBase {
 
 // "SubmoduleItem" of the application process's submodule list.
 struct TSubmoduleItem : TSubmoduleItemBase {
-    std::string RequiredSchemaVersion;
+    TText RequiredSchemaVersion;
     bool Read_SubmoduleItem(const pugi::xml_node& node, TReader& r);
 };
 
 // "VirtualSubmoduleItem" of a module or access point.
 struct TVirtualSubmoduleItem : TSubmoduleItemBase {
-    std::string FixedInSubslots = "1";  // raw list
+    TText FixedInSubslots = "1";  // raw list
     bool Read_VirtualSubmoduleItem(const pugi::xml_node& node, TReader& r);
 };
 
@@ -167,7 +167,7 @@ inline const TPortSubmoduleItem* As_Port(const TSubmoduleListEntry& entry)
 {
     return std::get_if<TPortSubmoduleItem>(&entry);
 }
-const std::string& Entry_ID(const TSubmoduleListEntry& entry);
+const TText& Entry_ID(const TSubmoduleListEntry& entry);
 
 // "SubmoduleList" of the application process.
 struct TSubmoduleList {
@@ -182,10 +182,10 @@ struct TSubmoduleList {
 // ---- usable modules and submodules -----------------------------------------
 
 struct TModulesItemRef {
-    std::string ModuleItemTarget;
-    std::string AllowedInSlots;  // raw slot lists
-    std::string UsedInSlots;
-    std::string FixedInSlots;
+    TText ModuleItemTarget;
+    TText AllowedInSlots;  // raw slot lists
+    TText UsedInSlots;
+    TText FixedInSlots;
     bool Read_ModuleItemRef(const pugi::xml_node& node, TReader& r);
 };
 
@@ -195,10 +195,10 @@ struct TUseableModules {
 };
 
 struct TSubmoduleItemRef {
-    std::string SubmoduleItemTarget;
-    std::string AllowedInSubslots;  // raw subslot lists
-    std::string UsedInSubslots;
-    std::string FixedInSubslots;
+    TText SubmoduleItemTarget;
+    TText AllowedInSubslots;  // raw subslot lists
+    TText UsedInSubslots;
+    TText FixedInSubslots;
     bool Read_SubmoduleItemRef(const pugi::xml_node& node, TReader& r);
 };
 
@@ -211,10 +211,10 @@ struct TUseableSubmodules {
 
 // "ModuleItem". Fails without "ModuleInfo"; failures of its lists fail it too.
 struct TModuleItem {
-    std::string ID;
+    TText ID;
     TCardinal ModuleIdentNumber = 1;  // unreadable: 1
-    std::string RequiredSchemaVersion;
-    std::string PhysicalSubslots;  // raw list
+    TText RequiredSchemaVersion;
+    TText PhysicalSubslots;  // raw list
     TWord FieldbusType = 0;
     TModuleInfo ModuleInfo;
     std::unique_ptr<TSubslotList> SubslotList;

@@ -4,6 +4,32 @@
 
 namespace cfq::gsdml {
 
+TText TText_Store::Keep(std::string_view text)
+{
+    if (text.empty()) return TText();
+    const std::size_t need = text.size() + 1;
+    if (need > room_) {
+        constexpr std::size_t kBlock = 64 * 1024;
+        const std::size_t size = need > kBlock / 4 ? need : kBlock;
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        if (size == kBlock) {
+            free_ = blocks_.back().get();
+            room_ = size;
+        } else {
+            char* own = blocks_.back().get();
+            std::memcpy(own, text.data(), text.size());
+            own[text.size()] = '\0';
+            return TText(own, text.size());
+        }
+    }
+    char* at = free_;
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\0';
+    free_ += need;
+    room_ -= need;
+    return TText(at, text.size());
+}
+
 bool TReader::Fail(std::string why)
 {
     why_ = std::move(why);
@@ -44,17 +70,27 @@ std::string TReader::Reason() const
     return path + ": " + why_;
 }
 
-TElement& TElement::Real(const char* name, float& field)
+float TElement::Real_Value(const char* text)
 {
-    const auto a = node_.attribute(name);
-    if (!a) return *this;
-    std::string text(Trim_View(a.value()));
-    for (char& c : text)
+    std::string number(Trim_View(text));
+    for (char& c : number)
         if (c == ',') c = '.';
     float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    field = (error == std::errc() && end == text.data() + text.size() && !text.empty()) ? value : 0.0f;
-    return *this;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return (error == std::errc() && end == number.data() + number.size() && !number.empty()) ? value : 0.0f;
+}
+
+void TElement::List_Attributes()
+{
+    attribute_count_ = 0;
+    for (auto a = node_.first_attribute(); a; a = a.next_attribute()) {
+        if (attribute_count_ == kListedAttributes) {
+            attribute_overflow_ = true;
+            return;
+        }
+        const char* name = a.name();
+        attributes_[attribute_count_++] = {Key(name[0], std::strlen(name)), name, a.value()};
+    }
 }
 
 void TElement::Fail_Attribute(const char* name, const char* text)

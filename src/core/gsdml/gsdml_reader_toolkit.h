@@ -51,6 +51,11 @@ enum class On_Failure { Propagate, Ignore };
 // failed, for example "ApplicationProcess/ModuleList/ModuleItem[3]/ModuleInfo: no Name".
 class TReader {
 public:
+    explicit TReader(TText_Store& store) : store_(store) {}
+
+    // A copy of `text` in the root's text store.
+    TText Keep(std::string_view text) { return store_.Keep(text); }
+
     // Records why the current element fails; returns false.
     bool Fail(std::string why);
     // A failure passed through the element `segment` on its way up; returns false.
@@ -64,6 +69,7 @@ public:
     std::string Reason() const;
 
 private:
+    TText_Store& store_;
     std::string why_;
     std::vector<std::string> segments_;  // innermost first
 };
@@ -126,47 +132,53 @@ public:
     // ---- attribute phase -------------------------------------------------
 
     // String, copied verbatim.
-    TElement& Text(const char* name, std::string& field)
+    template <std::size_t N>
+    TElement& Text(const char (&name)[N], TText& field)
     {
-        if (const auto a = node_.attribute(name)) field.assign(a.value());
+        if (const char* value = Find(name, N - 1)) field = reader_.Keep(value);
         return *this;
     }
 
     // Number by the integer text rule; `fallback` for an unreadable text; the
     // value is truncated to the width of the field.
-    template <class T>
-    TElement& Number(const char* name, T& field, std::int32_t fallback = 0)
+    template <std::size_t N, class T>
+    TElement& Number(const char (&name)[N], T& field, std::int32_t fallback = 0)
     {
         static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
-        if (const auto a = node_.attribute(name))
-            field = static_cast<T>(static_cast<std::uint32_t>(Parse_Int_Text(a.value()).value_or(fallback)));
+        if (const char* value = Find(name, N - 1))
+            field = static_cast<T>(static_cast<std::uint32_t>(Parse_Int_Text(value).value_or(fallback)));
         return *this;
     }
 
     // Number that must be readable: any other text fails the attribute phase.
-    template <class T>
-    TElement& Strict(const char* name, T& field)
+    template <std::size_t N, class T>
+    TElement& Strict(const char (&name)[N], T& field)
     {
         static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
-        if (const auto a = node_.attribute(name)) {
-            const auto value = Parse_Int_Text(a.value());
-            if (value)
-                field = static_cast<T>(static_cast<std::uint32_t>(*value));
+        if (const char* value = Find(name, N - 1)) {
+            if (const auto number = Parse_Int_Text(value))
+                field = static_cast<T>(static_cast<std::uint32_t>(*number));
             else
-                Fail_Attribute(name, a.value());
+                Fail_Attribute(name, value);
         }
         return *this;
     }
 
     // Boolean: true exactly for the text "TRUE", trimmed and in any case.
-    TElement& Flag(const char* name, bool& field)
+    template <std::size_t N>
+    TElement& Flag(const char (&name)[N], bool& field)
     {
-        if (const auto a = node_.attribute(name)) field = Is_True_Text(a.value());
+        if (const char* value = Find(name, N - 1)) field = Is_True_Text(value);
         return *this;
     }
 
     // Floating-point number (point or comma as the decimal separator); 0 when unreadable.
-    TElement& Real(const char* name, float& field);
+    template <std::size_t N>
+    TElement& Real(const char (&name)[N], float& field)
+    {
+        if (const char* value = Find(name, N - 1)) field = Real_Value(value);
+        return *this;
+    }
 
     // True when every attribute was read; the children may then be read.
     bool Attributes_Read() const { return attributes_ok_; }
@@ -174,19 +186,19 @@ public:
     // ---- children --------------------------------------------------------
 
     // The attribute `attribute` of the first child `child`, when both exist.
-    TElement& Child_Text(const char* child, const char* attribute, std::string& field)
+    TElement& Child_Text(const char* child, const char* attribute, TText& field)
     {
         if (const auto c = node_.child(child))
-            if (const auto a = c.attribute(attribute)) field.assign(a.value());
+            if (const auto a = c.attribute(attribute)) field = reader_.Keep(a.value());
         return *this;
     }
 
     // The same, with the child required: absent, the element fails.
-    bool Required_Child_Text(const char* child, const char* attribute, std::string& field)
+    bool Required_Child_Text(const char* child, const char* attribute, TText& field)
     {
         const auto c = node_.child(child);
         if (!c) return reader_.Fail(std::string("no ") + child);
-        if (const auto a = c.attribute(attribute)) field.assign(a.value());
+        if (const auto a = c.attribute(attribute)) field = reader_.Keep(a.value());
         return true;
     }
 
@@ -227,6 +239,7 @@ public:
     template <class... Rules>
     bool Walk(Rules... rules)
     {
+        if constexpr (sizeof...(Rules) == 1) (Reserve(*rules.list), ...);
         for (auto c = node_.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             bool ok = true;
@@ -259,6 +272,15 @@ private:
         return reader_.Through(name);
     }
 
+    // Room for every child element, so that a long list grows once.
+    template <class List>
+    void Reserve(List& list) const
+    {
+        std::size_t n = 0;
+        for (auto c = node_.first_child(); c; c = c.next_sibling()) n += c.type() == pugi::node_element;
+        list.reserve(list.size() + n);
+    }
+
     template <class List, class T>
     bool Try_Item(const pugi::xml_node& c, Item_Rule<List, T>& rule, bool& ok)
     {
@@ -274,10 +296,49 @@ private:
     }
 
     void Fail_Attribute(const char* name, const char* text);
+    static float Real_Value(const char* text);
+
+    // The value of the attribute named exactly `name` (of `length` bytes), or
+    // null when the element has none. The element's attributes are listed
+    // once, at the first request, so that a table of rows costs one pass.
+    const char* Find(const char* name, std::size_t length)
+    {
+        if (attribute_count_ < 0) List_Attributes();
+        // Attributes usually come in the order of the rows: the search starts
+        // after the last match and wraps around.
+        const std::uint32_t key = Key(name[0], length);
+        for (int k = 0, i = next_; k < attribute_count_; ++k, ++i) {
+            if (i == attribute_count_) i = 0;
+            const auto& a = attributes_[i];
+            if (a.key == key && std::memcmp(a.name, name, length) == 0) {
+                next_ = i + 1;
+                return a.value;
+            }
+        }
+        if (attribute_overflow_)
+            if (const auto a = node_.attribute(name)) return a.value();
+        return nullptr;
+    }
+    static std::uint32_t Key(char first, std::size_t length)
+    {
+        return static_cast<std::uint32_t>(length) << 8 | static_cast<unsigned char>(first);
+    }
+    void List_Attributes();
+
+    struct Attribute_Entry {
+        std::uint32_t key;  // length and first character of the name
+        const char* name;
+        const char* value;
+    };
+    static constexpr int kListedAttributes = 48;
 
     pugi::xml_node node_;
     TReader& reader_;
     bool attributes_ok_ = true;
+    bool attribute_overflow_ = false;
+    int attribute_count_ = -1;
+    int next_ = 0;
+    Attribute_Entry attributes_[kListedAttributes];
 };
 
 }  // namespace cfq::gsdml

@@ -64,7 +64,7 @@ template <class Value, bool C, bool V>
 bool TF_Parameter<Value, C, V>::Read_F_Parameter(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
-    if constexpr (std::is_same_v<Value, std::string>)
+    if constexpr (std::is_same_v<Value, TText>)
         e.Text("DefaultValue", DefaultValue);
     else
         e.Number("DefaultValue", DefaultValue);

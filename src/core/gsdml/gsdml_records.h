@@ -10,16 +10,16 @@ namespace cfq::gsdml {
 
 // "Ref": one editable value of a parameter record.
 struct TRecordDataReference {
-    std::string ID;
-    std::string TextId;           // text id of the parameter's name
-    std::string ValueItemTarget;  // id of a value item; empty: no list of choices
+    TText ID;
+    TText TextId;           // text id of the parameter's name
+    TText ValueItemTarget;  // id of a value item; empty: no list of choices
     TCardinal ByteOffset = 0;     // byte position in the record
     TInteger BitOffset = 0;       // bit position within the byte for bit fields
-    std::string DataType;         // GSDML data type name, raw
+    TText DataType;         // GSDML data type name, raw
     TWord Length = 0;             // bytes, for string and octet types
     TInteger BitLength = 0;       // width of a bit area
-    std::string DefaultValue;     // raw
-    std::string AllowedValues;    // raw (values and ranges such as "0..255 300")
+    TText DefaultValue;     // raw
+    TText AllowedValues;    // raw (values and ranges such as "0..255 300")
     bool Changeable = true;
     bool Visible = true;
     bool Read_Ref(const pugi::xml_node& node, TReader& r);
@@ -31,8 +31,8 @@ struct TParameterRecordDataItem {
     TWord TransferSequence = 0;
     bool ChangeableWithBump = false;
     TInteger Length = 0;        // record length in bytes
-    std::string Name;           // text id
-    std::string ConstData;      // "Data" of the first "Const", raw (comma-separated bytes)
+    TText Name;           // text id
+    TText ConstData;      // "Data" of the first "Const", raw (comma-separated bytes)
     TInteger ByteOffset = 0;    // "ByteOffset" of the first "Const"
     std::vector<TRecordDataReference> RecordDataReferenceList;
     bool Read_ParameterRecordDataItem(const pugi::xml_node& node, TReader& r);
@@ -40,15 +40,15 @@ struct TParameterRecordDataItem {
 
 // "Assign": one choice of a value item.
 struct TAssign {
-    std::string TextId;   // text id of the choice's label
-    std::string Content;  // the value, raw
+    TText TextId;   // text id of the choice's label
+    TText Content;  // the value, raw
     bool Read_Assign(const pugi::xml_node& node, TReader& r);
 };
 
 // "ValueItem": a list of choices, found by its ID.
 struct TValueItem {
-    std::string ID;
-    std::string Help;  // text id
+    TText ID;
+    TText Help;  // text id
     std::vector<TAssign> AssignmentsList;
     bool Read_ValueItem(const pugi::xml_node& node, TReader& r);
 };
@@ -63,17 +63,17 @@ struct TValueList {
 template <class Value, bool Changeable_Default, bool Visible_Default>
 struct TF_Parameter {
     Value DefaultValue{};
-    std::string AllowedValues;  // raw
+    TText AllowedValues;  // raw
     bool Changeable = Changeable_Default;
     bool Visible = Visible_Default;
     bool Read_F_Parameter(const pugi::xml_node& node, TReader& r);
 };
 
-struct TF_Check_iPar : TF_Parameter<std::string, false, false> {};
-struct TF_SIL : TF_Parameter<std::string, true, true> {};
-struct TF_CRC_Length : TF_Parameter<std::string, false, false> {};
-struct TF_CRC_Seed : TF_Parameter<std::string, false, true> {};
-struct TF_Passivation : TF_Parameter<std::string, false, true> {};
+struct TF_Check_iPar : TF_Parameter<TText, false, false> {};
+struct TF_SIL : TF_Parameter<TText, true, true> {};
+struct TF_CRC_Length : TF_Parameter<TText, false, false> {};
+struct TF_CRC_Seed : TF_Parameter<TText, false, true> {};
+struct TF_Passivation : TF_Parameter<TText, false, true> {};
 struct TF_Block_ID : TF_Parameter<TInteger, false, true> {};
 struct TF_Par_Version : TF_Parameter<TInteger, false, true> {};
 struct TF_Source_Add : TF_Parameter<TWord, true, true> {};
@@ -86,7 +86,7 @@ struct TF_iPar_CRC : TF_Parameter<TCardinal, true, true> {};
 // that is missing stops the reading there; what came before is kept.
 struct TF_ParameterRecordDataItem {
     TWord F_ParamDescCRC = 0;
-    std::string F_SupportedParameters;
+    TText F_SupportedParameters;
     TWord Index = 0;
     TWord TransferSequence = 0;
     bool ChangeableWithBump = false;

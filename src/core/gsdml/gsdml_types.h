@@ -8,9 +8,12 @@
 // a std::unique_ptr (null while absent). Lists keep document order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,5 +30,55 @@ using TInteger = std::int32_t;    // signed 32 bit
 
 class TReader;  // the state of one decode (gsdml_reader_toolkit.h)
 class TGSDML;   // the root (gsdml_model.h)
+
+// A text of the model ("string" fields): read-only, UTF-8, always followed by
+// a NUL. Its characters live in the text store of the root that decoded it
+// (or are a literal default), so a TText stays valid as long as its root
+// lives, wherever the object holding it is moved. Compare it with any text;
+// use view() or str() for the standard types.
+class TText {
+public:
+    constexpr TText() noexcept = default;
+    template <std::size_t N>
+    constexpr TText(const char (&literal)[N]) noexcept : data_(literal), size_(N - 1)
+    {
+    }
+
+    const char* data() const noexcept { return data_; }
+    const char* c_str() const noexcept { return data_; }
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::string_view view() const noexcept { return {data_, size_}; }
+    operator std::string_view() const noexcept { return view(); }
+    std::string str() const { return std::string(data_, size_); }
+
+    friend bool operator==(const TText& a, const TText& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const TText& a, std::string_view b) noexcept { return a.view() == b; }
+    friend bool operator==(const TText& a, const char* b) noexcept { return a.view() == std::string_view(b); }
+    friend bool operator==(const TText& a, const std::string& b) noexcept { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const TText& t) { return out << t.view(); }
+
+private:
+    friend class TText_Store;
+    TText(const char* data, std::size_t size) noexcept : data_(data), size_(size) {}
+    const char* data_ = "";
+    std::size_t size_ = 0;
+};
+
+// The characters of every TText of one root, kept in a few large blocks.
+class TText_Store {
+public:
+    TText_Store() = default;
+    TText_Store(const TText_Store&) = delete;
+    TText_Store& operator=(const TText_Store&) = delete;
+
+    // A copy of `text` that lives as long as the store.
+    TText Keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t room_ = 0;
+};
 
 }  // namespace cfq::gsdml
