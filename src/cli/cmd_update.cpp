@@ -1,0 +1,140 @@
+// cfq4410-cli update PROJECT_FOLDER --ip A.B.C.D [--option both|firmware|configuration] [--no-read-back]
+// The update step without a window: compile the project into its bank files,
+// test that the device answers, write the update job and run the updater.
+#include "cli/cli_command.h"
+
+#include "core/image/compile_image.h"
+#include "core/language/message_catalog.h"
+#include "core/shell/app_state.h"
+#include "core/shell/paths.h"
+#include "core/shell/text_rules.h"
+#include "core/update/device_update.h"
+#include "core/update/system_echo.h"
+#include "core/update/update_job.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace cfq::cli {
+
+namespace {
+
+// Exit statuses of the update command.
+enum Update_Exit : int {
+    kExit_Handed_Over = 0,     // the updater ran (or still runs after the wait)
+    kExit_Failure = 1,         // e.g. the job file could not be written
+    kExit_Usage = 2,
+    kExit_Compile_Failed = 3,
+    kExit_No_Answer = 4,       // the device did not answer
+    kExit_Updater_Not_Started = 5,
+    kExit_No_Echo_Method = 6,  // this user cannot send echo requests
+};
+
+const char* const kUsage =
+    "Usage: cfq4410-cli update PROJECT_FOLDER --ip A.B.C.D [--option both|firmware|configuration] [--no-read-back]\n";
+
+int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
+{
+    std::string project_text, ip;
+    int option = kUpdate_Firmware_And_Configuration;
+    bool read_back = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--ip" && i + 1 < args.size()) {
+            ip = args[++i];
+        } else if (a == "--option" && i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            if (v == "both") option = kUpdate_Firmware_And_Configuration;
+            else if (v == "firmware") option = kUpdate_Firmware;
+            else if (v == "configuration") option = kUpdate_Configuration;
+            else {
+                io.err << "Unknown update option: " << v << "\n" << kUsage;
+                return kExit_Usage;
+            }
+        } else if (a == "--no-read-back") {
+            read_back = false;
+        } else if (!a.empty() && a[0] != '-' && project_text.empty()) {
+            project_text = a;
+        } else {
+            io.err << "Unexpected argument: " << a << "\n" << kUsage;
+            return kExit_Usage;
+        }
+    }
+    if (project_text.empty() || ip.empty()) {
+        io.err << kUsage;
+        return kExit_Usage;
+    }
+    if (!Is_Strict_IPv4_Text(ip)) {
+        io.err << "Not an IPv4 address: " << ip << "\n";
+        return kExit_Usage;
+    }
+    std::error_code ec;
+    std::filesystem::path project = std::filesystem::absolute(Path_From_Utf8(project_text), ec).lexically_normal();
+    if (!project.has_filename()) project = project.parent_path();
+    if (ec || !std::filesystem::is_directory(project, ec)) {
+        io.err << "Not a project folder: " << project_text << "\n";
+        return kExit_Usage;
+    }
+
+    // The program folder is the tool's own, as for the configurator: the same
+    // job file, firmware image and updater.
+    TApp_State state;
+    state.Init_Folders(Executable_Folder(io.argv0));
+    state.Project_Name = Utf8_From_Path(project.filename());
+    state.Project_Folder = project;
+    state.Set_Files();
+
+    const TCompile_Result compiled = Compile_And_Write_Banks(TCompile_Input::For_Project(project));
+    if (!compiled.Ok()) {
+        io.err << "Compile failed: " << compiled.Error << "\n";
+        return kExit_Compile_Failed;
+    }
+    io.out << "Compiled " << Utf8_From_Path(state.Files.Bank1_File) << " and " << Utf8_From_Path(state.Files.Bank2_File)
+           << "\n";
+
+    TSteady_Clock clock;
+    TSystem_Process_Starter starter;
+    TUpdate_Services services{&Make_System_Echo_Client, clock, starter, clock};
+    io.out << "Testing " << ip << " (up to " << kPing_Overall_Limit_Ms / 1000 << " s)...\n" << std::flush;
+    const TUpdate_Report report = Perform_Update(state, TUpdate_Request{ip, option, read_back}, services);
+
+    const TMessage_Catalog english;
+    switch (report.outcome) {
+    case Update_Outcome::No_Echo_Method:
+        io.err << report.detail << "\n";
+        return kExit_No_Echo_Method;
+    case Update_Outcome::Device_Not_Found:
+        io.err << english.Message(1036) << " No answer from " << ip << ".\n";
+        return kExit_No_Answer;
+    case Update_Outcome::Address_Error:
+        io.err << english.Message(1037) << " No answer from " << ip
+               << (report.detail.empty() ? std::string() : " (" + report.detail + ")") << ".\n";
+        return kExit_No_Answer;
+    case Update_Outcome::Job_Not_Written:
+        io.err << report.detail << "\n";
+        return kExit_Failure;
+    case Update_Outcome::Updater_Not_Started:
+        io.err << report.detail << "\n";
+        return kExit_Updater_Not_Started;
+    case Update_Outcome::Updater_Ended:
+        io.out << "Wrote " << Utf8_From_Path(report.job_file) << "; the updater " << Utf8_From_Path(report.updater)
+               << " ended with status " << report.exit_code.value_or(-1) << ".\n";
+        return kExit_Handed_Over;
+    case Update_Outcome::Updater_Still_Running:
+        io.out << "Wrote " << Utf8_From_Path(report.job_file) << "; the updater " << Utf8_From_Path(report.updater)
+               << " still runs after " << kProgram_Wait_Limit_Ms / 1000 << " s; no longer waiting for it.\n";
+        return kExit_Handed_Over;
+    }
+    return kExit_Failure;
+}
+
+const Cli_Command_Registration registration{
+    {"update", "update PROJECT_FOLDER --ip A.B.C.D [--option both|firmware|configuration] [--no-read-back]",
+     "compile a project, test the device address, write Ethernet_Update.xml and run the updater "
+     "(exit 3: compile failed, 4: no answer, 5: updater not started, 6: no echo method)",
+     Run_Update}};
+
+}  // namespace
+
+}  // namespace cfq::cli
