@@ -21,7 +21,6 @@
 #include <future>
 #if defined(_MSC_VER)
 #pragma comment(lib, "iphlpapi.lib")
-#pragma comment(lib, "ws2_32.lib")
 #endif
 #else
 #include <arpa/inet.h>
@@ -144,14 +143,16 @@ public:
     std::unique_ptr<TEcho_Attempt> Send(const std::string& address, const std::string& payload) override
     {
         Check_Address(address);
-        IN_ADDR addr{};
-        if (InetPtonA(AF_INET, address.c_str(), &addr) != 1) throw Echo_Error("\"" + address + "\" is not an IPv4 address");
+        const auto bytes = IP_Text_To_Bytes(address).bytes;  // checked above
+        // IPAddr holds the address in network order, first byte lowest in memory.
+        IPAddr addr = 0;
+        std::memcpy(&addr, bytes.data(), 4);
         HANDLE h = IcmpCreateFile();
         if (h == INVALID_HANDLE_VALUE) throw Echo_Error(std::system_category().message(static_cast<int>(GetLastError())));
         auto future = std::async(std::launch::async, [h, addr, payload] {
             std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + payload.size() + 8 + 64);
             std::string data = payload;
-            const DWORD n = IcmpSendEcho(h, addr.S_un.S_addr, data.data(), static_cast<WORD>(data.size()), nullptr,
+            const DWORD n = IcmpSendEcho(h, addr, data.data(), static_cast<WORD>(data.size()), nullptr,
                                          reply.data(), static_cast<DWORD>(reply.size()), 400);
             IcmpCloseHandle(h);
             if (n == 0) return Echo_State::Answer_Without_Data;
