@@ -1,0 +1,47 @@
+// cfq4410-cli compile PROJECT_FOLDER: compiles a project into bin/bank1.bin
+// and bin/bank2.bin, as the update step of the configurator does.
+#include "cli/cli_command.h"
+
+#include "core/image/compile_image.h"
+#include "core/shell/paths.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace cfq::cli {
+
+namespace {
+
+int Run_Compile(const std::vector<std::string>& args, Cli_Io& io)
+{
+    if (args.size() != 1) {
+        io.err << "Usage: cfq4410-cli compile PROJECT_FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder = Path_From_Utf8(args[0]);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        io.err << "Not a project folder: " << args[0] << "\n";
+        return 1;
+    }
+    const TCompile_Input input = TCompile_Input::For_Project(folder);
+    const TCompile_Result result = Compile_And_Write_Banks(input);
+    if (!result.Ok()) {
+        io.err << result.Error << "\n";
+        return 1;
+    }
+    const TBank_Images& banks = *result.Banks;
+    io.out << "Compiled " << args[0] << ": bank1.bin " << banks.Bank1.size() << " bytes, bank2.bin "
+           << banks.Bank2.size() << " bytes, " << banks.CAN_Entries << " CAN entries, " << banks.Devices
+           << " devices compiled\n";
+    return 0;
+}
+
+const Cli_Command_Registration registration{{"compile", "compile PROJECT_FOLDER",
+                                             "compile a project folder into bin/bank1.bin and bin/bank2.bin",
+                                             Run_Compile}};
+
+}  // namespace
+
+}  // namespace cfq::cli

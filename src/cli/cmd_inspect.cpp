@@ -1,0 +1,387 @@
+// cfq4410-cli inspect FILE [--json]: prints a bank 1 or bank 2 file for a
+// person (or as JSON for scripts). A file that is not a bank of either kind,
+// or a bank 1 whose checksum does not match, ends with a non-zero status.
+#include "cli/cli_command.h"
+
+#include "core/image/bank_decode.h"
+#include "core/image/settings_block.h"
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace cfq::cli {
+
+namespace {
+
+std::string Hex32(std::uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(v));
+    return buf;
+}
+
+std::string Hex(std::uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%X", static_cast<unsigned>(v));
+    return buf;
+}
+
+std::string Dotted(const std::array<std::uint8_t, 4>& o)
+{
+    return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." + std::to_string(o[3]);
+}
+
+// Text fields hold one byte per character.
+QString Field_Text(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+std::string Field_Text_Utf8(const std::string& bytes) { return Field_Text(bytes).toStdString(); }
+
+std::string Name_Bytes(const std::array<std::uint8_t, kDevice_Name_Size>& field)
+{
+    std::string s;
+    for (const std::uint8_t c : field) {
+        if (c == 0) break;
+        s.push_back(static_cast<char>(c));
+    }
+    return s;
+}
+
+std::string Data_Hex(const std::vector<std::uint8_t>& data)
+{
+    std::string s;
+    char buf[4];
+    for (const std::uint8_t b : data) {
+        std::snprintf(buf, sizeof buf, "%02X", b);
+        if (!s.empty()) s += ' ';
+        s += buf;
+    }
+    return s;
+}
+
+// ------------------------------------------------------------------ bank 1
+
+void Print_Bank1(const TBank1_Contents& c, std::ostream& out)
+{
+    out << "bank 1: settings block, 2048 bytes\n"
+        << "  CAN bit rate:            " << c.Baudrate << " bit/s\n"
+        << "  IP address:              " << Dotted(c.IP_Address) << "\n"
+        << "  subnet mask:             " << Dotted(c.Subnet_Mask) << "\n"
+        << "  default gateway:         " << (c.Has_Gateway() ? Dotted(c.Gateway) : std::string("none")) << "\n"
+        << "  name of station:         \"" << Field_Text_Utf8(c.Station_Name) << "\"\n"
+        << "  CAN entries in use:      " << c.CAN_Count << "\n"
+        << "  PROFINET input length:   " << c.Input_Length << " bytes\n"
+        << "  PROFINET output length:  " << c.Output_Length << " bytes\n"
+        << "  CAN table address:       " << Hex32(c.CAN_Table_Address) << "\n"
+        << "  IO devices compiled:     " << c.Device_Count << "\n"
+        << "  device section address:  " << Hex32(c.Device_Section_Address) << "\n"
+        << "  checksum:                " << Hex32(c.Stored_Checksum)
+        << (c.Checksum_Ok() ? " (matches)" : " (DOES NOT MATCH: computed " + Hex32(c.Computed_Checksum) + ")")
+        << "\n";
+}
+
+QJsonObject Bank1_Json(const TBank1_Contents& c)
+{
+    QJsonObject o;
+    o["bank"] = 1;
+    o["size"] = static_cast<qint64>(kSettings_Block_Size);
+    o["can_baudrate"] = static_cast<qint64>(c.Baudrate);
+    o["ip_address"] = QString::fromStdString(Dotted(c.IP_Address));
+    o["subnet_mask"] = QString::fromStdString(Dotted(c.Subnet_Mask));
+    o["gateway"] = c.Has_Gateway() ? QJsonValue(QString::fromStdString(Dotted(c.Gateway))) : QJsonValue();
+    o["station_name"] = Field_Text(c.Station_Name);
+    o["can_entries"] = static_cast<qint64>(c.CAN_Count);
+    o["profinet_input_length"] = static_cast<qint64>(c.Input_Length);
+    o["profinet_output_length"] = static_cast<qint64>(c.Output_Length);
+    o["can_table_address"] = static_cast<qint64>(c.CAN_Table_Address);
+    o["device_count"] = static_cast<qint64>(c.Device_Count);
+    o["device_section_address"] = static_cast<qint64>(c.Device_Section_Address);
+    o["checksum"] = QJsonObject{{"stored", static_cast<qint64>(c.Stored_Checksum)},
+                                {"computed", static_cast<qint64>(c.Computed_Checksum)},
+                                {"matches", c.Checksum_Ok()}};
+    return o;
+}
+
+// ------------------------------------------------------------------ bank 2
+
+bool Is_Sent(const TCAN_Frame_Entry& e) { return (e.Direction & kCAN_Sent) != 0; }
+
+std::vector<std::string> Triggers(const TCAN_Frame_Entry& e)
+{
+    std::vector<std::string> t;
+    if (e.Direction & kCAN_On_Change) t.push_back("on-change");
+    if (e.Direction & kCAN_On_Timer) t.push_back("on-timer");
+    if (e.Direction & kCAN_On_Command) t.push_back("on-command");
+    return t;
+}
+
+bool Is_Empty_Rule(const TPROFINET_Master_Rule& r)
+{
+    return r.IP_Address == std::array<std::uint8_t, 4>{} && Name_Bytes(r.PROFINET_Device_Name).empty() &&
+           r.Pos_In_Arr.empty() && r.Pos_Out_Arr.empty() && r.PROFINET_Len_In == 0 && r.PROFINET_Len_Out == 0 &&
+           r.Time_Poll == 0 && r.Options == 0;
+}
+
+void Print_Positions(const char* what, const std::vector<TPosition_Rule>& list, std::ostream& out)
+{
+    out << "      " << what << " positions:";
+    if (list.empty()) out << " none";
+    out << "\n";
+    for (const auto& p : list)
+        out << "        start " << p.Start << ", quantity " << p.Quantity << ", offset " << p.Offset << ", options "
+            << Hex(static_cast<std::uint32_t>(p.Options)) << "\n";
+}
+
+void Print_Record_Line(const TData_Prm_Description& r, std::ostream& out)
+{
+    out << "len " << r.Len << ", API " << Hex(r.API) << ", slot " << r.Slot << ", subslot " << Hex(r.Subslot)
+        << ", index " << Hex(r.Index);
+}
+void Print_Record_Line(const TESMB_API_Description& r, std::ostream& out)
+{
+    out << "len " << r.Len << ", APIs " << r.NumerofApi;
+}
+void Print_Record_Line(const TIOCR_API_Description& r, std::ostream& out)
+{
+    out << "len " << r.Len << ", IOCR " << r.IOCR << ", frame ID " << Hex(r.FrameID) << ", send clock factor "
+        << r.SendClockFactor << ", reduction rate " << r.ReductionRate << ", watchdog ratio " << r.WatchDogRatio
+        << ", data hold factor " << r.DataHoldFactor << ", tag header " << Hex(r.IOCRTagHeader) << ", APIs "
+        << r.Num_Api;
+}
+
+template <typename Record>
+void Print_Records(const char* what, const TDevice_Record_List<Record>& list, std::ostream& out)
+{
+    out << "      " << what << " (list at " << Hex32(list.Address) << "):";
+    if (list.Records.empty()) out << " none";
+    out << "\n";
+    for (const auto& r : list.Records) {
+        out << "        at " << Hex32(r.Address) << ": ";
+        Print_Record_Line(r, out);
+        out << "\n          data " << Data_Hex(r.Data) << "\n";
+    }
+}
+
+void Print_Bank2(const TBank2_Contents& c, std::size_t size, std::ostream& out)
+{
+    out << "bank 2: " << size << " bytes\n"
+        << "CAN table at 0x00050000: " << c.CAN_Used << " of " << kCAN_Table_Entries << " entries in use\n";
+    for (std::size_t i = 0; i < c.CAN_Entries.size(); ++i) {
+        const auto& e = c.CAN_Entries[i];
+        const bool extended = (e.CobID & kCAN_Extended_Frame_Bit) != 0;
+        out << "  entry " << i << ": " << (Is_Sent(e) ? "sent" : "received") << ", id "
+            << Hex(e.CobID & ~kCAN_Extended_Frame_Bit) << (extended ? " (29-bit)" : " (11-bit)") << ", length "
+            << int{e.Dim};
+        if (Is_Sent(e)) {
+            out << ", period " << e.Time << " ms, triggers";
+            const auto t = Triggers(e);
+            if (t.empty()) out << " none";
+            for (const auto& s : t) out << " " << s;
+        } else {
+            out << ", timeout " << e.TimeOut << " ms";
+        }
+        out << ", positions";
+        for (const std::uint16_t p : e.Position) out << " " << (p == kCAN_Byte_Unused ? std::string("-") : std::to_string(p));
+        out << "\n";
+    }
+    const TDevice_Section& s = c.Section;
+    out << "device section at " << Hex32(s.Base) << ", ends at " << Hex32(s.End_Address) << "\n"
+        << "  rule table " << Hex32(s.Header[Rule_Table]) << ", parameter table " << Hex32(s.Header[Parameter_Table])
+        << ", expected-submodule table " << Hex32(s.Header[ESMB_Table]) << ", IOCR table " << Hex32(s.Header[IOCR_Table])
+        << "\n";
+    for (std::size_t d = 0; d < kMax_Devices; ++d) {
+        const auto& r = s.Rules[d];
+        const bool empty = Is_Empty_Rule(r) && s.wr_Data[d].Records.empty() && s.ESMB[d].Records.empty() &&
+                           s.IOCR[d].Records.empty();
+        out << "  device " << d << ": ";
+        if (empty) {
+            out << "empty\n";
+            continue;
+        }
+        out << Dotted(r.IP_Address) << " \"" << Field_Text_Utf8(Name_Bytes(r.PROFINET_Device_Name)) << "\", input "
+            << r.PROFINET_Len_In << " bytes, output " << r.PROFINET_Len_Out << " bytes, time poll "
+            << Hex32(r.Time_Poll) << ", options " << Hex(r.Options) << "\n";
+        Print_Positions("input", r.Pos_In_Arr, out);
+        Print_Positions("output", r.Pos_Out_Arr, out);
+        Print_Records("parameter records", s.wr_Data[d], out);
+        Print_Records("expected-submodule records", s.ESMB[d], out);
+        Print_Records("IOCR records", s.IOCR[d], out);
+    }
+}
+
+QJsonArray Positions_Json(const std::vector<TPosition_Rule>& list)
+{
+    QJsonArray a;
+    for (const auto& p : list)
+        a.append(QJsonObject{{"start", p.Start}, {"quantity", p.Quantity}, {"offset", p.Offset}, {"options", p.Options}});
+    return a;
+}
+
+QJsonObject Record_Json(const TData_Prm_Description& r)
+{
+    return {{"len", static_cast<qint64>(r.Len)}, {"api", static_cast<qint64>(r.API)}, {"slot", r.Slot},
+            {"subslot", r.Subslot}, {"index", r.Index}};
+}
+QJsonObject Record_Json(const TESMB_API_Description& r) { return {{"len", r.Len}, {"number_of_apis", r.NumerofApi}}; }
+QJsonObject Record_Json(const TIOCR_API_Description& r)
+{
+    return {{"len", r.Len},
+            {"iocr", r.IOCR},
+            {"frame_id", r.FrameID},
+            {"send_clock_factor", r.SendClockFactor},
+            {"reduction_rate", r.ReductionRate},
+            {"watchdog_ratio", r.WatchDogRatio},
+            {"data_hold_factor", r.DataHoldFactor},
+            {"iocr_tag_header", r.IOCRTagHeader},
+            {"number_of_apis", r.Num_Api}};
+}
+
+template <typename Record>
+QJsonObject Records_Json(const TDevice_Record_List<Record>& list)
+{
+    QJsonArray records;
+    for (const auto& r : list.Records) {
+        QJsonObject o = Record_Json(r);
+        o["address"] = static_cast<qint64>(r.Address);
+        o["data"] = QString::fromStdString(Data_Hex(r.Data));
+        records.append(o);
+    }
+    return {{"address", static_cast<qint64>(list.Address)}, {"records", records}};
+}
+
+QJsonObject Bank2_Json(const TBank2_Contents& c, std::size_t size)
+{
+    QJsonArray entries;
+    for (std::size_t i = 0; i < c.CAN_Entries.size(); ++i) {
+        const auto& e = c.CAN_Entries[i];
+        QJsonArray positions;
+        for (const std::uint16_t p : e.Position) positions.append(p == kCAN_Byte_Unused ? QJsonValue() : QJsonValue(p));
+        QJsonObject o{{"index", static_cast<qint64>(i)},
+                      {"direction", Is_Sent(e) ? "sent" : "received"},
+                      {"identifier", static_cast<qint64>(e.CobID & ~kCAN_Extended_Frame_Bit)},
+                      {"format", (e.CobID & kCAN_Extended_Frame_Bit) ? "29-bit" : "11-bit"},
+                      {"length", e.Dim},
+                      {"positions", positions}};
+        if (Is_Sent(e)) {
+            o["period_ms"] = static_cast<qint64>(e.Time);
+            QJsonArray t;
+            for (const auto& s : Triggers(e)) t.append(QString::fromStdString(s));
+            o["triggers"] = t;
+        } else {
+            o["timeout_ms"] = static_cast<qint64>(e.TimeOut);
+        }
+        entries.append(o);
+    }
+    const TDevice_Section& s = c.Section;
+    QJsonArray devices;
+    for (std::size_t d = 0; d < kMax_Devices; ++d) {
+        const auto& r = s.Rules[d];
+        devices.append(QJsonObject{
+            {"position", static_cast<qint64>(d)},
+            {"empty", Is_Empty_Rule(r) && s.wr_Data[d].Records.empty() && s.ESMB[d].Records.empty() &&
+                          s.IOCR[d].Records.empty()},
+            {"ip_address", QString::fromStdString(Dotted(r.IP_Address))},
+            {"name", Field_Text(Name_Bytes(r.PROFINET_Device_Name))},
+            {"input_length", r.PROFINET_Len_In},
+            {"output_length", r.PROFINET_Len_Out},
+            {"time_poll", static_cast<qint64>(r.Time_Poll)},
+            {"options", static_cast<qint64>(r.Options)},
+            {"input_list_address", static_cast<qint64>(r.Pos_Add_In)},
+            {"output_list_address", static_cast<qint64>(r.Pos_Add_Out)},
+            {"input_positions", Positions_Json(r.Pos_In_Arr)},
+            {"output_positions", Positions_Json(r.Pos_Out_Arr)},
+            {"parameter_records", Records_Json(s.wr_Data[d])},
+            {"expected_submodule_records", Records_Json(s.ESMB[d])},
+            {"iocr_records", Records_Json(s.IOCR[d])},
+        });
+    }
+    QJsonObject section{{"address", static_cast<qint64>(s.Base)},
+                        {"end", static_cast<qint64>(s.End_Address)},
+                        {"rule_table", static_cast<qint64>(s.Header[Rule_Table])},
+                        {"parameter_table", static_cast<qint64>(s.Header[Parameter_Table])},
+                        {"expected_submodule_table", static_cast<qint64>(s.Header[ESMB_Table])},
+                        {"iocr_table", static_cast<qint64>(s.Header[IOCR_Table])},
+                        {"devices", devices}};
+    return {{"bank", 2},
+            {"size", static_cast<qint64>(size)},
+            {"can_entries_in_use", static_cast<qint64>(c.CAN_Used)},
+            {"can_entries", entries},
+            {"device_section", section}};
+}
+
+void Print_Json(const QJsonObject& o, std::ostream& out)
+{
+    out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+}
+
+int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
+{
+    std::string file;
+    bool json = false;
+    for (const auto& a : args) {
+        if (a == "--json") {
+            json = true;
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            file.clear();
+            break;
+        }
+    }
+    if (file.empty()) {
+        io.err << "Usage: cfq4410-cli inspect FILE [--json]\n";
+        return 2;
+    }
+    std::string bytes;
+    try {
+        bytes = Read_Whole_File(Path_From_Utf8(file));
+    } catch (const std::exception& e) {
+        io.err << e.what() << "\n";
+        return 1;
+    }
+    Byte_Buffer bank(bytes.size());
+    if (!bytes.empty()) bank.put_bytes(0, bytes.data(), bytes.size());
+
+    try {
+        if (bank.size() == kSettings_Block_Size) {
+            const TBank1_Contents c = Decode_Bank1(bank);
+            if (json)
+                Print_Json(Bank1_Json(c), io.out);
+            else
+                Print_Bank1(c, io.out);
+            if (!c.Checksum_Ok()) {
+                io.err << file << ": wrong checksum: stored " << Hex32(c.Stored_Checksum) << ", computed "
+                       << Hex32(c.Computed_Checksum) << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (bank.size() < kBank2_Minimum_Size)
+            throw Bank_Format_Error("wrong size: " + std::to_string(bank.size()) + " bytes; a bank 1 file has " +
+                                    std::to_string(kSettings_Block_Size) + " bytes and a bank 2 file at least " +
+                                    std::to_string(kBank2_Minimum_Size));
+        const TBank2_Contents c = Decode_Bank2(bank);
+        if (json)
+            Print_Json(Bank2_Json(c, bank.size()), io.out);
+        else
+            Print_Bank2(c, bank.size(), io.out);
+        return 0;
+    } catch (const Bank_Format_Error& e) {
+        io.err << file << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+const Cli_Command_Registration registration{
+    {"inspect", "inspect FILE [--json]", "print a bank1.bin or bank2.bin file (as JSON with --json)", Run_Inspect}};
+
+}  // namespace
+
+}  // namespace cfq::cli

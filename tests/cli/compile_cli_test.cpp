@@ -1,0 +1,179 @@
+// The compile and inspect commands, run as a script would run them: the
+// program itself, no display, on a temporary project folder.
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace cfq {
+namespace {
+
+using test::Read_Text;
+using test::Temp_Folder;
+using test::Write_Text;
+
+struct Run_Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the command line tool without any display.
+Run_Result Run_Cli(const Temp_Folder& scratch, const std::string& args)
+{
+    const auto out = scratch / "stdout.txt";
+    const auto err = scratch / "stderr.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(CFQ_CLI_PATH) + " " +
+                                args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int raw = std::system(command.c_str());
+    Run_Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Read_Text(out);
+    r.err = Read_Text(err);
+    return r;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class Cli_Compile : public ::testing::Test {
+protected:
+    Cli_Compile() { std::filesystem::create_directory(project); }
+
+    Run_Result Run(const std::string& args) { return Run_Cli(scratch, args); }
+
+    Temp_Folder scratch;
+    Temp_Folder root;
+    std::filesystem::path project = root / "My Project";
+};
+
+TEST_F(Cli_Compile, CompilesAProjectIntoTheBinFolderAndInspectsBothBanks)
+{
+    Write_Text(project / "ParGen.xml",
+               "<Par_Gen><PROFINET_Master_IP1>10</PROFINET_Master_IP1><PROFINET_Master_EN_GAT>1</PROFINET_Master_EN_GAT>"
+               "<PROFINET_Master_NAME_STA>plc</PROFINET_Master_NAME_STA><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>");
+    Write_Text(project / "CAN_Rec_Frames.xml",
+               "<Receive_Frames><row Enable=\"Y\" COBID=\"0x181\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" "
+               "TimeOut=\"500\" Byte1=\"0\" Byte2=\"1\"/></Receive_Frames>");
+    Write_Text(project / "CAN_Send_Frames.xml",
+               "<Transmit_Frames><row Enable=\"Y\" COBID=\"0x100\" CAN_Type=\"2.0B (29 bits)\" Dim=\"1\" "
+               "OnChange=\"N\" OnCMD=\"Y\" OnTimer=\"Y\" Time=\"100\" Byte1=\"10\"/></Transmit_Frames>");
+
+    const Run_Result compile = Run("compile " + Quote(project.string()));
+    ASSERT_EQ(compile.status, 0) << compile.err;
+    EXPECT_TRUE(compile.err.empty()) << compile.err;
+    EXPECT_TRUE(Contains(compile.out, "2048 bytes")) << compile.out;
+    EXPECT_TRUE(Contains(compile.out, "33904 bytes")) << compile.out;
+    EXPECT_TRUE(Contains(compile.out, "2 CAN entries")) << compile.out;
+    EXPECT_TRUE(Contains(compile.out, "0 devices compiled")) << compile.out;
+    EXPECT_EQ(std::count(compile.out.begin(), compile.out.end(), '\n'), 1);
+    EXPECT_EQ(std::filesystem::file_size(project / "bin" / "bank1.bin"), 2048u);
+    EXPECT_EQ(std::filesystem::file_size(project / "bin" / "bank2.bin"), 33904u);
+
+    const Run_Result bank1 = Run("inspect " + Quote((project / "bin" / "bank1.bin").string()));
+    ASSERT_EQ(bank1.status, 0) << bank1.err;
+    for (const char* line : {"500000 bit/s", "10.168.0.10", "255.255.255.0", "default gateway:         192.168.0.1",
+                             "\"plc\"", "CAN entries in use:      2", "0x00050000", "0x00058000", "(matches)"})
+        EXPECT_TRUE(Contains(bank1.out, line)) << line << "\n" << bank1.out;
+
+    const Run_Result bank2 = Run("inspect " + Quote((project / "bin" / "bank2.bin").string()));
+    ASSERT_EQ(bank2.status, 0) << bank2.err;
+    for (const char* line : {"2 of 1024 entries in use",
+                             "entry 0: received, id 0x181 (11-bit), length 2, timeout 500 ms, positions 0 1 - - - - - -",
+                             "entry 1: sent, id 0x100 (29-bit), length 1, period 100 ms, triggers on-timer on-command, "
+                             "positions 10 - - - - - - -",
+                             "rule table 0x00058010, parameter table 0x00058380, expected-submodule table 0x000583D0, "
+                             "IOCR table 0x00058420",
+                             "device 9: empty"})
+        EXPECT_TRUE(Contains(bank2.out, line)) << line << "\n" << bank2.out;
+
+    const Run_Result json1 = Run("inspect --json " + Quote((project / "bin" / "bank1.bin").string()));
+    ASSERT_EQ(json1.status, 0) << json1.err;
+    for (const char* part : {"\"station_name\": \"plc\"", "\"gateway\": \"192.168.0.1\"", "\"can_baudrate\": 500000",
+                             "\"matches\": true"})
+        EXPECT_TRUE(Contains(json1.out, part)) << part << "\n" << json1.out;
+    const Run_Result json2 = Run("inspect " + Quote((project / "bin" / "bank2.bin").string()) + " --json");
+    ASSERT_EQ(json2.status, 0) << json2.err;
+    for (const char* part : {"\"can_entries_in_use\": 2", "\"identifier\": 256", "\"format\": \"29-bit\"",
+                             "\"iocr_table\": 361504"})
+        EXPECT_TRUE(Contains(json2.out, part)) << part << "\n" << json2.out;
+}
+
+TEST_F(Cli_Compile, MalformedProjectFileFailsAndLeavesTheEarlierBanks)
+{
+    ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);
+    const std::string bank1 = Read_Text(project / "bin" / "bank1.bin");
+    const std::string bank2 = Read_Text(project / "bin" / "bank2.bin");
+
+    Write_Text(project / "ParGen.xml", "<Par_Gen><CAN_BAUDRATE>3</Par_Gen>");
+    const Run_Result r = Run("compile " + Quote(project.string()));
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_TRUE(Contains(r.err, (project / "ParGen.xml").string())) << r.err;
+    EXPECT_EQ(Read_Text(project / "bin" / "bank1.bin"), bank1);
+    EXPECT_EQ(Read_Text(project / "bin" / "bank2.bin"), bank2);
+}
+
+TEST_F(Cli_Compile, MissingProjectFolderOrUnwritableBankFails)
+{
+    const Run_Result missing = Run("compile " + Quote((root / "nothing here").string()));
+    EXPECT_NE(missing.status, 0);
+    EXPECT_FALSE(missing.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(root / "nothing here"));
+
+    Write_Text(project / "bin", "not a folder");
+    const Run_Result unwritable = Run("compile " + Quote(project.string()));
+    EXPECT_NE(unwritable.status, 0);
+    EXPECT_TRUE(Contains(unwritable.err, "bank1.bin")) << unwritable.err;
+}
+
+TEST_F(Cli_Compile, InspectRefusesFilesThatAreNotBanks)
+{
+    ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);
+    const auto bank1 = project / "bin" / "bank1.bin";
+    const auto bank2 = project / "bin" / "bank2.bin";
+    std::string bytes = Read_Text(bank1);
+
+    // A changed byte: the checksum no longer matches.
+    bytes[0x28] = static_cast<char>(bytes[0x28] + 1);
+    Write_Text(scratch / "changed.bin", bytes);
+    const Run_Result changed = Run("inspect " + Quote((scratch / "changed.bin").string()));
+    EXPECT_NE(changed.status, 0);
+    EXPECT_TRUE(Contains(changed.err, "checksum")) << changed.err;
+    EXPECT_TRUE(Contains(changed.out, "DOES NOT MATCH")) << changed.out;
+
+    // Wrong sizes.
+    Write_Text(scratch / "short.bin", bytes.substr(0, 2047));
+    const Run_Result short_file = Run("inspect " + Quote((scratch / "short.bin").string()));
+    EXPECT_NE(short_file.status, 0);
+    EXPECT_TRUE(Contains(short_file.err, "wrong size")) << short_file.err;
+    EXPECT_TRUE(short_file.out.empty());
+    Write_Text(scratch / "long.bin", Read_Text(bank2) + "x");
+    const Run_Result long_file = Run("inspect " + Quote((scratch / "long.bin").string()));
+    EXPECT_NE(long_file.status, 0);
+    EXPECT_TRUE(long_file.out.empty());
+
+    // A device section address that is not where the layout puts it.
+    std::string section = Read_Text(bank2);
+    section[0x8004] = 0x11;
+    Write_Text(scratch / "moved.bin", section);
+    const Run_Result moved = Run("inspect " + Quote((scratch / "moved.bin").string()));
+    EXPECT_NE(moved.status, 0);
+    EXPECT_TRUE(Contains(moved.err, "parameter table")) << moved.err;
+    EXPECT_TRUE(moved.out.empty());
+}
+
+}  // namespace
+}  // namespace cfq
