@@ -104,18 +104,9 @@ void TFCAN_Frames::FormShow()
     }
 }
 
-void TFCAN_Frames::Commit_Open_Editor()
-{
-    QWidget* editor = table_->indexWidget(table_->currentIndex());
-    if (!editor) return;
-    auto* delegate = table_->itemDelegate();
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
 void TFCAN_Frames::Btn_OKClick()
 {
-    Commit_Open_Editor();
+    table_->Commit_Edit();
     const auto check = frames_.Controllo_dati(ctx_.catalog);
     if (!check.ok) {
         table_->Set_Current_Cell(check.row, 1);
@@ -139,7 +130,7 @@ void TFCAN_Frames::Btn_CancelClick() { reject(); }
 
 void TFCAN_Frames::Btn_DelRowClick()
 {
-    Commit_Open_Editor();
+    table_->Commit_Edit();
     const int row = table_->Current_Row();
     if (!Ask_Confirmation(this, ctx_.Msg(frames_.Desc().delete_confirm_msg) + QString::number(row))) return;
     table_->Delete_Row_Confirmed(row);
@@ -147,20 +138,20 @@ void TFCAN_Frames::Btn_DelRowClick()
 
 void TFCAN_Frames::Btn_InsRowClick()
 {
-    Commit_Open_Editor();
+    table_->Commit_Edit();
     table_->Insert_Row(table_->Current_Row(), true);
 }
 
 void TFCAN_Frames::Btn_CopyRowClick()
 {
-    Commit_Open_Editor();
+    table_->Commit_Edit();
     table_->Copy_Row(table_->Current_Row());
     do_copy_ = true;
 }
 
 void TFCAN_Frames::Btn_PasteRowClick()
 {
-    Commit_Open_Editor();
+    table_->Commit_Edit();
     table_->Paste_Row(table_->Current_Row(), do_copy_);
 }
 

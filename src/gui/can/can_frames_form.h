@@ -43,8 +43,6 @@ public:
 
 private:
     QPushButton* Button(TCAN_Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
-    // A cell still being edited is written into the table first.
-    void Commit_Open_Editor();
     std::filesystem::path File() const;
 
     TCAN_Frames frames_;

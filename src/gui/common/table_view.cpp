@@ -93,6 +93,14 @@ void TTable_View::Reload()
     if (model_->rowCount() > 0) setCurrentIndex(model_->index(row, std::min(col, model_->columnCount() - 1)));
 }
 
+void TTable_View::Commit_Edit()
+{
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return;
+    emit delegate_->commitData(editor);
+    emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TTable_View::Apply_Column_Visibility()
 {
     for (int c = 1; c < data_.Col_Count(); ++c) setColumnHidden(c, data_.Column(c).hidden);

@@ -51,6 +51,10 @@ public:
     // Shows messages 902 or 901, asks 900 for a row in use; true when pasted.
     bool Paste_Row(int row, bool copied);
 
+    // Writes a cell that is still being edited into the data and closes its
+    // editor (before a dialog validates or saves).
+    void Commit_Edit();
+
     // Re-applies the column hidden flags of the data.
     void Apply_Column_Visibility();
 

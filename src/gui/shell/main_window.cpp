@@ -5,6 +5,8 @@
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/settings_file.h"
+#include "gui/can/receive_can_dialog.h"
+#include "gui/can/transmit_can_dialog.h"
 #include "gui/common/message_box.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/project_dialogs.h"
@@ -212,6 +214,10 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     open_project_ = new TFOpenConf(ctx_, this);
     dialogs_.push_back(open_project_);
     about_ = new TFAbout(this);
+    receive_can_ = new TFReceiveCAN(ctx_, this);
+    dialogs_.push_back(receive_can_);
+    transmit_can_ = new TFTransmitCAN(ctx_, this);
+    dialogs_.push_back(transmit_can_);
 }
 
 QPushButton* TFOrvaneleFirmWare::Step_Button(int step) const
@@ -293,6 +299,14 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
             return;
         }
         return;  // the network dialog opens here once it exists
+    }
+    if (sender == Btn_Receive_) {
+        receive_can_->Execute();
+        return;
+    }
+    if (sender == Btn_Send_) {
+        transmit_can_->Execute();
+        return;
     }
     if (sender == Btn_Update_) return Update_Device();
     // Steps whose dialogs do not exist yet do nothing.

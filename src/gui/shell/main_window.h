@@ -22,6 +22,8 @@ namespace cfq::gui {
 class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
+class TFReceiveCAN;
+class TFTransmitCAN;
 
 class TFOrvaneleFirmWare : public QWidget {
     Q_OBJECT
@@ -59,6 +61,8 @@ public:
     QToolButton* Btn_Close() const { return Btn_Close_; }
     TFNew_Project* New_Project_Dialog() const { return new_project_; }
     TFOpenConf* Open_Project_Dialog() const { return open_project_; }
+    TFReceiveCAN* Receive_CAN_Dialog() const { return receive_can_; }
+    TFTransmitCAN* Transmit_CAN_Dialog() const { return transmit_can_; }
 
     // Every dialog, in creation order (for language switches).
     const std::vector<TForm*>& Dialogs() const { return dialogs_; }
@@ -108,6 +112,8 @@ private:
     TFNew_Project* new_project_ = nullptr;
     TFOpenConf* open_project_ = nullptr;
     TFAbout* about_ = nullptr;
+    TFReceiveCAN* receive_can_ = nullptr;
+    TFTransmitCAN* transmit_can_ = nullptr;
     std::vector<TForm*> dialogs_;
 };
 

@@ -69,6 +69,26 @@ TEST_F(Main_Window_Test, Profinet_Step_Waits_For_The_Catalog)
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 
+TEST_F(Main_Window_Test, Steps_Open_Their_Dialogs_With_A_Project)
+{
+    auto w = Start();
+    ASSERT_EQ(Create_New_Project(state, "P"), 0);
+    struct Step {
+        int number;
+        const char* dialog;
+    };
+    for (const Step step : {Step{4, "FReceiveCAN"}, Step{5, "FTransmitCAN"}}) {
+        QString opened;
+        test::When_Modal_Opens([&](QWidget* modal) {
+            opened = modal->objectName();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        w->Step_Button(step.number)->click();
+        EXPECT_EQ(opened, step.dialog);
+    }
+    EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST_F(Main_Window_Test, New_Project_Refusals_Then_Creation)
 {
     auto w = Start();
