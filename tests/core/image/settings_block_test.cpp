@@ -13,7 +13,7 @@ TEST(SettingsBlock, ChecksumSumsEveryByteButItsOwnFour)
     block.put_u32le(0x7FC, 0xFFFFFFFF);  // the checksum field itself does not count
     EXPECT_EQ(Settings_Checksum(block), 0x168u);
 
-    // The sum wraps at 32 bits only: 2044 bytes of 0xFF.
+    // Every byte counts as unsigned: 2044 bytes of 0xFF.
     block.fill(0xFF);
     EXPECT_EQ(Settings_Checksum(block), 2044u * 0xFFu);
 }
