@@ -41,13 +41,13 @@ TFSoftOptions::TFSoftOptions(TGui_Context& ctx, QWidget* parent)
         picture->setAutoRaise(true);
         picture->setIconSize(QSize(48, 32));
         picture->setCursor(Qt::PointingHandCursor);
-        auto* name = new QPushButton(Tab_Language_);
+        auto* name = new QToolButton(Tab_Language_);
         name->setObjectName(QStringLiteral("L_Lang%1").arg(k + 1));
-        name->setFlat(true);
-        name->setAutoDefault(false);
+        name->setAutoRaise(true);
+        name->setToolButtonStyle(Qt::ToolButtonTextOnly);
         name->setCursor(Qt::PointingHandCursor);
         connect(picture, &QToolButton::clicked, this, [this, k] { Slot_Click(k); });
-        connect(name, &QPushButton::clicked, this, [this, k] { Slot_Click(k); });
+        connect(name, &QToolButton::clicked, this, [this, k] { Slot_Click(k); });
         slot_pictures_[static_cast<std::size_t>(k)] = picture;
         slot_names_[static_cast<std::size_t>(k)] = name;
         const int row = k / 3, col = k % 3;

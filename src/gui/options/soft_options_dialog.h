@@ -48,7 +48,7 @@ public:
     QPushButton* Btn_Previous() const { return Btn_Previous_; }
     QPushButton* Btn_Next() const { return Btn_Next_; }
     QToolButton* Slot_Picture(int k) const { return slot_pictures_[static_cast<std::size_t>(k)]; }
-    QPushButton* Slot_Name(int k) const { return slot_names_[static_cast<std::size_t>(k)]; }
+    QToolButton* Slot_Name(int k) const { return slot_names_[static_cast<std::size_t>(k)]; }
     QCheckBox* CB_Enable_Internet() const { return CB_Enable_Internet_; }
     QCheckBox* CB_Check_Update() const { return CB_Check_Update_; }
     QPushButton* Btn_Check_Update() const { return Btn_Check_Update_; }
@@ -81,7 +81,7 @@ private:
     QLabel* L_Sel_Lang_ = nullptr;
     QLabel* L_Page_ = nullptr;
     std::array<QToolButton*, TLanguage_Pages::kSlots> slot_pictures_{};
-    std::array<QPushButton*, TLanguage_Pages::kSlots> slot_names_{};
+    std::array<QToolButton*, TLanguage_Pages::kSlots> slot_names_{};
     QPushButton* Btn_Previous_ = nullptr;
     QPushButton* Btn_Next_ = nullptr;
     QCheckBox* CB_Enable_Internet_ = nullptr;
