@@ -1,0 +1,266 @@
+// The document skeleton, the errors a caller sees, the text encodings of real
+// files, the text lookup and the number-list parser.
+#include "core/gsdml/gsdml_model.h"
+
+#include "core/gsdml/gsdml_fixture.h"
+#include "core/shell/xml_file.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace cfq::gsdml::test {
+namespace {
+
+TEST(GsdmlDecoder, HeaderWithoutChildrenDecodesWithEmptyTexts)
+{
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, Fixture{}));
+    EXPECT_EQ(g.ProfileHeader.ProfileIdentification, "");
+    EXPECT_EQ(g.ProfileHeader.ISO15745Reference.ISO15745Technology, "");
+    EXPECT_TRUE(g.ProfileHeader.IASInterfaceType.empty());
+    EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorID, 42);
+    EXPECT_EQ(g.ProfileBody.DeviceIdentity.DeviceID, 769);
+    EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorName, "Acme");
+    EXPECT_EQ(g.ProfileBody.DeviceFunction.Family.ProductFamily, "Blocks");
+    EXPECT_EQ(g.Decode_Failure(), "");
+}
+
+TEST(GsdmlDecoder, HeaderTextsAreElementTexts)
+{
+    Fixture f;
+    f.header = "<ProfileHeader><ProfileIdentification>PROFINET Device Profile</ProfileIdentification>"
+               "<ProfileDate>2020-06-03</ProfileDate><ISO15745Reference><ISO15745Part>4</ISO15745Part>"
+               "<ProfileTechnology>GSDML</ProfileTechnology></ISO15745Reference>"
+               "<IASInterfaceType>CSI</IASInterfaceType><IASInterfaceType>HCI</IASInterfaceType></ProfileHeader>";
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, f));
+    EXPECT_EQ(g.ProfileHeader.ProfileIdentification, "PROFINET Device Profile");
+    EXPECT_EQ(g.ProfileHeader.ProfileDate, "2020-06-03");
+    EXPECT_EQ(g.ProfileHeader.ISO15745Reference.ISO15745Part, "4");
+    EXPECT_EQ(g.ProfileHeader.ISO15745Reference.ISO15745Technology, "GSDML");
+    ASSERT_EQ(g.ProfileHeader.IASInterfaceType.size(), 2u);
+    EXPECT_EQ(g.ProfileHeader.IASInterfaceType[1], "HCI");
+}
+
+TEST(GsdmlDecoder, DeviceIdWithoutAttributeKeepsOne)
+{
+    Fixture f;
+    f.identity = R"(<DeviceIdentity VendorID="7"/>)";
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, f));
+    EXPECT_EQ(g.ProfileBody.DeviceIdentity.DeviceID, 1);
+}
+
+TEST(GsdmlDecoder, MissingRequiredPartsRejectTheFileWithTheReason)
+{
+    struct Case {
+        const char* what;
+        Fixture fixture;
+        const char* reason;
+    };
+    Case cases[] = {{"texts", Fixture{}, "ApplicationProcess: no ExternalTextList"},
+                    {"access points", Fixture{}, "ApplicationProcess: no DeviceAccessPointList"},
+                    {"family", Fixture{}, "DeviceFunction: no Family"},
+                    {"header", Fixture{}, "no ProfileHeader"},
+                    {"diagnosis name", Fixture{}, "ApplicationProcess/ChannelDiagList/ChannelDiagItem[2]: no Name"}};
+    cases[0].fixture.texts.clear();
+    cases[1].fixture.dap_list.clear();
+    cases[2].fixture.function = "<DeviceFunction/>";
+    cases[3].fixture.header.clear();
+    cases[4].fixture.process = R"(<ChannelDiagList><ChannelDiagItem ErrorType="16"><Name TextId="N"/></ChannelDiagItem>)"
+                               R"(<ChannelDiagItem ErrorType="17"/></ChannelDiagList>)";
+    for (const auto& c : cases) {
+        TGSDML g;
+        EXPECT_FALSE(Decode(g, c.fixture)) << c.what;
+        EXPECT_EQ(g.Decode_Failure(), c.reason) << c.what;
+    }
+}
+
+TEST(GsdmlDecoder, FileThatIsNotXmlOrHasAnotherRootRaisesTheParserError)
+{
+    cfq::test::Temp_Folder dir;
+    cfq::test::Write_Text(dir / "broken.xml", "<ISO15745Profile><ProfileHeader></ISO15745Profile>");
+    cfq::test::Write_Text(dir / "other.xml", "<?xml version=\"1.0\"?><Catalog/>");
+    const std::string folder = dir.path().string() + "/";
+    for (const char* name : {"broken.xml", "other.xml"}) {
+        TGSDML g;
+        try {
+            g.Decode_GSDML(folder, name);
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const Xml_Error& e) {
+            EXPECT_EQ(e.file().filename(), name);
+            EXPECT_FALSE(e.parser_message().empty());
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
+            if (std::string(name) == "broken.xml") {
+                EXPECT_GT(e.offset(), 0);
+            }
+        }
+    }
+}
+
+TEST(GsdmlDecoder, MissingFileIsFalseAndStoresNoNames)
+{
+    cfq::test::Temp_Folder dir;
+    TGSDML g;
+    EXPECT_FALSE(g.Decode_GSDML(dir.path().string() + "/", "absent.xml"));
+    EXPECT_EQ(g.GSDML_FileName, "");
+    EXPECT_EQ(g.GSDML_Path, "");
+    EXPECT_NE(g.Decode_Failure().find("absent.xml"), std::string::npos);
+}
+
+TEST(GsdmlDecoder, DecodedFileKeepsItsFolderAndName)
+{
+    cfq::test::Temp_Folder dir;
+    cfq::test::Write_Text(dir / "dev.xml", Fixture{}.Document());
+    const std::string folder = dir.path().string() + "/";
+    TGSDML g;
+    ASSERT_TRUE(g.Decode_GSDML(folder, "dev.xml"));
+    EXPECT_EQ(g.GSDML_Path, folder);
+    EXPECT_EQ(g.GSDML_FileName, "dev.xml");
+}
+
+// The same vendor name "Müller €" written in each encoding device makers use.
+TEST(GsdmlDecoder, ReadsEveryCommonEncoding)
+{
+    const std::string utf8_name = "M\xC3\xBCller \xE2\x82\xAC";
+    auto document = [](const std::string& declaration, const std::string& vendor) {
+        Fixture f;
+        f.declaration = declaration;
+        f.identity = "<DeviceIdentity VendorID=\"1\"><VendorName Value=\"" + vendor + "\"/></DeviceIdentity>";
+        return f.Document();
+    };
+    auto utf16le = [](const std::string& utf8) {
+        std::string out = "\xFF\xFE";
+        for (std::size_t i = 0; i < utf8.size();) {
+            const auto c = static_cast<unsigned char>(utf8[i]);
+            char32_t cp = c;
+            std::size_t n = 1;
+            if (c >= 0xE0) {
+                cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+                n = 3;
+            } else if (c >= 0xC0) {
+                cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+                n = 2;
+            }
+            out += static_cast<char>(cp & 0xFF);
+            out += static_cast<char>(cp >> 8);
+            i += n;
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"utf-8", document(R"(<?xml version="1.0" encoding="UTF-8"?>)", utf8_name), utf8_name},
+        {"utf-8 with mark", "\xEF\xBB\xBF" + document(R"(<?xml version="1.0" encoding="utf-8"?>)", utf8_name),
+         utf8_name},
+        {"windows-1252", document(R"(<?xml version="1.0" encoding="windows-1252"?>)", "M\xFCller \x80"), utf8_name},
+        {"iso-8859-1", document(R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", "M\xFCller \xA4"),
+         "M\xC3\xBCller \xC2\xA4"},
+        {"utf-16", utf16le(document(R"(<?xml version="1.0" encoding="UTF-16"?>)", utf8_name)), utf8_name},
+    };
+    for (const auto& c : cases) {
+        TGSDML g;
+        ASSERT_TRUE(g.Decode_GSDML_Bytes(c.bytes, "enc.xml")) << c.what;
+        EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorName, c.expected) << c.what;
+        EXPECT_EQ(g.GetString_ExternalTextList("T_Dap"), "Head") << c.what;
+    }
+}
+
+TEST(GsdmlDecoder, TextLookupUsesThePrimaryLanguageFirstMatch)
+{
+    Fixture f;
+    f.texts = R"(<ExternalTextList><PrimaryLanguage><Text TextId="A" Value="first"/><Text TextId="A" Value="second"/>)"
+              R"(<Text TextId="" Value="no id"/><Text TextId="a" Value="lower"/></PrimaryLanguage>)"
+              R"(<Language xml:lang="de"><Text TextId="OnlyGerman" Value="Nur deutsch"/>)"
+              R"(<Text TextId="A" Value="erste"/></Language></ExternalTextList>)";
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, f));
+    EXPECT_EQ(g.GetString_ExternalTextList("A"), "first");
+    EXPECT_EQ(g.GetString_ExternalTextList("a"), "lower");
+    EXPECT_EQ(g.GetString_ExternalTextList("Missing"), "Missing");
+    EXPECT_EQ(g.GetString_ExternalTextList("OnlyGerman"), "OnlyGerman");
+    EXPECT_EQ(g.GetString_ExternalTextList(""), "no id");
+    const auto& languages = g.ProfileBody.ApplicationProcess.ExternalTextList->LanguageList;
+    ASSERT_EQ(languages.size(), 1u);
+    EXPECT_EQ(languages[0].Lang, "de");
+    EXPECT_EQ(languages[0].TextList.at(1).Value, "erste");
+}
+
+TEST(GsdmlDecoder, WithoutPrimaryLanguageEveryLookupGivesTheId)
+{
+    Fixture f;
+    f.texts = "<ExternalTextList/>";
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, f));
+    EXPECT_EQ(g.GetString_ExternalTextList("T_Dap"), "T_Dap");
+    EXPECT_EQ(g.GetString_ExternalTextList(""), "");
+}
+
+TEST(GsdmlDecoder, ValueListParserKeepsReadableNonNegativeNumbers)
+{
+    const std::pair<const char*, std::vector<TInteger>> cases[] = {
+        {"1 2 4", {1, 2, 4}},
+        {"8 16  32 x 64", {8, 16, 32, 64}},
+        {"1 2 4 8 16 32 64 128 256 512", {1, 2, 4, 8, 16, 32, 64, 128, 256, 512}},
+        {"0x20", {32}},
+        {"-1", {}},
+        {"1..4", {}},
+        {" 0  ", {0}},
+        {"", {}},
+    };
+    TGSDML g;
+    for (const auto& [text, expected] : cases) {
+        EXPECT_TRUE(g.GetValuesFromValueList(text));
+        EXPECT_EQ(g.ArrValueList, expected) << "'" << text << "'";
+    }
+}
+
+TEST(GsdmlDecoder, ChannelDiagnosisKindsKeepTheirOwnOrder)
+{
+    TGSDML g;
+    ASSERT_TRUE(Decode(
+        g, With_Process(R"(<ChannelDiagList><ChannelDiagItem ErrorType="1"><Name TextId="N1"/></ChannelDiagItem>)"
+                        R"(<SystemDefinedChannelDiagItem ErrorType="2"><ExtChannelDiagList>)"
+                        R"(<ProfileExtChannelDiagItem ErrorType="5" API="0x3A00"/><ExtChannelDiagItem ErrorType="6">)"
+                        R"(<Name TextId="N6"/></ExtChannelDiagItem></ExtChannelDiagList></SystemDefinedChannelDiagItem>)"
+                        R"(<ChannelDiagItem ErrorType="3"><Name TextId="N3"/><Help TextId="H3"/></ChannelDiagItem>)"
+                        R"(<ProfileChannelDiagItem API="0x5600" ErrorType="4"><Name TextId="N4"/>)"
+                        R"(</ProfileChannelDiagItem></ChannelDiagList>)")));
+    const auto& d = *g.ProfileBody.ApplicationProcess.ChannelDiagList;
+    ASSERT_EQ(d.ChannelDiagItemList.size(), 2u);
+    EXPECT_EQ(d.ChannelDiagItemList[0].ErrorType, 1);
+    EXPECT_EQ(d.ChannelDiagItemList[1].Help, "H3");
+    ASSERT_EQ(d.ProfileChannelDiagItemList.size(), 1u);
+    EXPECT_EQ(d.ProfileChannelDiagItemList[0].API, 0x5600u);
+    EXPECT_EQ(d.ProfileChannelDiagItemList[0].Name, "N4");
+    ASSERT_EQ(d.SystemDefinedChannelDiagItemList.size(), 1u);
+    const auto& ext = d.SystemDefinedChannelDiagItemList[0].ExtChannelDiagList;
+    ASSERT_EQ(ext.size(), 2u);
+    const auto* profile = std::get_if<std::unique_ptr<TProfileExtChannelDiagItem>>(&ext[0]);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ((*profile)->API, 0x3A00u);
+    const auto* plain = std::get_if<std::unique_ptr<TExtChannelDiagItem>>(&ext[1]);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ((*plain)->Name, "N6");
+}
+
+TEST(GsdmlDecoder, GraphicItemRefKeepsTypeAndTarget)
+{
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, With_Daps("<DeviceAccessPointList>" +
+                                    Dap(R"(ID="A")", R"(<Graphics><GraphicItemRef Type="DeviceSymbol" )"
+                                                     R"(GraphicItemTarget="1"/></Graphics>)") +
+                                    "</DeviceAccessPointList>")));
+    const auto& refs =
+        g.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList[0].Graphics->GraphicItemRefList;
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_EQ(refs[0].TypeGraph, "DeviceSymbol");
+    EXPECT_EQ(refs[0].GraphicItemTarget, "1");
+}
+
+}  // namespace
+}  // namespace cfq::gsdml::test
