@@ -23,11 +23,6 @@ QString Maker_Home_Page()
         .arg(QStringLiteral(CFQ_MAKER_WEB_HOST), QString::fromLatin1(kSoftwareCode));
 }
 
-QString Maker_Download_Page()
-{
-    return QStringLiteral("https://%1/Home/download/download.asp#DVQ4410").arg(QStringLiteral(CFQ_MAKER_WEB_HOST));
-}
-
 TFAbout::TFAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName("TFAbout");

@@ -11,8 +11,7 @@ public:
     explicit TFAbout(QWidget* parent = nullptr);
 };
 
-// The maker's home page and the download page of this device.
+// The maker's home page.
 QString Maker_Home_Page();
-QString Maker_Download_Page();
 
 }  // namespace cfq::gui

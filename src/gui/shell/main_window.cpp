@@ -5,9 +5,14 @@
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/settings_file.h"
+#include "core/image/compile_image.h"
 #include "gui/can/receive_can_dialog.h"
 #include "gui/can/transmit_can_dialog.h"
 #include "gui/common/message_box.h"
+#include "gui/options/soft_options_dialog.h"
+#include "gui/options/version_service.h"
+#include "gui/settings/pargen_dialog.h"
+#include "gui/update/boot_dialog.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/project_dialogs.h"
 
@@ -15,6 +20,7 @@
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +40,8 @@ namespace {
 constexpr int kFirstCheckInterval = 60000;      // one minute after start
 constexpr int kLaterCheckInterval = 7200000;    // then every two hours
 constexpr int kSettingsNotSaved = 90;           // "The settings could not be saved. File: "
+constexpr int kCompileFailed = 91;              // "The compile failed: "
+constexpr int kBanksNotWritten = 92;            // "The banks could not be written: "
 
 QPushButton* Make_Step_Button(QWidget* parent, const char* name)
 {
@@ -58,7 +66,7 @@ QToolButton* Make_Tool_Button(QWidget* parent, const char* name, QStyle::Standar
 
 TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem::path& program_folder,
                                        QWidget* parent)
-    : QWidget(parent), ctx_(ctx)
+    : QWidget(parent), ctx_(ctx), version_check_([] { return Check_Version(); })
 {
     setObjectName("TFOrvaneleFirmWare");
     Build_Controls();
@@ -214,6 +222,14 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     open_project_ = new TFOpenConf(ctx_, this);
     dialogs_.push_back(open_project_);
     about_ = new TFAbout(this);
+    options_ = new TFSoftOptions(ctx_, this);
+    options_->Set_Change_Language([this] { Change_Language(); });
+    options_->Set_Version_Check([this] { return version_check_ ? version_check_() : false; });
+    dialogs_.push_back(options_);
+    boot_ = new TFBoot(ctx_, this);
+    dialogs_.push_back(boot_);
+    pargen_ = new TFParGen(ctx_, this);
+    dialogs_.push_back(pargen_);
     receive_can_ = new TFReceiveCAN(ctx_, this);
     dialogs_.push_back(receive_can_);
     transmit_can_ = new TFTransmitCAN(ctx_, this);
@@ -256,7 +272,7 @@ void TFOrvaneleFirmWare::Set_Lang()
     Btn_Update_->setText(ctx_.Msg(17));
     Btn_Update_->setToolTip(ctx_.Msg(26));
     if (Update_Link_->isVisible())
-        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), ctx_.Msg(19).toHtmlEscaped()));
+        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Page_Link().toHtmlEscaped(), ctx_.Msg(19).toHtmlEscaped()));
 }
 
 void TFOrvaneleFirmWare::Show_Project_Status()
@@ -300,6 +316,10 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
         }
         return;  // the network dialog opens here once it exists
     }
+    if (sender == Btn_Communication_) {
+        pargen_->Execute();
+        return;
+    }
     if (sender == Btn_Receive_) {
         receive_can_->Execute();
         return;
@@ -326,12 +346,33 @@ void TFOrvaneleFirmWare::Open_Project()
 
 void TFOrvaneleFirmWare::Show_Options()
 {
-    // The software options dialog opens here once it exists.
+    if (options_->Execute() != QDialog::Accepted) return;
+    Save_Settings_Reporting();
+    Enable_Update_Timer_By_Settings();
 }
 
 void TFOrvaneleFirmWare::Update_Device()
 {
-    // Compiling and the update dialog come with the image compiler.
+    // The update dialog opens only on banks of this compile: a failure to
+    // compile or to write them is reported and nothing is sent.
+    TCompile_Result result;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = Compile_Image(TCompile_Input::For_Project(ctx_.state.Project_Folder));
+        QApplication::restoreOverrideCursor();
+    }
+    if (!result.Ok()) {
+        Show_Error(this, ctx_.Msg(kCompileFailed) + Q(result.Error));
+        return;
+    }
+    try {
+        Write_Bank_Files(*result.Banks, ctx_.state.Files);
+    } catch (const File_Write_Error& e) {
+        Show_Error(this, ctx_.Msg(kBanksNotWritten) + Q(e.what()));
+        return;
+    }
+    boot_->Set_Form_Type(1);
+    boot_->Execute();
 }
 
 void TFOrvaneleFirmWare::Enable_Update_Timer_By_Settings()
@@ -347,7 +388,7 @@ void TFOrvaneleFirmWare::Timer_UpdateTimer()
     Update_Timer_->stop();
     const bool newer = version_check_ ? version_check_() : false;
     if (newer) {
-        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Download_Page(), ctx_.Msg(19).toHtmlEscaped()));
+        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Page_Link().toHtmlEscaped(), ctx_.Msg(19).toHtmlEscaped()));
         Update_Link_->setVisible(true);
     } else {
         Update_Link_->setVisible(false);

@@ -22,7 +22,10 @@ namespace cfq::gui {
 class TFAbout;
 class TFNew_Project;
 class TFOpenConf;
+class TFBoot;
+class TFParGen;
 class TFReceiveCAN;
+class TFSoftOptions;
 class TFTransmitCAN;
 
 class TFOrvaneleFirmWare : public QWidget {
@@ -61,6 +64,9 @@ public:
     QToolButton* Btn_Close() const { return Btn_Close_; }
     TFNew_Project* New_Project_Dialog() const { return new_project_; }
     TFOpenConf* Open_Project_Dialog() const { return open_project_; }
+    TFSoftOptions* Options_Dialog() const { return options_; }
+    TFBoot* Boot_Dialog() const { return boot_; }
+    TFParGen* ParGen_Dialog() const { return pargen_; }
     TFReceiveCAN* Receive_CAN_Dialog() const { return receive_can_; }
     TFTransmitCAN* Transmit_CAN_Dialog() const { return transmit_can_; }
 
@@ -112,6 +118,9 @@ private:
     TFNew_Project* new_project_ = nullptr;
     TFOpenConf* open_project_ = nullptr;
     TFAbout* about_ = nullptr;
+    TFSoftOptions* options_ = nullptr;
+    TFBoot* boot_ = nullptr;
+    TFParGen* pargen_ = nullptr;
     TFReceiveCAN* receive_can_ = nullptr;
     TFTransmitCAN* transmit_can_ = nullptr;
     std::vector<TForm*> dialogs_;
