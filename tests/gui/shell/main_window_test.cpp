@@ -3,9 +3,11 @@
 #include "core/shell/projects.h"
 #include "core/shell/xml_file.h"
 #include "gui/gui_test_support.h"
+#include "gui/options/soft_options_dialog.h"
 #include "gui/shell/project_dialogs.h"
 #include "support/temp_folder.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,7 +79,7 @@ TEST_F(Main_Window_Test, Steps_Open_Their_Dialogs_With_A_Project)
         int number;
         const char* dialog;
     };
-    for (const Step step : {Step{4, "FReceiveCAN"}, Step{5, "FTransmitCAN"}}) {
+    for (const Step step : {Step{2, "FParGen"}, Step{4, "FReceiveCAN"}, Step{5, "FTransmitCAN"}}) {
         QString opened;
         test::When_Modal_Opens([&](QWidget* modal) {
             opened = modal->objectName();
@@ -87,6 +89,67 @@ TEST_F(Main_Window_Test, Steps_Open_Their_Dialogs_With_A_Project)
         EXPECT_EQ(opened, step.dialog);
     }
     EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Main_Window_Test, Update_Step_Opens_The_Update_Dialog_Only_On_Banks_Just_Written)
+{
+    auto w = Start();
+    ASSERT_EQ(Create_New_Project(state, "P"), 0);
+    QString opened;
+    test::When_Modal_Opens([&](QWidget* modal) {
+        opened = modal->objectName();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    w->Step_Button(6)->click();
+    EXPECT_EQ(opened, "TFBoot");
+    EXPECT_TRUE(sink.messages.empty());
+    const auto bank1 = test::Read_Text(state.Files.Bank1_File);
+    EXPECT_EQ(bank1.size(), 2048u);
+    EXPECT_TRUE(std::filesystem::exists(state.Files.Bank2_File));
+
+    // A project file that is not well-formed: reported, earlier banks kept, no dialog.
+    test::Write_Text(state.Files.ParGen_File, "<ParGen><PROFINET_Master_IP1>");
+    opened.clear();
+    w->Step_Button(6)->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
+    EXPECT_TRUE(sink.messages[0].text.startsWith(Msg(91)));
+    EXPECT_TRUE(sink.messages[0].text.contains("ParGen.xml"));
+    EXPECT_EQ(test::Read_Text(state.Files.Bank1_File), bank1);
+
+    // Banks that cannot be written: reported with the file name, no dialog.
+    std::filesystem::remove(state.Files.ParGen_File);
+    std::filesystem::remove(state.Files.Bank2_File);
+    std::filesystem::create_directory(state.Files.Bank2_File);
+    test::Write_Text(state.Files.Bank2_File / "x", "x");
+    w->Step_Button(6)->click();
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_TRUE(sink.messages[1].text.startsWith(Msg(92)));
+    EXPECT_TRUE(sink.messages[1].text.contains("bank2.bin"));
+    QApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(Main_Window_Test, Options_Ok_Saves_The_Settings_And_Sets_The_Timer_Cancel_Changes_Nothing)
+{
+    auto w = Start();
+    test::When_Modal_Opens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    w->Btn_Options()->click();
+    EXPECT_FALSE(std::filesystem::exists(dir / "Orvanel.xml"));
+    EXPECT_FALSE(w->Update_Timer()->isActive());
+
+    test::When_Modal_Opens([&](QWidget* modal) {
+        ASSERT_EQ(modal, static_cast<QWidget*>(w->Options_Dialog()));
+        w->Options_Dialog()->CB_Enable_Internet()->setChecked(true);
+        w->Options_Dialog()->CB_Check_Update()->setChecked(true);
+        w->Options_Dialog()->Btn_OK()->click();
+    });
+    w->Btn_Options()->click();
+    EXPECT_TRUE(state.Update_Check_Enabled());
+    EXPECT_TRUE(w->Update_Timer()->isActive());
+    pugi::xml_document doc;
+    Load_Xml_File(doc, dir / "Orvanel.xml");
+    EXPECT_STREQ(doc.document_element().child("lastinternet").child_value("enable_update"), "1");
 }
 
 TEST_F(Main_Window_Test, New_Project_Refusals_Then_Creation)
