@@ -4,7 +4,7 @@
 // - an attribute counts only when the element carries exactly that name; an
 //   absent attribute leaves the field at its constructor default, a present one
 //   always overwrites it;
-// - strings are copied verbatim;
+// - strings are copied verbatim (into the root's text store);
 // - numbers follow the integer text rule; an empty, unreadable or overflowing
 //   text gives the row's fallback, and the value is stored into the field's
 //   width by truncation (a word keeps the low 16 bits, a byte the low 8);
@@ -79,11 +79,6 @@ template <class T>
 using Reader_Of = bool (T::*)(const pugi::xml_node&, TReader&);
 
 namespace detail {
-
-inline bool Name_Is(const pugi::xml_node& n, const char* name)
-{
-    return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
-}
 
 // New item at the end of a list of plain items, of kind-tagged items, or of
 // kind-tagged owned items (used where an item type contains itself).
