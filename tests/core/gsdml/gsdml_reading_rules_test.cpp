@@ -41,12 +41,14 @@ TEST(GsdmlReadingRules, NamesAreCaseSensitive)
 }
 
 // The integer text rule with the fallback of the row and the width of the field.
+// The same text in two attributes of a module item.
 struct Number_Case {
-    const char* attribute;  // on a module item
     const char* text;
-    std::uint32_t module_ident;  // cardinal, fallback 1
+    std::uint32_t module_ident;   // cardinal, fallback 1
     std::uint16_t fieldbus_type;  // word, fallback 0
 };
+
+void PrintTo(const Number_Case& c, std::ostream* out) { *out << "'" << c.text << "'"; }
 
 class GsdmlNumberRule : public ::testing::TestWithParam<Number_Case> {};
 
@@ -65,15 +67,15 @@ TEST_P(GsdmlNumberRule, ReadsTruncatesAndFallsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GsdmlNumberRule,
-    ::testing::Values(Number_Case{"", "0x00000020", 32, 32},
-                      Number_Case{"", "0xFFFFFFFF", 4294967295u, 0xFFFF},  // bit pattern, low 16 bits
-                      Number_Case{"", "$1F", 31, 31}, Number_Case{"", "x10", 16, 16},
-                      Number_Case{"", "  +7", 7, 7},                        // leading blanks and a sign
-                      Number_Case{"", "70000", 70000, 70000 & 0xFFFF},      // word keeps the low 16 bits
-                      Number_Case{"", "-1", 0xFFFFFFFFu, 0xFFFF},
-                      Number_Case{"", "42 ", 1, 0},                         // trailing blank: fallback
-                      Number_Case{"", "", 1, 0}, Number_Case{"", "1..4", 1, 0},
-                      Number_Case{"", "2147483648", 1, 0}));                // decimal overflow: fallback
+    ::testing::Values(Number_Case{"0x00000020", 32, 32},
+                      Number_Case{"0xFFFFFFFF", 4294967295u, 0xFFFF},  // bit pattern, low 16 bits
+                      Number_Case{"$1F", 31, 31}, Number_Case{"x10", 16, 16},
+                      Number_Case{"  +7", 7, 7},                        // leading blanks and a sign
+                      Number_Case{"70000", 70000, 70000 & 0xFFFF},      // word keeps the low 16 bits
+                      Number_Case{"-1", 0xFFFFFFFFu, 0xFFFF},
+                      Number_Case{"42 ", 1, 0},                         // trailing blank: fallback
+                      Number_Case{"", 1, 0}, Number_Case{"1..4", 1, 0},
+                      Number_Case{"2147483648", 1, 0}));                // decimal overflow: fallback
 
 TEST(GsdmlReadingRules, ByteFieldKeepsTheLowEightBitsAndOwnFallbacksApply)
 {
