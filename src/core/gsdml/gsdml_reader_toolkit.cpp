@@ -4,30 +4,23 @@
 
 namespace cfq::gsdml {
 
-TText TText_Store::Keep(std::string_view text)
+TText TText_Store::Keep_In_New_Block(std::string_view text)
 {
-    if (text.empty()) return TText();
+    // Texts go into blocks of 64 KiB; a long text gets a block of its own so
+    // that the rest of the current block stays in use.
+    constexpr std::size_t kBlock = 64 * 1024;
     const std::size_t need = text.size() + 1;
-    if (need > room_) {
-        constexpr std::size_t kBlock = 64 * 1024;
-        const std::size_t size = need > kBlock / 4 ? need : kBlock;
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        if (size == kBlock) {
-            free_ = blocks_.back().get();
-            room_ = size;
-        } else {
-            char* own = blocks_.back().get();
-            std::memcpy(own, text.data(), text.size());
-            own[text.size()] = '\0';
-            return TText(own, text.size());
-        }
+    if (need > kBlock / 4) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(need));
+        char* own = blocks_.back().get();
+        text.copy(own, text.size());
+        own[text.size()] = '\0';
+        return TText(own, text.size());
     }
-    char* at = free_;
-    std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\0';
-    free_ += need;
-    room_ -= need;
-    return TText(at, text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+    free_ = blocks_.back().get();
+    room_ = kBlock;
+    return Keep(text);
 }
 
 bool TReader::Fail(std::string why)
@@ -89,7 +82,9 @@ void TElement::List_Attributes()
             return;
         }
         const char* name = a.name();
-        attributes_[attribute_count_++] = {Key(name[0], std::strlen(name)), name, a.value()};
+        const std::uint32_t key = Key(name[0], std::strlen(name));
+        present_ |= Bit(key);
+        attributes_[attribute_count_++] = {key, name, a.value()};
     }
 }
 

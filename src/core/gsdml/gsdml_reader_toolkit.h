@@ -267,6 +267,18 @@ private:
         return reader_.Through(name);
     }
 
+    // Exact, case-sensitive comparison of two element names; inline because a
+    // list walk compares every child.
+    static bool Same_Name(const char* a, const char* b)
+    {
+        while (*a == *b) {
+            if (*a == '\0') return true;
+            ++a;
+            ++b;
+        }
+        return false;
+    }
+
     // Room for every child element, so that a long list grows once.
     template <class List>
     void Reserve(List& list) const
@@ -279,7 +291,7 @@ private:
     template <class List, class T>
     bool Try_Item(const pugi::xml_node& c, Item_Rule<List, T>& rule, bool& ok)
     {
-        if (std::strcmp(c.name(), rule.name) != 0) return false;
+        if (!Same_Name(c.name(), rule.name)) return false;
         ++rule.count;
         T& item = detail::Append<T>(*rule.list);
         if (!(item.*rule.read)(c, reader_)) {
@@ -302,6 +314,7 @@ private:
         // Attributes usually come in the order of the rows: the search starts
         // after the last match and wraps around.
         const std::uint32_t key = Key(name[0], length);
+        if (!(present_ & Bit(key)) && !attribute_overflow_) return nullptr;
         for (int k = 0, i = next_; k < attribute_count_; ++k, ++i) {
             if (i == attribute_count_) i = 0;
             const auto& a = attributes_[i];
@@ -318,6 +331,9 @@ private:
     {
         return static_cast<std::uint32_t>(length) << 8 | static_cast<unsigned char>(first);
     }
+    // One bit per key in a 64-bit summary of the attributes present, so that
+    // most rows without an attribute are answered without a search.
+    static std::uint64_t Bit(std::uint32_t key) { return std::uint64_t{1} << ((key ^ (key >> 8) * 7) & 63); }
     void List_Attributes();
 
     struct Attribute_Entry {
@@ -333,6 +349,7 @@ private:
     bool attribute_overflow_ = false;
     int attribute_count_ = -1;
     int next_ = 0;
+    std::uint64_t present_ = 0;
     Attribute_Entry attributes_[kListedAttributes];
 };
 

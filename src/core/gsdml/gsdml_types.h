@@ -73,9 +73,23 @@ public:
     TText_Store& operator=(const TText_Store&) = delete;
 
     // A copy of `text` that lives as long as the store.
-    TText Keep(std::string_view text);
+    TText Keep(std::string_view text)
+    {
+        if (text.empty()) return TText();
+        if (text.size() < room_) {
+            char* at = free_;
+            text.copy(at, text.size());
+            at[text.size()] = '\0';
+            free_ += text.size() + 1;
+            room_ -= text.size() + 1;
+            return TText(at, text.size());
+        }
+        return Keep_In_New_Block(text);
+    }
 
 private:
+    TText Keep_In_New_Block(std::string_view text);
+
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     std::size_t room_ = 0;
