@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <compare>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -33,9 +34,11 @@ class TGSDML;   // the root (gsdml_model.h)
 
 // A text of the model ("string" fields): read-only, UTF-8, always followed by
 // a NUL. Its characters live in the text store of the root that decoded it
-// (or are a literal default), so a TText stays valid as long as its root
-// lives, wherever the object holding it is moved. Compare it with any text;
-// use view() or str() for the standard types.
+// (or are a string literal: the constructor is meant for literal defaults
+// only), so a TText stays valid as long as its root lives, wherever the
+// object holding it is moved. It converts to std::string_view, compares and
+// orders like one; str() gives a std::string. Copy str() when a text must
+// outlive its root.
 class TText {
 public:
     constexpr TText() noexcept = default;
@@ -56,6 +59,7 @@ public:
     friend bool operator==(const TText& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const TText& a, const char* b) noexcept { return a.view() == std::string_view(b); }
     friend bool operator==(const TText& a, const std::string& b) noexcept { return a.view() == b; }
+    friend auto operator<=>(const TText& a, const TText& b) noexcept { return a.view() <=> b.view(); }
     friend std::ostream& operator<<(std::ostream& out, const TText& t) { return out << t.view(); }
 
 private:
