@@ -44,10 +44,10 @@ std::vector<TColumn_Spec> Column_Specs(const TCAN_Frames_Desc& desc)
     std::vector<TColumn_Spec> specs(static_cast<std::size_t>(desc.Col_Count()));
     specs[0].kind = TCell_Kind::Read_Only;
     for (std::size_t i = 0; i < desc.columns.size(); ++i) {
-        auto& spec = specs[i + 1];
-        spec.kind = Kind_Of(desc.columns[i].field);
-        if (desc.columns[i].field == TCAN_Field::Byte) spec.items = CAN_Byte_Items(desc.max_byte);
-        if (desc.columns[i].field == TCAN_Field::Type) spec.items = CAN_Type_Items();
+        auto& column = specs[i + 1];
+        column.kind = Kind_Of(desc.columns[i].field);
+        if (desc.columns[i].field == TCAN_Field::Byte) column.items = CAN_Byte_Items(desc.max_byte);
+        if (desc.columns[i].field == TCAN_Field::Type) column.items = CAN_Type_Items();
     }
     return specs;
 }
