@@ -23,7 +23,6 @@
 #pragma comment(lib, "iphlpapi.lib")
 #endif
 #else
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -42,15 +41,22 @@ unsigned short Icmp_Checksum(const unsigned char* data, std::size_t size)
 
 namespace {
 
-void Check_Address(const std::string& address)
+// The four bytes of a dotted IPv4 text, every group read as a decimal number:
+// "010" is ten, never octal eight as inet_aton and the ping program read it.
+// Throws Echo_Error for any other text.
+std::array<std::uint8_t, 4> Address_Bytes(const std::string& address)
 {
     if (!Is_Strict_IPv4_Text(address)) throw Echo_Error("\"" + address + "\" is not an IPv4 address");
+    return IP_Text_To_Bytes(address).bytes;
 }
 
 }  // namespace
 
 std::vector<std::string> Ping_Program_Arguments(const std::string& address, const std::string& payload)
 {
+    const auto bytes = Address_Bytes(address);
+    const std::string plain = std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." +
+                              std::to_string(bytes[2]) + "." + std::to_string(bytes[3]);
     std::vector<std::string> args = {"-n", "-q", "-c", "1", "-W", "0.4"};
     // The pad pattern holds at most 16 bytes; an address text has at most 15.
     const std::string pattern = payload.substr(0, 16);
@@ -63,7 +69,7 @@ std::vector<std::string> Ping_Program_Arguments(const std::string& address, cons
         }
         args.insert(args.end(), {"-p", text, "-s", std::to_string(pattern.size())});
     }
-    args.push_back(address);
+    args.push_back(plain);
     return args;
 }
 
@@ -103,12 +109,12 @@ public:
 
     std::unique_ptr<TEcho_Attempt> Send(const std::string& address, const std::string& payload) override
     {
-        Check_Address(address);
+        auto args = Ping_Program_Arguments(address, payload);  // checks the address
         std::string error;
         TStart_Options options;
         options.hidden = true;
         options.quiet = true;
-        auto process = starter_.Start(program_, Ping_Program_Arguments(address, payload), options, error);
+        auto process = starter_.Start(program_, args, options, error);
         if (!process) throw Echo_Error("cannot run " + program_.string() + ": " + error);
         return std::make_unique<TAttempt>(std::move(process));
     }
@@ -142,8 +148,7 @@ class TIcmp_Api_Echo final : public TEcho_Client {
 public:
     std::unique_ptr<TEcho_Attempt> Send(const std::string& address, const std::string& payload) override
     {
-        Check_Address(address);
-        const auto bytes = IP_Text_To_Bytes(address).bytes;  // checked above
+        const auto bytes = Address_Bytes(address);
         // IPAddr holds the address in network order, first byte lowest in memory.
         IPAddr addr = 0;
         std::memcpy(&addr, bytes.data(), 4);
@@ -191,10 +196,10 @@ public:
 
     std::unique_ptr<TEcho_Attempt> Send(const std::string& address, const std::string& payload) override
     {
-        Check_Address(address);
+        const auto bytes = Address_Bytes(address);
         sockaddr_in to{};
         to.sin_family = AF_INET;
-        if (inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) throw Echo_Error("\"" + address + "\" is not an IPv4 address");
+        std::memcpy(&to.sin_addr.s_addr, bytes.data(), 4);  // network order: first byte first
         const std::uint16_t seq = ++seq_;
         std::vector<unsigned char> packet(8 + payload.size());
         packet[0] = 8;  // echo request

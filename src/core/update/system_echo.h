@@ -26,7 +26,10 @@ std::unique_ptr<TEcho_Client> Make_System_Echo_Client(std::string& why);
 std::filesystem::path Find_Ping_Program();
 
 // The arguments of one ping program run: one request, numeric output, a
-// 400 ms wait, the payload as pad pattern, the address last.
+// 400 ms wait, the payload as pad pattern, the address last, rewritten in
+// plain decimal ("192.168.002.010" -> "192.168.2.10") so that the program
+// cannot read a group as octal. Throws Echo_Error when the address is not a
+// dotted IPv4 text.
 std::vector<std::string> Ping_Program_Arguments(const std::string& address, const std::string& payload);
 
 // The ICMP checksum (ones' complement sum of 16-bit words).

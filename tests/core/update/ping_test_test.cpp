@@ -91,7 +91,8 @@ TEST(Send_Ping, ServesTheUserInterfaceWhileWaiting)
     EXPECT_GE(served, 40);
 }
 
-// The real echo methods against the loopback address.
+// The real echo methods against the loopback address, also typed with
+// leading zeros (each group is a decimal byte).
 TEST(System_Echo, LoopbackAnswersThroughEveryMethodThisUserHas)
 {
     int tried = 0;
@@ -105,11 +106,13 @@ TEST(System_Echo, LoopbackAnswersThroughEveryMethodThisUserHas)
             continue;
         }
         ++tried;
-        TSteady_Clock clock;
-        const TPing_Result r = Send_Ping("127.0.0.1", *echo, clock);
-        EXPECT_TRUE(r.reachable) << echo->Method_Name() << ": " << r.error;
-        EXPECT_EQ(r.ping_res, 1) << echo->Method_Name();
-        EXPECT_EQ(r.good_answers, 2) << echo->Method_Name();
+        for (const char* address : {"127.0.0.1", "127.000.000.001"}) {
+            TSteady_Clock clock;
+            const TPing_Result r = Send_Ping(address, *echo, clock);
+            EXPECT_TRUE(r.reachable) << echo->Method_Name() << " " << address << ": " << r.error;
+            EXPECT_EQ(r.ping_res, 1) << echo->Method_Name() << " " << address;
+            EXPECT_EQ(r.good_answers, 2) << echo->Method_Name() << " " << address;
+        }
     }
     if (tried == 0) GTEST_SKIP() << "no echo method is available to this user: " << reasons;
 }
@@ -132,6 +135,24 @@ TEST(System_Echo, PingProgramGetsTheAddressAsOneLastArgument)
     const std::vector<std::string> expected = {"-n", "-q", "-c", "1", "-W", "0.4", "-p",
                                                "3139322e3136382e31302e323030", "-s", "14", "192.168.10.200"};
     EXPECT_EQ(args, expected);
+}
+
+TEST(System_Echo, PingProgramGetsTheAddressInPlainDecimal)
+{
+    // The ping program would read a group with a leading zero as octal
+    // ("010" as 8) and ask another host; it gets the decimal bytes instead.
+    const struct {
+        const char* typed;
+        const char* passed;
+    } cases[] = {{"192.168.002.010", "192.168.2.10"}, {"010.000.000.001", "10.0.0.1"}, {"127.0.0.1", "127.0.0.1"}};
+    for (const auto& c : cases) {
+        const auto args = Ping_Program_Arguments(c.typed, c.typed);
+        ASSERT_FALSE(args.empty());
+        EXPECT_EQ(args.back(), c.passed) << c.typed;
+    }
+    // Anything but a dotted IPv4 text never reaches the arguments.
+    for (const char* bad : {"-c 5 127.0.0.1", "localhost", "127.0.0.1 ", "127.0.0.256", ""})
+        EXPECT_THROW(Ping_Program_Arguments(bad, "x"), Echo_Error) << '"' << bad << '"';
 }
 
 TEST(System_Echo, IcmpChecksumOfAnEchoRequest)
