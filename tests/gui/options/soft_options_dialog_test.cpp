@@ -79,6 +79,28 @@ TEST_F(Soft_Options_Test, SevenLanguagesOnTwoPages)
     });
 }
 
+TEST_F(Soft_Options_Test, EveryText)
+{
+    EXPECT_EQ(dialog.windowTitle(), "Software Options");
+    ASSERT_TRUE(dialog.findChild<QLabel*>("L_Header"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("L_Header")->text(), "Software Options");
+    ASSERT_TRUE(dialog.findChild<QLabel*>("L_Code"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("L_Code")->text(), "CFQ4410");
+    ASSERT_EQ(dialog.Tabs()->count(), 3);
+    EXPECT_EQ(dialog.Tabs()->tabText(0), "Language");
+    EXPECT_EQ(dialog.Tabs()->tabText(1), "Connection Options");
+    EXPECT_EQ(dialog.Tabs()->tabText(2), "Software Settings");
+    EXPECT_EQ(dialog.Btn_Previous()->text(), "Previous");
+    EXPECT_EQ(dialog.Btn_Next()->text(), "Next");
+    EXPECT_EQ(dialog.CB_Enable_Internet()->text(), "Enable Internet Connection");
+    EXPECT_EQ(dialog.CB_Check_Update()->text(), "Check Software Update at Start of Program");
+    EXPECT_EQ(dialog.Btn_Check_Update()->text(), "Check Available Update");
+    EXPECT_EQ(dialog.CB_Jump_Field_Tables()->text(), "Jump into next field in the tables by pressing the Enter Key");
+    EXPECT_EQ(dialog.CB_Double_Click_Auto_Size()->text(), "Enable Auto Size of Table Columns by Double Click");
+    EXPECT_EQ(dialog.Btn_OK()->text(), "OK");
+    EXPECT_EQ(dialog.Btn_Cancel()->text(), "Cancel");
+}
+
 TEST_F(Soft_Options_Test, NoLanguageFilesShowNoSlots)
 {
     Show_And([&] {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,11 +93,35 @@ TEST_F(Boot_Dialog_Test, ShowingTakesTheRememberedValues)
         EXPECT_EQ(dialog.CB_Update_Options()->itemText(2), "Configuration");
         EXPECT_EQ(dialog.CB_Update_Options()->currentIndex(), 2);
         EXPECT_FALSE(dialog.CB_Read_Back()->isChecked());
-        EXPECT_EQ(dialog.E_IP(0)->toolTip(), "Insert first byte of IP Address");
+        EXPECT_EQ(dialog.focusWidget(), dialog.E_IP(0));
     });
     // An address that is not valid leaves the fields as they were.
     state.Last_IP_Address = "10.1.2.300";
     Show_And([&] { EXPECT_EQ(dialog.Address_Text(), "10.1.2.3"); });
+}
+
+TEST_F(Boot_Dialog_Test, EveryTextAndHint)
+{
+    EXPECT_EQ(dialog.windowTitle(), "Update Device by Ethernet (UDP)");
+    ASSERT_TRUE(dialog.findChild<QLabel*>("L_Code"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("L_Code")->text(), "CFQ4410");
+    ASSERT_TRUE(dialog.findChild<QLabel*>("L_Header"));
+    EXPECT_EQ(dialog.findChild<QLabel*>("L_Header")->text(), "Update Device Using the Ethernet Port");
+    QStringList labels;
+    for (const QLabel* l : dialog.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains("Insert the IP Address of Device")) << labels.join('|').toStdString();
+    EXPECT_TRUE(labels.contains("Select Update Options")) << labels.join('|').toStdString();
+    const char* const hints[] = {"Insert first byte of IP Address", "Insert second byte of IP Address",
+                                 "Insert third byte of IP Address", "Insert fourth byte of IP Address"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.E_IP(i)->toolTip(), hints[i]) << i;
+    EXPECT_EQ(dialog.CB_Update_Options()->toolTip(), "Select the operation to do in update");
+    EXPECT_EQ(dialog.CB_Read_Back()->text(), "Read Back");
+    EXPECT_EQ(dialog.CB_Read_Back()->toolTip(),
+              "Enable or disable the possibility to read back the Firmware/Configuration");
+    EXPECT_EQ(dialog.Btn_Cancel()->text(), "Cancel");
+    EXPECT_EQ(dialog.Btn_Cancel()->toolTip(), "Exit without to do the Update");
+    EXPECT_EQ(dialog.Btn_Update()->text(), "Execute Update Firmware");
+    EXPECT_EQ(dialog.Btn_Update()->toolTip(), "Start the update of Device");
 }
 
 TEST_F(Boot_Dialog_Test, FirstShowingWithAnInvalidAddressShowsZeros)
