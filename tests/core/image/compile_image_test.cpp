@@ -100,6 +100,19 @@ std::vector<Bank1_Case> Bank1_Cases()
                             El("PROFINET_Master_SM4", "$80")),
                      octets});
 
+    // Element defaults that differ from 0 and from the block's own defaults.
+    Expected_Settings not_numbers = Element_Defaults();
+    not_numbers.gateway = {192, 168, 0, 1};
+    cases.push_back({"texts that are not numbers give each element's own default",
+                     ParGen(El("PROFINET_Master_IP1", "abc") + El("PROFINET_Master_IP2", "") +
+                            El("PROFINET_Master_IP3", "1.5") + El("PROFINET_Master_IP4", " ") +
+                            El("PROFINET_Master_SM1", "0x") + El("PROFINET_Master_SM2", "10 ") +
+                            El("PROFINET_Master_SM3", "-") + El("PROFINET_Master_SM4", "x1G") +
+                            El("PROFINET_Master_GAT1", "$") + El("PROFINET_Master_GAT2", "one") +
+                            El("PROFINET_Master_GAT3", "+") + El("PROFINET_Master_GAT4", "") +
+                            El("PROFINET_Master_EN_GAT", "1")),
+                     not_numbers});
+
     Expected_Settings empty_name = Element_Defaults();
     empty_name.name = "";
     cases.push_back({"empty station name", ParGen(El("PROFINET_Master_NAME_STA", "")), empty_name});
@@ -278,6 +291,72 @@ TEST(CompileImage, CanTableEntriesFromBothFiles)
     s.can_entries = 5;
     EXPECT_TRUE(test::Same_Bytes(To_Bytes(banks.Bank1), Expected_Bank1(s)));
     EXPECT_EQ(banks.CAN_Entries, 5u);
+}
+
+// One entry written out field by field from the layout.
+Bytes Layout_Entry(std::uint32_t cobid, std::uint32_t period, std::uint32_t timeout, std::uint8_t direction,
+                   std::uint8_t dim, const std::array<std::uint16_t, 8>& positions)
+{
+    Bytes e(32, 0);
+    test::Le32(e, 0x00, cobid);
+    test::Le32(e, 0x04, period);
+    test::Le32(e, 0x08, timeout);
+    e[0x0D] = direction;
+    e[0x0E] = dim;
+    for (std::size_t n = 0; n < 8; ++n) test::Le16(e, 0x10 + 2 * n, positions[n]);
+    return e;
+}
+
+constexpr std::uint16_t U = 0xFFFF;  // byte not used
+
+TEST(CompileImage, CanRuleConversionsOfTheCompileStep)
+{
+    struct Case {
+        const char* what;
+        std::string receive_rows;
+        std::string send_rows;
+        std::vector<Bytes> entries;
+    };
+    const Case cases[] = {
+        {"each send trigger sets its own bit; only the exact text Y counts",
+         "",
+         "<row COBID=\"1\" Dim=\"1\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"10\" Byte1=\"1\"/>"
+         "<row COBID=\"2\" Dim=\"1\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" Time=\"20\" Byte1=\"2\"/>"
+         "<row COBID=\"3\" Dim=\"1\" OnChange=\"N\" OnCMD=\"Y\" OnTimer=\"N\" Time=\"30\" Byte1=\"3\"/>"
+         "<row COBID=\"4\" Dim=\"1\" OnChange=\"y\" OnCMD=\" Y\" OnTimer=\"Yes\" Byte1=\"4\"/>",
+         {Layout_Entry(1, 10, 0, 0x03, 1, {1, U, U, U, U, U, U, U}),
+          Layout_Entry(2, 20, 0, 0x05, 1, {2, U, U, U, U, U, U, U}),
+          Layout_Entry(3, 30, 0, 0x09, 1, {3, U, U, U, U, U, U, U}),
+          Layout_Entry(4, 0, 0, 0x01, 1, {4, U, U, U, U, U, U, U})}},
+        {"received frames read TimeOut only, sent frames Time only",
+         "<row COBID=\"5\" Dim=\"1\" Time=\"88\" TimeOut=\"6\" Byte1=\"5\"/>",
+         "<row COBID=\"6\" Dim=\"1\" Time=\"7\" TimeOut=\"99\" Byte1=\"6\"/>",
+         {Layout_Entry(5, 0, 6, 0x00, 1, {5, U, U, U, U, U, U, U}),
+          Layout_Entry(6, 7, 0, 0x01, 1, {6, U, U, U, U, U, U, U})}},
+        {"a rule takes an entry only when Enable is exactly Y or absent",
+         "<row Enable=\"y\" COBID=\"1\"/><row Enable=\" Y\" COBID=\"2\"/><row Enable=\"\" COBID=\"3\"/>"
+         "<row Enable=\"Y\" COBID=\"7\" Dim=\"1\" Byte1=\"7\"/>",
+         "<row Enable=\"N\" COBID=\"4\"/><row COBID=\"8\" Dim=\"1\" Byte1=\"8\"/>",
+         {Layout_Entry(7, 0, 0, 0x00, 1, {7, U, U, U, U, U, U, U}),
+          Layout_Entry(8, 0, 0, 0x01, 1, {8, U, U, U, U, U, U, U})}},
+        {"data length and positions keep their low 8 and 16 bits; length 0 uses no byte",
+         "<row COBID=\"9\" Dim=\"0\" Byte1=\"1\"/>"
+         "<row COBID=\"10\" Dim=\"264\" Byte1=\"65537\" Byte8=\"8\"/>",
+         "",
+         {Layout_Entry(9, 0, 0, 0x00, 0, {U, U, U, U, U, U, U, U}),
+          Layout_Entry(10, 0, 0, 0x00, 8, {1, U, U, U, U, U, U, 8})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_Folder project;
+        if (!c.receive_rows.empty()) Write_Text(project / "CAN_Rec_Frames.xml", Receive_File(c.receive_rows));
+        if (!c.send_rows.empty()) Write_Text(project / "CAN_Send_Frames.xml", Send_File(c.send_rows));
+        const TBank_Images banks = Compile_Ok(project);
+        EXPECT_TRUE(test::Same_Bytes(To_Bytes(banks.Bank2), Expected_Bank2_Without_Devices(c.entries)));
+        Expected_Settings s;
+        s.can_entries = static_cast<std::uint32_t>(c.entries.size());
+        EXPECT_TRUE(test::Same_Bytes(To_Bytes(banks.Bank1), Expected_Bank1(s)));
+    }
 }
 
 std::string Many_Rows(int n, int first_cobid)
