@@ -14,8 +14,10 @@
 #include <QString>
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace cfq::cli {
 
@@ -339,9 +341,15 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
         io.err << "Usage: cfq4410-cli inspect FILE [--json]\n";
         return 2;
     }
+    const std::filesystem::path path = Path_From_Utf8(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        io.err << file << ": a folder, not a bank file\n";
+        return 1;
+    }
     std::string bytes;
     try {
-        bytes = Read_Whole_File(Path_From_Utf8(file));
+        bytes = Read_Whole_File(path);
     } catch (const std::exception& e) {
         io.err << e.what() << "\n";
         return 1;

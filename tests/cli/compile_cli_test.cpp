@@ -165,6 +165,12 @@ TEST_F(Cli_Compile, InspectRefusesFilesThatAreNotBanks)
     EXPECT_NE(long_file.status, 0);
     EXPECT_TRUE(long_file.out.empty());
 
+    // A folder instead of a file.
+    const Run_Result folder = Run("inspect " + Quote((project / "bin").string()));
+    EXPECT_NE(folder.status, 0);
+    EXPECT_TRUE(Contains(folder.err, (project / "bin").string() + ": a folder")) << folder.err;
+    EXPECT_TRUE(folder.out.empty());
+
     // A device section address that is not where the layout puts it.
     std::string section = Read_Text(bank2);
     section[0x8004] = 0x11;
