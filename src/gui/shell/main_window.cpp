@@ -377,10 +377,13 @@ void TFOrvaneleFirmWare::Update_Device()
 
 void TFOrvaneleFirmWare::Enable_Update_Timer_By_Settings()
 {
-    if (ctx_.state.Update_Check_Enabled())
-        Update_Timer_->start();
-    else
+    // A running timer keeps its countdown; a stopped one starts with its
+    // current interval.
+    if (ctx_.state.Update_Check_Enabled()) {
+        if (!Update_Timer_->isActive()) Update_Timer_->start();
+    } else {
         Update_Timer_->stop();
+    }
 }
 
 void TFOrvaneleFirmWare::Timer_UpdateTimer()

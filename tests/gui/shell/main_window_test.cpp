@@ -147,9 +147,23 @@ TEST_F(Main_Window_Test, Options_Ok_Saves_The_Settings_And_Sets_The_Timer_Cancel
     w->Btn_Options()->click();
     EXPECT_TRUE(state.Update_Check_Enabled());
     EXPECT_TRUE(w->Update_Timer()->isActive());
+    EXPECT_EQ(w->Update_Timer()->interval(), 60000);
+
+    // Confirming again keeps a running countdown; switching off stops it.
+    // (the dialog opens from a 10 ms timer, so the countdown moves on meanwhile)
+    const int remaining = w->Update_Timer()->remainingTime();
+    test::When_Modal_Opens([&](QWidget*) { w->Options_Dialog()->Btn_OK()->click(); });
+    w->Btn_Options()->click();
+    EXPECT_LT(w->Update_Timer()->remainingTime(), remaining);
+    test::When_Modal_Opens([&](QWidget*) {
+        w->Options_Dialog()->CB_Check_Update()->setChecked(false);
+        w->Options_Dialog()->Btn_OK()->click();
+    });
+    w->Btn_Options()->click();
+    EXPECT_FALSE(w->Update_Timer()->isActive());
     pugi::xml_document doc;
     Load_Xml_File(doc, dir / "Orvanel.xml");
-    EXPECT_STREQ(doc.document_element().child("lastinternet").child_value("enable_update"), "1");
+    EXPECT_STREQ(doc.document_element().child("lastinternet").child_value("enable_update"), "0");
 }
 
 TEST_F(Main_Window_Test, New_Project_Refusals_Then_Creation)
