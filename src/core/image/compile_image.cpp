@@ -78,8 +78,8 @@ void Write_Bank_Files(const TBank_Images& banks, const TProject_Files& files)
             if (ec) throw File_Write_Error(*file, "cannot create the folder: " + ec.message());
         }
     }
-    Write_File_Atomic(files.Bank1_File, banks.Bank1.view());
-    Write_File_Atomic(files.Bank2_File, banks.Bank2.view());
+    // Both banks or neither: a new bank 1 never stands beside an old bank 2.
+    Write_Files_Atomic({{files.Bank1_File, banks.Bank1.view()}, {files.Bank2_File, banks.Bank2.view()}});
 }
 
 TCompile_Result Compile_And_Write_Banks(const TCompile_Input& input)

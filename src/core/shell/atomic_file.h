@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,15 @@ private:
 // Writes the bytes to `target` through a temporary file and a rename.
 // Throws File_Write_Error; the target is then unchanged.
 void Write_File_Atomic(const std::filesystem::path& target, std::string_view bytes);
+
+// Writes several files as one step: every file goes to its temporary file
+// first, and only when all of them are complete are they renamed over their
+// targets. A failure while writing leaves every target unchanged.
+struct File_Content {
+    std::filesystem::path target;
+    std::string_view bytes;
+};
+void Write_Files_Atomic(std::initializer_list<File_Content> files);
 
 // Reads a whole file; throws std::runtime_error naming the file when it cannot.
 std::string Read_Whole_File(const std::filesystem::path& file);
