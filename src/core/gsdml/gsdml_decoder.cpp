@@ -213,8 +213,9 @@ TGSDML::~TGSDML() = default;
 bool TGSDML::Decode_GSDML(const std::string& path, const std::string& file_name)
 {
     const auto file = Path_From_Utf8(path + file_name);
+    // Only a file counts: a folder of that name is as absent as no entry.
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!std::filesystem::is_regular_file(file, ec)) {
         decode_failure_ = "The file " + path + file_name + " does not exist";
         return false;
     }

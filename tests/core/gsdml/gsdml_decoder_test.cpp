@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace cfq::gsdml::test {
 namespace {
 
@@ -100,12 +102,16 @@ TEST(GsdmlDecoder, FileThatIsNotXmlOrHasAnotherRootRaisesTheParserError)
 
 TEST(GsdmlDecoder, MissingFileIsFalseAndStoresNoNames)
 {
+    // A folder that carries the file's name is no file either.
     cfq::test::Temp_Folder dir;
-    TGSDML g;
-    EXPECT_FALSE(g.Decode_GSDML(dir.path().string() + "/", "absent.xml"));
-    EXPECT_EQ(g.GSDML_FileName, "");
-    EXPECT_EQ(g.GSDML_Path, "");
-    EXPECT_NE(g.Decode_Failure().find("absent.xml"), std::string::npos);
+    std::filesystem::create_directory(dir / "folder.xml");
+    for (const char* name : {"absent.xml", "folder.xml"}) {
+        TGSDML g;
+        EXPECT_FALSE(g.Decode_GSDML(dir.path().string() + "/", name)) << name;
+        EXPECT_EQ(g.GSDML_FileName, "") << name;
+        EXPECT_EQ(g.GSDML_Path, "") << name;
+        EXPECT_NE(g.Decode_Failure().find(name), std::string::npos) << name;
+    }
 }
 
 TEST(GsdmlDecoder, DecodedFileKeepsItsFolderAndName)
