@@ -1,6 +1,7 @@
 #include "core/gsdml/gsdml_reader_toolkit.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace cfq::gsdml {
 
@@ -68,9 +69,14 @@ float TElement::Real_Value(const char* text)
     std::string number(Trim_View(text));
     for (char& c : number)
         if (c == ',') c = '.';
+    // A plus sign is allowed as well as a minus sign; the words for infinity
+    // and not-a-number are no decimal numbers.
+    std::size_t from = 0;
+    if (number.size() > 1 && number[0] == '+' && number[1] != '-') from = 1;
     float value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    return (error == std::errc() && end == number.data() + number.size() && !number.empty()) ? value : 0.0f;
+    const auto [end, error] = std::from_chars(number.data() + from, number.data() + number.size(), value);
+    const bool read = error == std::errc() && end == number.data() + number.size() && from < number.size();
+    return read && std::isfinite(value) ? value : 0.0f;
 }
 
 void TElement::List_Attributes()

@@ -151,6 +151,27 @@ TEST(GsdmlReadingRules, StrictMeasurementNumberTruncatesOnlyItsOwnList)
     EXPECT_EQ(s->PROFIenergy->ProfileVersion, "V1.2");
 }
 
+// Floating-point values are decimal numbers (point or comma); anything else,
+// including the words for infinity and not-a-number, reads as 0.
+TEST(GsdmlReadingRules, FloatingPointValuesAreDecimalNumbersOrZero)
+{
+    const std::pair<const char*, float> cases[] = {
+        {"1.5", 1.5f}, {" 2,25 ", 2.25f}, {"-0.5", -0.5f}, {"+3", 3.0f}, {"", 0.0f},
+        {"abc", 0.0f}, {"1.5x", 0.0f}, {"NaN", 0.0f}, {"inf", 0.0f}, {"-INFINITY", 0.0f}, {"+-1", 0.0f},
+    };
+    std::string items;
+    for (const auto& c : cases) items += std::string(R"(<EnergySavingModeItem PowerConsumption=")") + c.first + R"("/>)";
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, With_Process(R"(<SubmoduleList><SubmoduleItem ID="S"><IOData/><PROFIenergy>)"
+                                       R"(<EnergySavingModeList>)" + items +
+                                       "</EnergySavingModeList></PROFIenergy></SubmoduleItem></SubmoduleList>")));
+    const auto* s = As_Submodule(g.ProfileBody.ApplicationProcess.SubmoduleList->SubmoduleList.at(0));
+    const auto& read = s->PROFIenergy->EnergySavingModeList->EnergySavingModeItemList;
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].PowerConsumption, cases[i].second) << "'" << cases[i].first << "'";
+}
+
 TEST(GsdmlReadingRules, ListWalkSkipsCommentsAndOtherNamesAndKeepsOrder)
 {
     TGSDML g;
