@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Send_Ping, AnAddressThatIsNotAnAddressSendsNothing)
 {
-    for (const char* text : {"192.168.2", "192.168.2.300", "a.b.c.d", "1.2.3.4 ", "...", ""}) {
+    for (const char* text : {"127.0.2", "127.0.0.300", "a.b.c.d", "127.0.0.1 ", "...", ""}) {
         Fake_Clock clock;
         Scripted_Echo echo(clock, {kData});
         const TPing_Result r = Send_Ping(text, echo, clock);
@@ -128,12 +128,12 @@ TEST(System_Echo, BestMethodIsChosenAndRejectsNonAddresses)
 
 TEST(System_Echo, PingProgramGetsTheAddressAsOneLastArgument)
 {
-    const auto args = Ping_Program_Arguments("192.168.10.200", "192.168.10.200");
+    const auto args = Ping_Program_Arguments("127.168.10.200", "127.168.10.200");
     ASSERT_FALSE(args.empty());
-    EXPECT_EQ(args.back(), "192.168.10.200");
+    EXPECT_EQ(args.back(), "127.168.10.200");
     // One request with a 400 ms wait, and the address text as pad pattern.
     const std::vector<std::string> expected = {"-n", "-q", "-c", "1", "-W", "0.4", "-p",
-                                               "3139322e3136382e31302e323030", "-s", "14", "192.168.10.200"};
+                                               "3132372e3136382e31302e323030", "-s", "14", "127.168.10.200"};
     EXPECT_EQ(args, expected);
 }
 
@@ -144,7 +144,7 @@ TEST(System_Echo, PingProgramGetsTheAddressInPlainDecimal)
     const struct {
         const char* typed;
         const char* passed;
-    } cases[] = {{"192.168.002.010", "192.168.2.10"}, {"010.000.000.001", "10.0.0.1"}, {"127.0.0.1", "127.0.0.1"}};
+    } cases[] = {{"127.168.002.010", "127.168.2.10"}, {"127.000.000.001", "127.0.0.1"}, {"127.0.0.1", "127.0.0.1"}};
     for (const auto& c : cases) {
         const auto args = Ping_Program_Arguments(c.typed, c.typed);
         ASSERT_FALSE(args.empty());
