@@ -2,6 +2,7 @@
 // belong to protocol sides this converter does not have; they hold a single
 // blank so that a language file can still set them.
 #include "core/language/message_catalog.h"
+#include "core/language/message_numbers.h"
 
 #include <algorithm>
 #include <iterator>
@@ -369,6 +370,20 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {2363, "Enable or Disable the possibility to send the CAN Frame by Command"},
     {2364, "Only the first 512 rows of the file were loaded; the other rows are not in the table and are dropped when you confirm with OK. File: "},
     {2365, "The file could not be read. Replace it with this table? The old file is kept with the added extension .bak. File: "},
+
+    // Configurator's own texts (numbers named in message_numbers.h)
+    // --- CAN frame tables: 3000 to 3039 ---
+
+
+    // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
+
+
+    // --- Text encodings and device descriptions: 3100 to 3119 ---
+
+
+    // --- Main window, update, options and small dialogs: 3120 to 3199 ---
+
+
 };
 
 constexpr bool Is_Sorted_By_Index()
