@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and runs every test (GUI tests offscreen).
+# Installs what is needed, checks the layering rules, builds with warnings as errors, runs
+# clang-tidy and every test (GUI tests offscreen), then builds the core and the command-line
+# tool with AddressSanitizer and UndefinedBehaviorSanitizer and runs their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+./scripts/check-layering.sh
+./scripts/build.sh -DCFQ_WERROR=ON
+./scripts/check-tidy.sh
+echo "== Sanitizer run (core and command-line tests)"
+./scripts/sanitize.sh
+echo "== Every test"
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 600
