@@ -82,7 +82,7 @@ void TLanguage_Pages::Set_Languages(std::vector<std::string> names)
 std::optional<std::string> TLanguage_Pages::Slot(int k) const
 {
     if (k < 0 || k >= kSlots) return std::nullopt;
-    const auto index = static_cast<std::size_t>((page_ - 1) * kSlots + k);
+    const std::size_t index = static_cast<std::size_t>(page_ - 1) * kSlots + static_cast<std::size_t>(k);
     if (index >= names_.size()) return std::nullopt;
     return names_[index];
 }
