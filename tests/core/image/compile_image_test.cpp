@@ -339,6 +339,12 @@ TEST(CompileImage, CanRuleConversionsOfTheCompileStep)
          "<row Enable=\"N\" COBID=\"4\"/><row COBID=\"8\" Dim=\"1\" Byte1=\"8\"/>",
          {Layout_Entry(7, 0, 0, 0x00, 1, {7, U, U, U, U, U, U, U}),
           Layout_Entry(8, 0, 0, 0x01, 1, {8, U, U, U, U, U, U, U})}},
+        {"every element of the root is a rule whatever its name; comments and text between them are not",
+         "<!-- kept by hand -->stray<item COBID=\"11\" Dim=\"1\" Byte1=\"1\"/>text<row COBID=\"12\" Dim=\"1\"/>",
+         "<Frame COBID=\"13\" Dim=\"1\" OnTimer=\"Y\" Time=\"5\"/><!-- end -->",
+         {Layout_Entry(11, 0, 0, 0x00, 1, {1, U, U, U, U, U, U, U}),
+          Layout_Entry(12, 0, 0, 0x00, 1, {U, U, U, U, U, U, U, U}),
+          Layout_Entry(13, 5, 0, 0x05, 1, {U, U, U, U, U, U, U, U})}},
         {"data length and positions keep their low 8 and 16 bits; length 0 uses no byte",
          "<row COBID=\"9\" Dim=\"0\" Byte1=\"1\"/>"
          "<row COBID=\"10\" Dim=\"264\" Byte1=\"65537\" Byte8=\"8\"/>",
