@@ -213,6 +213,22 @@ TEST_P(CAN_Dialog, Copy_And_Paste_Row_With_Their_Messages)
     EXPECT_FALSE(dlg->Do_Copy()) << "each showing starts without a copied row";
 }
 
+// Types `text` into a free-text cell the way a user does (edit, select all,
+// keys) and leaves the editor open.
+void Type_Into(TTable_View& view, int row, int col, const QString& text)
+{
+    const auto index = view.model()->index(row - 1, col);
+    view.setCurrentIndex(index);
+    view.edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(index));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+}
+
 TEST_P(CAN_Dialog, OK_Checks_Then_Saves_What_The_User_Typed)
 {
     const std::string before = Rules_File(3);
@@ -223,13 +239,7 @@ TEST_P(CAN_Dialog, OK_Checks_Then_Saves_What_The_User_Typed)
     auto& view = dlg->Table_View();
 
     // Row 3 gets Dimension 9, typed into the cell and not confirmed with Enter.
-    const auto dim = view.model()->index(2, Col(*dlg, TCAN_Field::Dim));
-    view.setCurrentIndex(dim);
-    view.edit(dim);
-    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(dim));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "9");
+    Type_Into(view, 3, Col(*dlg, TCAN_Field::Dim), "9");
     Click(*dlg, "Btn_OK");
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
@@ -250,22 +260,6 @@ TEST_P(CAN_Dialog, OK_Checks_Then_Saves_What_The_User_Typed)
     EXPECT_EQ(saved.Rows_In_Use(), 3);
     EXPECT_EQ(saved.Table().Cell(3, 2), "0x7FF");
     EXPECT_EQ(saved.Table().Cell(3, Col(*dlg, TCAN_Field::Dim)), "2");
-}
-
-// Types `text` into a free-text cell the way a user does (edit, select all,
-// keys) and leaves the editor open.
-void Type_Into(TTable_View& view, int row, int col, const QString& text)
-{
-    const auto index = view.model()->index(row - 1, col);
-    view.setCurrentIndex(index);
-    view.edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(index));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        QTest::keyClicks(editor, text);
 }
 
 TEST_P(CAN_Dialog, A_New_Row_Is_An_11_Bit_Frame_Until_The_User_Picks_Another_Type)
