@@ -1,6 +1,8 @@
 #include "core/image/compile_image.h"
 
 #include "core/image/expected_banks.h"
+#include "core/language/message_numbers.h"
+#include "core/shell/paths.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +409,15 @@ TEST(CompileImage, TheTableHolds1024EnabledRulesAndRefusesOneMore)
     EXPECT_NE(error.find("CAN_Send_Frames.xml"), std::string::npos) << error;
     EXPECT_NE(error.find("1024"), std::string::npos) << error;
     EXPECT_NE(error.find("row 513"), std::string::npos) << error;
+
+    // The message comes from the catalog the caller gives (its language).
+    TMessage_Catalog catalog;
+    catalog.Set_Message(msg::kCAN_Table_Full, "Tabelle voll, Zeile ");
+    catalog.Set_Message(msg::kCAN_Table_Full_Of, " in ");
+    TCompile_Input input = TCompile_Input::For_Project(project.path());
+    input.Catalog = &catalog;
+    EXPECT_EQ(Compile_Image(input).Error,
+              "Tabelle voll, Zeile 513 in " + Utf8_From_Path(project / "CAN_Send_Frames.xml"));
 }
 
 // ---------------------------------------------------------------- devices
