@@ -1,7 +1,4 @@
-// What differs between the receive and the send frame tables: their columns
-// with attributes, headers, hints and load defaults, their file root, the
-// exchange-array size and the numbers of their texts.
-#include "core/can/can_frame_rules.h"
+#include "core/can/can_frame_desc.h"
 
 #include <mutex>
 
@@ -10,14 +7,13 @@ namespace cfq {
 namespace {
 
 using F = TCAN_Field;
-using M = TCAN_Missing;
 
 // Byte1 to Byte8 columns: headers and hints numbered from the given first ones.
 void Add_Byte_Columns(std::vector<TCAN_Column_Desc>& columns, int first_header, int first_hint)
 {
     static const char* const names[8] = {"Byte1", "Byte2", "Byte3", "Byte4", "Byte5", "Byte6", "Byte7", "Byte8"};
     for (int n = 1; n <= 8; ++n)
-        columns.push_back({F::Byte, names[n - 1], first_header + n - 1, first_hint + n - 1, M::Keep, "", n});
+        columns.push_back({F::Byte, names[n - 1], first_header + n - 1, first_hint + n - 1, n});
 }
 
 TCAN_Frames_Desc Make_Receive()
@@ -28,14 +24,14 @@ TCAN_Frames_Desc Make_Receive()
     d.max_byte = 1440;
     d.number_header_msg = 2208;
     d.columns = {
-        {F::Enable, "Enable", 2209, 2229, M::Text, "Y"},
+        {F::Enable, "Enable", 2209, 2229},
         {F::CobID, "COBID", 2210, 2230},
         {F::Type, "CAN_Type", 2211, 2231},
         {F::Dim, "Dim", 2212, 2232},
-        {F::TimeOut, "TimeOut", 2213, 2234, M::Text, "0"},
+        {F::TimeOut, "TimeOut", 2213, 2234},
     };
     Add_Byte_Columns(d.columns, 2214, 2235);
-    d.columns.push_back({F::Mnemonic, "Mnemonic", 2222, 2243, M::Text, ""});
+    d.columns.push_back({F::Mnemonic, "Mnemonic", 2222, 2243});
     d.caption_msg = 2200;
     d.title_msg = 2201;
     d.button_msgs = {2202, 2203, 2204, 2205, 2206, 2207};
@@ -49,8 +45,6 @@ TCAN_Frames_Desc Make_Receive()
     d.time_only_on_timer = false;
     d.byte_msgs = {2249, 2251, 2252, 2253, 2254, 2255, 2256, 2257};
     d.or_none_msg = 2250;
-    d.too_many_rows_msg = 2233;
-    d.replace_unreadable_msg = 2259;
     d.client_width = 1010;
     d.client_height = 337;
     return d;
@@ -64,17 +58,17 @@ TCAN_Frames_Desc Make_Transmit()
     d.max_byte = 2300;
     d.number_header_msg = 2308;
     d.columns = {
-        {F::Enable, "Enable", 2309, 2331, M::Text, "Y"},
+        {F::Enable, "Enable", 2309, 2331},
         {F::CobID, "COBID", 2310, 2332},
-        {F::Type, "CAN_Type", 2311, 2333, M::Text, kCAN_Type_11},
+        {F::Type, "CAN_Type", 2311, 2333},
         {F::Dim, "Dim", 2312, 2334},
-        {F::OnChange, "OnChange", 2313, 2335, M::Text, "Y"},
-        {F::OnCMD, "OnCMD", 2362, 2363, M::Text, "N"},
-        {F::OnTimer, "OnTimer", 2314, 2336, M::Text, "N"},
-        {F::Time, "Time", 2315, 2337, M::Time_If_On_Timer},
+        {F::OnChange, "OnChange", 2313, 2335},
+        {F::OnCMD, "OnCMD", 2362, 2363},
+        {F::OnTimer, "OnTimer", 2314, 2336},
+        {F::Time, "Time", 2315, 2337},
     };
     Add_Byte_Columns(d.columns, 2316, 2338);
-    d.columns.push_back({F::Mnemonic, "Mnemonic", 2324, 2346, M::Text, ""});
+    d.columns.push_back({F::Mnemonic, "Mnemonic", 2324, 2346});
     d.caption_msg = 2300;
     d.title_msg = 2301;
     d.button_msgs = {2302, 2303, 2304, 2305, 2306, 2307};
@@ -88,14 +82,34 @@ TCAN_Frames_Desc Make_Transmit()
     d.time_only_on_timer = true;
     d.byte_msgs = {2352, 2354, 2355, 2356, 2357, 2358, 2359, 2360};
     d.or_none_msg = 2353;
-    d.too_many_rows_msg = 2364;
-    d.replace_unreadable_msg = 2365;
     d.client_width = 1100;
     d.client_height = 337;
     return d;
 }
 
 }  // namespace
+
+const char* CAN_New_Row_Text(TCAN_Field field)
+{
+    switch (field) {
+    case F::Enable:
+        return "Y";
+    case F::Type:
+        return kCAN_Type_11;
+    case F::TimeOut:
+        return "0";
+    case F::CobID:
+    case F::Dim:
+    case F::OnChange:
+    case F::OnCMD:
+    case F::OnTimer:
+    case F::Time:
+    case F::Byte:
+    case F::Mnemonic:
+        return "";
+    }
+    return "";
+}
 
 int TCAN_Frames_Desc::Column_Of(TCAN_Field field) const
 {

@@ -1,5 +1,6 @@
 #include "core/can/can_frame_rules.h"
 
+#include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
@@ -10,13 +11,6 @@
 namespace cfq {
 
 namespace {
-
-// A check-box cell counts as ticked when, trimmed and in upper case, it is "Y".
-bool Is_Ticked(std::string_view cell)
-{
-    const auto t = Trim_View(cell);
-    return t.size() == 1 && (t[0] == 'Y' || t[0] == 'y');
-}
 
 TCell_Kind Kind_Of(TCAN_Field field)
 {
@@ -46,6 +40,7 @@ std::vector<TColumn_Spec> Column_Specs(const TCAN_Frames_Desc& desc)
     for (std::size_t i = 0; i < desc.columns.size(); ++i) {
         auto& column = specs[i + 1];
         column.kind = Kind_Of(desc.columns[i].field);
+        column.new_row_text = CAN_New_Row_Text(desc.columns[i].field);
         if (desc.columns[i].field == TCAN_Field::Byte) column.items = CAN_Byte_Items(desc.max_byte);
         if (desc.columns[i].field == TCAN_Field::Type) column.items = CAN_Type_Items();
     }
@@ -74,40 +69,16 @@ void TCAN_Frames::Apply_Texts(const TMessage_Catalog& catalog)
 void TCAN_Frames::Reset()
 {
     table_.Clear_Data();
-    const int enable = desc_.Column_Of(TCAN_Field::Enable);
-    for (int r = 1; r < table_.Row_Count(); ++r) table_.Set_Cell(r, enable, "Y");
+    for (int r = 1; r < table_.Row_Count(); ++r) table_.Set_New_Row(r);
 }
 
-int TCAN_Frames::Fill_From_Document(const pugi::xml_document& doc)
+int TCAN_Frames::Fill_From_Rows(const std::vector<TCAN_File_Row>& rows)
 {
     Reset();
-    const int on_timer = desc_.Column_Of(TCAN_Field::OnTimer);
-    int count = 0;
-    // Only elements are rows: a comment or stray text in a hand-edited file
-    // must not become an empty row that ends the table.
-    for (const auto node : First_Node(doc).children()) {
-        if (node.type() != pugi::node_element) continue;
-        ++count;
-        if (count > kCAN_Rows) continue;
-        const int r = count;
-        for (int c = 1; c < desc_.Col_Count(); ++c) {
-            const auto& column = desc_.columns[static_cast<std::size_t>(c - 1)];
-            if (const auto attr = node.attribute(column.attribute)) {
-                table_.Set_Cell(r, c, attr.value());
-                continue;
-            }
-            switch (column.missing) {
-            case TCAN_Missing::Keep:
-                break;
-            case TCAN_Missing::Text:
-                table_.Set_Cell(r, c, column.missing_text);
-                break;
-            case TCAN_Missing::Time_If_On_Timer:
-                table_.Set_Cell(r, c, on_timer > 0 && Is_Ticked(table_.Cell(r, on_timer)) ? "0" : "");
-                break;
-            }
-        }
-    }
+    const int count = static_cast<int>(rows.size());
+    for (int r = 1; r <= count && r <= kCAN_Rows; ++r)
+        for (int c = 1; c < desc_.Col_Count(); ++c)
+            table_.Set_Cell(r, c, CAN_Cell_Text(desc_, rows[static_cast<std::size_t>(r - 1)], c));
     return count;
 }
 
@@ -115,15 +86,9 @@ TCAN_Load_Result TCAN_Frames::Load_File(const std::filesystem::path& file)
 {
     TCAN_Load_Result result;
     unreadable_ = false;
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        Reset();
-        return result;
-    }
-    pugi::xml_document doc;
+    TCAN_Frame_File read;
     try {
-        Load_Xml_File(doc, file);
+        read = Read_CAN_Frame_File(desc_, file);
     } catch (const Xml_Error& e) {
         Reset();
         unreadable_ = true;
@@ -131,7 +96,8 @@ TCAN_Load_Result TCAN_Frames::Load_File(const std::filesystem::path& file)
         result.error = e.what();
         return result;
     }
-    result.file_rows = Fill_From_Document(doc);
+    result.file_rows = Fill_From_Rows(read.Rows);
+    if (!read.Exists) return result;
     result.status = result.file_rows > kCAN_Rows ? TCAN_Load_Result::TStatus::Truncated
                                                  : TCAN_Load_Result::TStatus::Loaded;
     return result;
@@ -145,6 +111,17 @@ int TCAN_Frames::Rows_In_Use() const
     return r - 1;
 }
 
+bool TCAN_Frames::Row_Holds_Data(int row) const
+{
+    for (int c = 1; c < table_.Col_Count(); ++c) {
+        const auto& column = table_.Column(c);
+        if (column.kind == TCell_Kind::Check) continue;
+        const std::string& cell = table_.Cell(row, c);
+        if (!Trim_View(cell).empty() && cell != column.new_row_text) return true;
+    }
+    return false;
+}
+
 TCAN_Check_Result TCAN_Frames::Controllo_dati(const TMessage_Catalog& catalog) const
 {
     const int enable = desc_.Column_Of(TCAN_Field::Enable);
@@ -155,35 +132,43 @@ TCAN_Check_Result TCAN_Frames::Controllo_dati(const TMessage_Catalog& catalog) c
     const int on_timer = desc_.Column_Of(TCAN_Field::OnTimer);
     const int first_byte = desc_.Column_Of(TCAN_Field::Byte);
 
+    const auto fail = [&](int r, int c, const std::string& text) {
+        return TCAN_Check_Result{false, r, c, catalog.Message(desc_.prefix_msg) + std::to_string(r) + text};
+    };
+
     const int rows = Rows_In_Use();
     for (int r = 1; r <= rows; ++r) {
-        if (!Is_Ticked(table_.Cell(r, enable))) continue;
-        const auto fail = [&](std::string text) {
-            return TCAN_Check_Result{false, r, catalog.Message(desc_.prefix_msg) + std::to_string(r) + text};
-        };
+        if (!CAN_Flag_Set(table_.Cell(r, enable))) continue;
 
-        const bool frame_11 = Trim_View(table_.Cell(r, type)) == kCAN_Type_11;
+        const bool frame_29 = CAN_Type_Is_29_Bit(table_.Cell(r, type));
         const auto id = Str_To_Int64_Def(table_.Cell(r, cobid), -1);
-        if (frame_11 && !In_Range(id, 0, 2047)) return fail(catalog.Message(desc_.cobid_11_msg));
-        if (!frame_11 && !In_Range(id, 0, 0x1FFFFFFF)) return fail(catalog.Message(desc_.cobid_29_msg));
+        if (!frame_29 && !In_Range(id, 0, 2047)) return fail(r, cobid, catalog.Message(desc_.cobid_11_msg));
+        if (frame_29 && !In_Range(id, 0, 0x1FFFFFFF)) return fail(r, cobid, catalog.Message(desc_.cobid_29_msg));
 
         const auto length = Str_To_Int64_Def(table_.Cell(r, dim), -1);
-        if (!In_Range(length, 1, 8)) return fail(catalog.Message(desc_.dim_msg));
+        if (!In_Range(length, 1, 8)) return fail(r, dim, catalog.Message(desc_.dim_msg));
 
-        if (!desc_.time_only_on_timer || Is_Ticked(table_.Cell(r, on_timer))) {
+        if (!desc_.time_only_on_timer || CAN_Flag_Set(table_.Cell(r, on_timer))) {
             if (!In_Range(Str_To_Int64_Def(table_.Cell(r, time), -1), 0, kCAN_Time_Max))
-                return fail(catalog.Message(desc_.time_msg));
+                return fail(r, time, catalog.Message(desc_.time_msg));
         }
 
         for (int n = 1; n <= length; ++n) {
-            const std::string& cell = table_.Cell(r, first_byte + n - 1);
+            const int c = first_byte + n - 1;
+            const std::string& cell = table_.Cell(r, c);
             const auto trimmed = Trim_View(cell);
             if (trimmed.empty() || trimmed == kCAN_Byte_None) continue;
             if (!In_Range(Str_To_Int64_Def(cell, -1), 0, desc_.max_byte - 1))
-                return fail(catalog.Compose(desc_.byte_msgs[static_cast<std::size_t>(n - 1)], desc_.max_byte - 1,
-                                            desc_.or_none_msg));
+                return fail(r, c, catalog.Compose(desc_.byte_msgs[static_cast<std::size_t>(n - 1)], desc_.max_byte - 1,
+                                                  desc_.or_none_msg));
         }
     }
+
+    // The first row without CobID ends what is saved: refuse while it or any
+    // row below it still holds data, rather than drop that data unseen.
+    const int first_empty = rows + 1;
+    for (int r = first_empty; r < table_.Row_Count(); ++r)
+        if (Row_Holds_Data(r)) return fail(first_empty, cobid, catalog.Message(msg::kCAN_Empty_CobID));
     return {};
 }
 
@@ -233,13 +218,13 @@ void TCAN_Frames::Save_File(const std::filesystem::path& file)
 std::string TCAN_Frames::Too_Many_Rows_Message(const TMessage_Catalog& catalog,
                                                const std::filesystem::path& file) const
 {
-    return catalog.Message(desc_.too_many_rows_msg) + Utf8_From_Path(file);
+    return catalog.Message(msg::kCAN_Too_Many_Rows) + Utf8_From_Path(file);
 }
 
 std::string TCAN_Frames::Replace_Unreadable_Message(const TMessage_Catalog& catalog,
                                                     const std::filesystem::path& file) const
 {
-    return catalog.Message(desc_.replace_unreadable_msg) + Utf8_From_Path(file);
+    return catalog.Message(msg::kCAN_Replace_Unreadable) + Utf8_From_Path(file);
 }
 
 }  // namespace cfq

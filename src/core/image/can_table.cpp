@@ -1,13 +1,9 @@
 #include "core/image/can_table.h"
 
+#include "core/can/can_frame_file.h"
 #include "core/image/compile_error.h"
+#include "core/language/message_numbers.h"
 #include "core/shell/paths.h"
-#include "core/shell/text_rules.h"
-#include "core/shell/xml_file.h"
-
-#include <pugixml.hpp>
-
-#include <system_error>
 
 namespace cfq {
 
@@ -15,69 +11,39 @@ void Init_CAN_Table(TCAN_Table& table) { table.assign(kCAN_Table_Entries, TCAN_F
 
 namespace {
 
-enum class Frame_Direction { Received, Sent };
-
-// The integer rule on an attribute, with the caller's default when the
-// attribute is absent or not a number.
-std::int32_t Attribute_Int(const pugi::xml_node& row, const char* name, std::int32_t def)
-{
-    const pugi::xml_attribute a = row.attribute(name);
-    return a ? Str_To_Int_Def(a.value(), def) : def;
-}
-
-bool Attribute_Is(const pugi::xml_node& row, const char* name, const char* value)
-{
-    const pugi::xml_attribute a = row.attribute(name);
-    return a && std::string_view(a.value()) == value;
-}
-
-TCAN_Frame_Entry Frame_Entry_Of_Row(const pugi::xml_node& row, Frame_Direction direction)
+TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, bool sent)
 {
     TCAN_Frame_Entry e;
-    if (const pugi::xml_attribute id = row.attribute("COBID"))
-        e.CobID = static_cast<std::uint32_t>(Str_To_Int64_Def(id.value(), 0));
-    if (Trim(row.attribute("CAN_Type").value()) == "2.0B (29 bits)") e.CobID |= kCAN_Extended_Frame_Bit;
-    e.Dim = static_cast<std::uint8_t>(Attribute_Int(row, "Dim", 8) & 0xFF);
-
-    if (direction == Frame_Direction::Received) {
-        e.TimeOut = static_cast<std::uint32_t>(Attribute_Int(row, "TimeOut", 0));
-    } else {
+    e.CobID = rule.Identifier;
+    if (rule.Extended) e.CobID |= kCAN_Extended_Frame_Bit;
+    e.Dim = rule.Dim;
+    e.Position = rule.Positions;
+    if (sent) {
         e.Direction = kCAN_Sent;
-        if (Attribute_Is(row, "OnChange", "Y")) e.Direction |= kCAN_On_Change;
-        if (Attribute_Is(row, "OnCMD", "Y")) e.Direction |= kCAN_On_Command;
-        if (Attribute_Is(row, "OnTimer", "Y")) e.Direction |= kCAN_On_Timer;
-        e.Time = static_cast<std::uint32_t>(Attribute_Int(row, "Time", 0));
-    }
-
-    static constexpr const char* kByte_Attributes[8] = {"Byte1", "Byte2", "Byte3", "Byte4",
-                                                        "Byte5", "Byte6", "Byte7", "Byte8"};
-    for (std::size_t n = 0; n < e.Position.size(); ++n) {
-        if (n + 1 > e.Dim) break;  // beyond the data length: unused
-        e.Position[n] = static_cast<std::uint16_t>(Attribute_Int(row, kByte_Attributes[n], kCAN_Byte_Unused) & 0xFFFF);
+        if (rule.On_Change) e.Direction |= kCAN_On_Change;
+        if (rule.On_CMD) e.Direction |= kCAN_On_Command;
+        if (rule.On_Timer) e.Direction |= kCAN_On_Timer;
+        e.Time = rule.Time;
+    } else {
+        e.TimeOut = rule.TimeOut;
     }
     return e;
 }
 
 // Appends the enabled rules of one file from entry k on; returns the new k.
-std::uint32_t Read_Frame_File(TCAN_Table& table, const std::filesystem::path& file, Frame_Direction direction,
-                              std::uint32_t k)
+std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, const std::filesystem::path& file,
+                              bool sent, std::uint32_t k, const TMessage_Catalog& catalog)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return k;
-    pugi::xml_document doc;
-    Load_Xml_File(doc, file);
+    const TCAN_Frame_File frames = Read_CAN_Frame_File(desc, file);
     std::size_t row_number = 0;
-    for (const pugi::xml_node row : First_Node(doc).children()) {
-        if (row.type() != pugi::node_element) continue;
+    for (const TCAN_File_Row& row : frames.Rows) {
         ++row_number;
-        const pugi::xml_attribute enable = row.attribute("Enable");
-        if (enable && std::string_view(enable.value()) != "Y") continue;
+        const TCAN_Frame_Rule rule = CAN_Compile_Rule(desc, row);
+        if (!rule.Enabled) continue;
         if (k >= table.size())
-            throw Compile_Error("Too many CAN frames: row " + std::to_string(row_number) + " of " +
-                                Utf8_From_Path(file) + " is enabled frame rule " + std::to_string(k + 1) +
-                                ", but the converter's CAN table holds at most " + std::to_string(table.size()) +
-                                " frames. Disable or delete frame rules.");
-        table[k++] = Frame_Entry_Of_Row(row, direction);
+            throw Compile_Error(catalog.Message(msg::kCAN_Table_Full) + std::to_string(row_number) +
+                                catalog.Message(msg::kCAN_Table_Full_Of) + Utf8_From_Path(file));
+        table[k++] = Frame_Entry_Of_Rule(rule, sent);
     }
     return k;
 }
@@ -85,11 +51,11 @@ std::uint32_t Read_Frame_File(TCAN_Table& table, const std::filesystem::path& fi
 }  // namespace
 
 std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
-                              const std::filesystem::path& send_file)
+                              const std::filesystem::path& send_file, const TMessage_Catalog& catalog)
 {
     if (table.size() != kCAN_Table_Entries) Init_CAN_Table(table);
-    std::uint32_t k = Read_Frame_File(table, receive_file, Frame_Direction::Received, 0);
-    k = Read_Frame_File(table, send_file, Frame_Direction::Sent, k);
+    std::uint32_t k = Read_Frame_File(table, Receive_CAN_Desc(), receive_file, false, 0, catalog);
+    k = Read_Frame_File(table, Transmit_CAN_Desc(), send_file, true, k, catalog);
     return k;
 }
 

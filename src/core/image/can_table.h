@@ -2,6 +2,8 @@
 // received frames first, then sent frames, then empty entries.
 #pragma once
 
+#include "core/can/can_frame_file.h"
+#include "core/language/message_catalog.h"
 #include "core/shell/byte_buffer.h"
 
 #include <array>
@@ -17,7 +19,7 @@ inline constexpr std::size_t kCAN_Entry_Size = 32;
 inline constexpr std::size_t kCAN_Table_Size = kCAN_Table_Entries * kCAN_Entry_Size;
 inline constexpr std::uint32_t kCAN_Table_Device_Address = 0x50000;
 inline constexpr std::uint32_t kCAN_Extended_Frame_Bit = 0x80000000u;
-inline constexpr std::uint16_t kCAN_Byte_Unused = 0xFFFF;
+inline constexpr std::uint16_t kCAN_Byte_Unused = kCAN_Position_Unused;
 
 // Direction byte: 0 for a received frame; a sent frame has bit 0 and its triggers.
 inline constexpr std::uint8_t kCAN_Sent = 0x01;
@@ -46,11 +48,12 @@ using TCAN_Table = std::vector<TCAN_Frame_Entry>;
 void Init_CAN_Table(TCAN_Table& table);
 
 // Fills the table from the received-frame file, then the sent-frame file
-// (each optional) and returns the number of entries filled. Only enabled
-// rules take an entry. Throws Xml_Error for a file that is not well-formed and
-// Compile_Error when the enabled rules do not fit the table.
+// (each optional, read by the frame files' one reader) and returns the number
+// of entries filled. Only enabled rules take an entry. Throws Xml_Error for a
+// file that cannot be read or is not well-formed and Compile_Error (worded
+// from `catalog`) when the enabled rules do not fit the table.
 std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
-                              const std::filesystem::path& send_file);
+                              const std::filesystem::path& send_file, const TMessage_Catalog& catalog);
 
 // Writes the 1024 entries into `bank` from offset `at`; returns the offset after them.
 std::size_t Put_CAN_Table(const TCAN_Table& table, Byte_Buffer& bank, std::size_t at);

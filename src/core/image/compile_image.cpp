@@ -43,7 +43,9 @@ TBank_Images Run_Stages(const TCompile_Input& input)
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
-    const std::uint32_t frames = Read_CAN_Frames(c.CAN, input.Files.CAN_Rec_File, input.Files.CAN_Send_File);
+    static const TMessage_Catalog builtin_texts;
+    const std::uint32_t frames = Read_CAN_Frames(c.CAN, input.Files.CAN_Rec_File, input.Files.CAN_Send_File,
+                                                 input.Catalog ? *input.Catalog : builtin_texts);
     c.Settings.Bytes.put_u32le(settings_field::CAN_Count, frames);
 
     TBank_Images banks;

@@ -3,6 +3,7 @@
 // its tables from scratch in state owned by the call.
 #pragma once
 
+#include "core/language/message_catalog.h"
 #include "core/shell/app_state.h"
 #include "core/shell/byte_buffer.h"
 
@@ -18,6 +19,9 @@ inline constexpr std::size_t kBank1_Capacity = 131072;
 struct TCompile_Input {
     TProject_Files Files;                // ParGen, network and CAN files; the two bank files
     std::filesystem::path GSDML_Folder;  // the project's copies of the description files
+    // Texts of the compile's messages that the catalog holds; none: the
+    // built-in English texts.
+    const TMessage_Catalog* Catalog = nullptr;
 
     // The input of the project in `project_folder`, with the file set the
     // dialogs use.

@@ -276,7 +276,6 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {2230, "Insert the CobID of the CAN Frame in receive"},
     {2231, "Select the Type of CAN for each CAN Frame (2.0A 11 bits of CobID or 2.0B 29 bits of CobID"},
     {2232, "Insert the Dimension in Byte of CAN Frame (from 1 to 8)"},
-    {2233, "Only the first 512 rows of the file were loaded; the other rows are not in the table and are dropped when you confirm with OK. File: "},
     {2234, "Insert the TimeOut in milliseconds of data for each CAN frames, insert 0 do disable the function"},
     {2235, "Insert the position of array where put the byte 1 of CAN frame"},
     {2236, "Insert the position of array where put the byte 2 of CAN frame"},
@@ -302,7 +301,6 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {2256, "!! Byte7 must be between 0 and "},
     {2257, "!! Byte8 must be between 0 and "},
     {2258, "Are you sure to delete the Row number "},
-    {2259, "The file could not be read. Replace it with this table? The old file is kept with the added extension .bak. File: "},
     // CAN send frames dialog
     {2300, "Transmit CAN Frames Set Access"},
     {2301, "Transmit CAN Frames Set Access"},
@@ -368,11 +366,14 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {2361, "Are you sure to delete the Row number "},
     {2362, "OnCMD"},
     {2363, "Enable or Disable the possibility to send the CAN Frame by Command"},
-    {2364, "Only the first 512 rows of the file were loaded; the other rows are not in the table and are dropped when you confirm with OK. File: "},
-    {2365, "The file could not be read. Replace it with this table? The old file is kept with the added extension .bak. File: "},
 
     // Configurator's own texts (numbers named in message_numbers.h)
     // --- CAN frame tables: 3000 to 3039 ---
+    {msg::kCAN_Too_Many_Rows, "Only the first 512 rows of the file were loaded; the other rows are not in the table and are dropped when you confirm with OK. File: "},
+    {msg::kCAN_Replace_Unreadable, "The file could not be read. Replace it with this table? The old file is kept with the added extension .bak. File: "},
+    {msg::kCAN_Empty_CobID, "!! CobID is empty: this row and every row below it would not be saved. Enter the CobID or delete the row"},
+    {msg::kCAN_Table_Full, "Too many enabled CAN frames: the converter's CAN table holds at most 1024. Disable or delete frame rules. The first rule that does not fit is row "},
+    {msg::kCAN_Table_Full_Of, " of "},
 
 
     // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---

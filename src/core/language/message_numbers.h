@@ -7,6 +7,16 @@
 namespace cfq::msg {
 
 // --- CAN frame tables: 3000 to 3039 ---
+// Both frame dialogs, each followed by the file's name.
+inline constexpr int kCAN_Too_Many_Rows = 3000;
+inline constexpr int kCAN_Replace_Unreadable = 3001;
+// Both frame dialogs, after "Error row " and the row number: a row without
+// CobID that holds data or stands above rows that do.
+inline constexpr int kCAN_Empty_CobID = 3002;
+// Compile: more enabled frame rules than the converter's CAN table holds;
+// followed by the row number, then kCAN_Table_Full_Of and the file's name.
+inline constexpr int kCAN_Table_Full = 3003;
+inline constexpr int kCAN_Table_Full_Of = 3004;
 
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---

@@ -34,6 +34,11 @@ void TTable_Data::Clear_Data()
     }
 }
 
+void TTable_Data::Set_New_Row(int row)
+{
+    for (int c = 1; c < Col_Count(); ++c) Set_Cell(row, c, columns_[static_cast<std::size_t>(c)].new_row_text);
+}
+
 void Table_Delete_Row(TTable_Data& table, int row)
 {
     for (int j = row; j <= table.Row_Count() - 2; ++j)
@@ -46,7 +51,7 @@ void Table_Insert_Row(TTable_Data& table, int row, bool enabled)
 {
     for (int j = table.Row_Count() - 2; j >= row; --j)
         for (int c = 1; c < table.Col_Count(); ++c) table.Set_Cell(j + 1, c, table.Cell(j, c));
-    for (int c = 1; c < table.Col_Count(); ++c) table.Set_Cell(row, c, {});
+    table.Set_New_Row(row);
     if (enabled && table.Col_Count() > 1) table.Set_Cell(row, 1, "Y");
 }
 
@@ -62,8 +67,11 @@ TPaste_Check Table_Paste_Check(const TTable_Data& table, int row, bool copied,
     if (!copied) return TPaste_Check::Not_Copied;
     if (static_cast<int>(clipboard.size()) != table.Col_Count() - 1) return TPaste_Check::Wrong_Columns;
     for (int c = 1; c < table.Col_Count(); ++c) {
-        if (table.Column(c).kind == TCell_Kind::Check) continue;
-        if (!Trim_View(table.Cell(row, c)).empty()) return TPaste_Check::Row_In_Use;
+        const auto& column = table.Column(c);
+        if (column.kind == TCell_Kind::Check) continue;
+        const std::string& cell = table.Cell(row, c);
+        if (Trim_View(cell).empty() || cell == column.new_row_text) continue;
+        return TPaste_Check::Row_In_Use;
     }
     return TPaste_Check::Ready;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cfq {
@@ -24,7 +25,13 @@ struct TColumn_Spec {
     std::shared_ptr<const std::vector<std::string>> items;
     bool hidden = false;
     std::string hint;  // shown when hovering the column's header
+    // What the column holds in a row the user has not filled yet (a new row
+    // of the owning dialog); such a cell does not make the row in use.
+    std::string new_row_text;
 };
+
+// The one reading of a check-box cell: ticked exactly when it holds "Y".
+inline bool Cell_Is_Ticked(std::string_view text) { return text == "Y"; }
 
 struct TCell_Pos {
     int row = 0;
@@ -52,6 +59,9 @@ public:
     // Empties every data cell and writes the row numbers into column 0.
     void Clear_Data();
 
+    // Every data cell of the row to its column's new-row text.
+    void Set_New_Row(int row);
+
 private:
     std::size_t Index(int row, int col) const;
 
@@ -64,7 +74,8 @@ private:
 void Table_Delete_Row(TTable_Data& table, int row);
 
 // Rows from r down move one lower (the last row's content is lost); row r
-// becomes empty, with "Y" in column 1 when `enabled` is set.
+// becomes a new row (each column's new-row text, empty unless the owning
+// dialog sets one), with "Y" in column 1 when `enabled` is set.
 void Table_Insert_Row(TTable_Data& table, int row, bool enabled);
 
 // The data cells 1 to N-1 of row r, in column order, into the clipboard.

@@ -109,7 +109,7 @@ void TFCAN_Frames::Btn_OKClick()
     table_->Commit_Edit();
     const auto check = frames_.Controllo_dati(ctx_.catalog);
     if (!check.ok) {
-        table_->Set_Current_Cell(check.row, 1);
+        table_->Set_Current_Cell(check.row, check.col);
         Show_Error(this, Q(check.message));
         return;
     }

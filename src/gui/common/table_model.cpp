@@ -22,7 +22,7 @@ QVariant TTable_Model::data(const QModelIndex& index, int role) const
     const std::string& text = data_.Cell(row, col);
     const auto kind = col == 0 ? TCell_Kind::Read_Only : data_.Column(col).kind;
     if (kind == TCell_Kind::Check) {
-        if (role == Qt::CheckStateRole) return text == "Y" ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole) return Cell_Is_Ticked(text) ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::EditRole) return QString::fromStdString(text);
         return {};
     }

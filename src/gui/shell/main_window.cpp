@@ -358,7 +358,9 @@ void TFOrvaneleFirmWare::Update_Device()
     TCompile_Result result;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = Compile_Image(TCompile_Input::For_Project(ctx_.state.Project_Folder));
+        TCompile_Input input = TCompile_Input::For_Project(ctx_.state.Project_Folder);
+        input.Catalog = &ctx_.catalog;
+        result = Compile_Image(input);
         QApplication::restoreOverrideCursor();
     }
     if (!result.Ok()) {

@@ -1,5 +1,6 @@
 #include "core/can/can_frame_rules.h"
 
+#include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "support/temp_folder.h"
@@ -94,6 +95,7 @@ struct Check_Case {
 
 TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
 {
+    const std::string kEmpty_CobID = Builtin_English_Text(msg::kCAN_Empty_CobID);
     const Cells rx = Good_Row(false);
     const Cells tx = Good_Row(true);
     const Check_Case cases[] = {
@@ -108,9 +110,14 @@ TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
         {"29-bit CobID not a number", false, {With(rx, {{"CAN_Type", kCAN_Type_29}, {"COBID", "18x"}})},
          "Error row 1!! CobID must be between 0x00000000 and 0x1FFFFFFF"},
         {"29-bit upper bound", true, {With(tx, {{"CAN_Type", kCAN_Type_29}, {"COBID", "0x1FFFFFFF"}})}, ""},
-        {"empty Type is a 29-bit frame", false, {With(rx, {{"CAN_Type", ""}, {"COBID", "0x800"}})}, ""},
-        {"empty Type, CobID above 29 bits", true, {With(tx, {{"CAN_Type", ""}, {"COBID", "0x20000000"}})},
-         "Error row 1!! CobID must be between 0x00000000 and 0x1FFFFFFF"},
+        {"empty Type is an 11-bit frame, as the compile reads it", false,
+         {With(rx, {{"CAN_Type", ""}, {"COBID", "0x18FF0001"}})}, "Error row 1!! CobID must be between 0 and 2047"},
+        {"send: empty Type is an 11-bit frame", true, {With(tx, {{"CAN_Type", ""}, {"COBID", "0x800"}})},
+         "Error row 1!! CobID must be between 0 and 2047"},
+        {"any other Type text is an 11-bit frame", false, {With(rx, {{"CAN_Type", "2.0B"}, {"COBID", "0x800"}})},
+         "Error row 1!! CobID must be between 0 and 2047"},
+        {"29-bit Type with blanks around it", true,
+         {With(tx, {{"CAN_Type", " 2.0B (29 bits) "}, {"COBID", "0x18FF0001"}})}, ""},
         {"negative CobID", false, {With(rx, {{"COBID", "-1"}})}, "Error row 1!! CobID must be between 0 and 2047"},
         {"Dimension 9 in row 3", false, {rx, rx, With(rx, {{"Dim", "9"}})},
          "Error row 3!! Dimension must be between 1 and 8"},
@@ -121,8 +128,13 @@ TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
          "Error row 1!! TimeOut must be between 0 and 100000000 milliseconds"},
         {"TimeOut at the bound", false, {With(rx, {{"TimeOut", "100000000"}})}, ""},
         {"Time not a number without OnTimer", true, {With(tx, {{"OnTimer", "N"}, {"Time", "abc"}})}, ""},
-        {"Time not a number with OnTimer", true, {With(tx, {{"OnTimer", " y "}, {"Time", "abc"}})},
+        {"Time not a number with OnTimer", true, {With(tx, {{"OnTimer", "Y"}, {"Time", "abc"}})},
          "Error row 1!! Time must be between 0 and 100000000 milliseconds"},
+        {"OnTimer other than exactly Y is not set", true, {With(tx, {{"OnTimer", " y "}, {"Time", "abc"}})}, ""},
+        {"Enable other than exactly Y is a disabled row", false,
+         {With(rx, {{"Enable", "y"}, {"COBID", "5000"}}), With(rx, {{"Enable", " Y"}, {"Dim", "9"}}),
+          With(rx, {{"Enable", ""}, {"TimeOut", "-1"}}), With(rx, {{"Enable", "Yes"}, {"Byte1", "x"}})},
+         ""},
         {"receive Byte1 1440", false, {With(rx, {{"Byte1", "1440"}})},
          "Error row 1!! Byte1 must be between 0 and 1439 or None"},
         {"receive Byte1 1439", false, {With(rx, {{"Byte1", "1439"}})}, ""},
@@ -133,8 +145,19 @@ TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
         {"empty byte and None", true, {With(tx, {{"Byte1", ""}, {"Byte2", "None"}})}, ""},
         {"disabled row is not checked", false,
          {With(rx, {{"Enable", "N"}, {"COBID", "5000"}, {"Dim", "77"}})}, ""},
-        {"rows after an empty CobID are ignored", true, {tx, With(tx, {{"COBID", " "}}), With(tx, {{"Dim", "9"}})},
+        {"an empty CobID above a filled row is refused at the empty one", true,
+         {tx, With(tx, {{"COBID", " "}}), With(tx, {{"Dim", "9"}})}, "Error row 2" + kEmpty_CobID},
+        {"a disabled filled row below counts too", false,
+         {rx, With(rx, {{"COBID", ""}, {"Dim", ""}, {"Byte1", ""}, {"Byte2", ""}}), With(rx, {{"Enable", "N"}})},
+         "Error row 2" + kEmpty_CobID},
+        {"the last row without CobID but with data is refused", false, {rx, With(rx, {{"COBID", ""}})},
+         "Error row 2" + kEmpty_CobID},
+        {"rows holding only new-row texts, blanks and check boxes are not data", true,
+         {tx, {{"COBID", " "}, {"Enable", "N"}, {"OnTimer", "Y"}, {"CAN_Type", kCAN_Type_11}, {"Mnemonic", "  "}}},
          ""},
+        {"receive: TimeOut 0 is a new row's text", false, {rx, {{"TimeOut", "0"}}, {{"Enable", "N"}}}, ""},
+        {"an earlier failing row wins over the empty CobID", false,
+         {With(rx, {{"Dim", "0"}}), With(rx, {{"COBID", ""}})}, "Error row 1!! Dimension must be between 1 and 8"},
         {"failure in the second row", true, {tx, With(tx, {{"Byte1", "x"}})},
          "Error row 2!! Byte1 must be between 0 and 2299 or None"},
         {"CobID is checked before Dimension", false, {With(rx, {{"COBID", "x"}, {"Dim", "9"}})},
@@ -154,6 +177,7 @@ TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
         EXPECT_EQ(result.message, c.expected);
         if (!c.expected.empty()) {
             EXPECT_EQ(result.row, std::stoi(c.expected.substr(10)));
+            EXPECT_GT(result.col, 0);
         }
     }
 }
@@ -181,7 +205,14 @@ TEST(CAN_Frames_Table, Empty_Table_Lists_And_Texts)
         ASSERT_EQ(table.Row_Count(), 513);
         ASSERT_EQ(table.Col_Count(), send ? 18 : 15);
         EXPECT_EQ(table.Cell(512, 0), "512");
-        EXPECT_EQ(Cell(frames, 512, "Enable"), "Y");
+        // Every row starts as a new row: enabled, an 11-bit frame, no timeout.
+        for (const int r : {1, 512}) {
+            EXPECT_EQ(Cell(frames, r, "Enable"), "Y");
+            EXPECT_EQ(Cell(frames, r, "CAN_Type"), "2.0A (11 bits)");
+            EXPECT_EQ(Cell(frames, r, "COBID"), "");
+            EXPECT_EQ(Cell(frames, r, "Dim"), "");
+            EXPECT_EQ(Cell(frames, r, send ? "Time" : "TimeOut"), send ? "" : "0");
+        }
         EXPECT_EQ(frames.Rows_In_Use(), 0);
 
         const int byte1 = Column(frames, "Byte1");
@@ -292,8 +323,9 @@ TEST(CAN_Frames_File, Save_Writes_The_Rows_In_Use_With_Every_Attribute_In_Order)
     EXPECT_EQ(p.rows[0].names, names);
     EXPECT_EQ(p.rows[0].values, (std::vector<std::string>{"Y", "0x181", "2.0A (11 bits)", "2", "0", "0", "1", "", "",
                                                           "", "", "", "", ""}));
-    EXPECT_EQ(p.rows[1].values, (std::vector<std::string>{"N", " 5000 ", "", "", "", "", "", "", "", "", "", "", "",
-                                                          "  pump & <valve>  "}));
+    // Cells the user left alone keep a new row's texts.
+    EXPECT_EQ(p.rows[1].values, (std::vector<std::string>{"N", " 5000 ", "2.0A (11 bits)", "", "0", "", "", "", "", "",
+                                                          "", "", "", "  pump & <valve>  "}));
 }
 
 TEST(CAN_Frames_File, Send_File_Attributes_In_Order)
@@ -326,14 +358,17 @@ TEST(CAN_Frames_File, Load_Fills_Cells_And_Applies_Missing_Attribute_Defaults)
     };
     const Case cases[] = {
         {"receive, only a CobID", false, R"(<Receive_Frames><row COBID="1"/></Receive_Frames>)", 1,
-         {{"Enable", "Y"}, {"COBID", "1"}, {"CAN_Type", ""}, {"Dim", ""}, {"TimeOut", "0"}, {"Byte1", ""},
-          {"Mnemonic", ""}}},
+         {{"Enable", "Y"}, {"COBID", "1"}, {"CAN_Type", "2.0A (11 bits)"}, {"Dim", ""}, {"TimeOut", "0"},
+          {"Byte1", ""}, {"Mnemonic", ""}}},
         {"receive, present empty attributes stay empty", false,
          R"(<Receive_Frames><row Enable="" COBID="2" TimeOut="" Byte8="None" Mnemonic=" x "/></Receive_Frames>)", 1,
          {{"Enable", ""}, {"TimeOut", ""}, {"Byte8", "None"}, {"Mnemonic", " x "}}},
         {"send, only a CobID", true, R"(<Transmit_Frames><row COBID="1"/></Transmit_Frames>)", 1,
-         {{"Enable", "Y"}, {"CAN_Type", "2.0A (11 bits)"}, {"Dim", ""}, {"OnChange", "Y"}, {"OnCMD", "N"},
+         {{"Enable", "Y"}, {"CAN_Type", "2.0A (11 bits)"}, {"Dim", ""}, {"OnChange", "N"}, {"OnCMD", "N"},
           {"OnTimer", "N"}, {"Time", ""}, {"Mnemonic", ""}}},
+        {"hand-edited flags stay as written", true,
+         R"(<Transmit_Frames><row Enable="y" COBID="1" OnChange=" Y" OnTimer="y"/></Transmit_Frames>)", 1,
+         {{"Enable", "y"}, {"OnChange", " Y"}, {"OnTimer", "y"}, {"Time", ""}}},
         {"send, OnTimer ticked without Time", true,
          R"(<Transmit_Frames><row COBID="1" OnTimer="Y"/></Transmit_Frames>)", 1, {{"OnTimer", "Y"}, {"Time", "0"}}},
         {"send, present values win", true,
@@ -407,7 +442,7 @@ TEST(CAN_Frames_File, More_Rows_Than_The_Table_Loads_The_First_512)
     EXPECT_EQ(frames.Rows_In_Use(), 512);
 
     TMessage_Catalog catalog;
-    catalog.Set_Message(2364, "dropped: ");
+    catalog.Set_Message(msg::kCAN_Too_Many_Rows, "dropped: ");
     EXPECT_EQ(frames.Too_Many_Rows_Message(catalog, file), "dropped: " + Utf8_From_Path(file));
 
     // Confirming keeps the first 512 rows.

@@ -1,6 +1,8 @@
 #include "core/image/compile_image.h"
 
 #include "core/image/expected_banks.h"
+#include "core/language/message_numbers.h"
+#include "core/shell/paths.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +341,12 @@ TEST(CompileImage, CanRuleConversionsOfTheCompileStep)
          "<row Enable=\"N\" COBID=\"4\"/><row COBID=\"8\" Dim=\"1\" Byte1=\"8\"/>",
          {Layout_Entry(7, 0, 0, 0x00, 1, {7, U, U, U, U, U, U, U}),
           Layout_Entry(8, 0, 0, 0x01, 1, {8, U, U, U, U, U, U, U})}},
+        {"every element of the root is a rule whatever its name; comments and text between them are not",
+         "<!-- kept by hand -->stray<item COBID=\"11\" Dim=\"1\" Byte1=\"1\"/>text<row COBID=\"12\" Dim=\"1\"/>",
+         "<Frame COBID=\"13\" Dim=\"1\" OnTimer=\"Y\" Time=\"5\"/><!-- end -->",
+         {Layout_Entry(11, 0, 0, 0x00, 1, {1, U, U, U, U, U, U, U}),
+          Layout_Entry(12, 0, 0, 0x00, 1, {U, U, U, U, U, U, U, U}),
+          Layout_Entry(13, 5, 0, 0x05, 1, {U, U, U, U, U, U, U, U})}},
         {"data length and positions keep their low 8 and 16 bits; length 0 uses no byte",
          "<row COBID=\"9\" Dim=\"0\" Byte1=\"1\"/>"
          "<row COBID=\"10\" Dim=\"264\" Byte1=\"65537\" Byte8=\"8\"/>",
@@ -401,6 +409,15 @@ TEST(CompileImage, TheTableHolds1024EnabledRulesAndRefusesOneMore)
     EXPECT_NE(error.find("CAN_Send_Frames.xml"), std::string::npos) << error;
     EXPECT_NE(error.find("1024"), std::string::npos) << error;
     EXPECT_NE(error.find("row 513"), std::string::npos) << error;
+
+    // The message comes from the catalog the caller gives (its language).
+    TMessage_Catalog catalog;
+    catalog.Set_Message(msg::kCAN_Table_Full, "Tabelle voll, Zeile ");
+    catalog.Set_Message(msg::kCAN_Table_Full_Of, " in ");
+    TCompile_Input input = TCompile_Input::For_Project(project.path());
+    input.Catalog = &catalog;
+    EXPECT_EQ(Compile_Image(input).Error,
+              "Tabelle voll, Zeile 513 in " + Utf8_From_Path(project / "CAN_Send_Frames.xml"));
 }
 
 // ---------------------------------------------------------------- devices

@@ -55,6 +55,25 @@ TEST(Table_Rows, Insert_Drops_The_Last_Row_And_Marks_The_New_One)
     EXPECT_EQ(Row(t, 4), (std::vector<std::string>{"4", "", "", ""}));
 }
 
+TEST(Table_Rows, New_Row_Texts_Fill_An_Inserted_Row_And_Do_Not_Make_It_In_Use)
+{
+    auto t = Small_Table();
+    t.Column(2).new_row_text = "None";
+    t.Column(3).new_row_text = "0";
+    for (int r = 1; r <= 4; ++r) Fill(t, r, "r" + std::to_string(r));
+    Table_Insert_Row(t, 2, true);
+    EXPECT_EQ(Row(t, 2), (std::vector<std::string>{"2", "Y", "None", "0"}));
+
+    std::vector<std::string> clip;
+    Table_Copy_Row(t, 1, clip);
+    EXPECT_EQ(Table_Paste_Check(t, 2, true, clip), TPaste_Check::Ready);
+    t.Set_Cell(2, 3, "00");  // anything else the user typed is content
+    EXPECT_EQ(Table_Paste_Check(t, 2, true, clip), TPaste_Check::Row_In_Use);
+
+    t.Set_New_Row(2);
+    EXPECT_EQ(Row(t, 2), (std::vector<std::string>{"2", "", "None", "0"}));
+}
+
 TEST(Table_Rows, Copy_And_Paste_With_Their_Checks)
 {
     auto t = Small_Table();

@@ -1,6 +1,8 @@
 #include "gui/can/receive_can_dialog.h"
 #include "gui/can/transmit_can_dialog.h"
 
+#include "core/image/compile_image.h"
+#include "core/language/message_numbers.h"
 #include "core/shell/paths.h"
 #include "gui/common/table_view.h"
 #include "gui/gui_test_support.h"
@@ -140,8 +142,16 @@ TEST_P(CAN_Dialog, Delete_And_Insert_Row_On_A_Full_Table)
     dlg->FormShow();
     Select_Row(*dlg, 1);
     Click(*dlg, "Btn_InsRow");
-    EXPECT_EQ(table.Cell(1, 1), "Y");
-    for (int c = 2; c < table.Col_Count(); ++c) EXPECT_EQ(table.Cell(1, c), "") << "column " << c;
+    // The inserted row is a new row: enabled, an 11-bit frame, a received
+    // frame without timeout, the rest empty.
+    for (int c = 1; c < table.Col_Count(); ++c) {
+        const auto field = dlg->Frames().Desc().columns[static_cast<std::size_t>(c - 1)].field;
+        const char* expected = field == TCAN_Field::Enable    ? "Y"
+                               : field == TCAN_Field::Type    ? "2.0A (11 bits)"
+                               : field == TCAN_Field::TimeOut ? "0"
+                                                              : "";
+        EXPECT_EQ(table.Cell(1, c), expected) << "column " << c;
+    }
     EXPECT_EQ(CobID(*dlg, 2), "1");
     EXPECT_EQ(CobID(*dlg, 512), "511") << "the last row's content is lost";
     EXPECT_EQ(Shown(*dlg, 2, 2), "1");
@@ -203,6 +213,22 @@ TEST_P(CAN_Dialog, Copy_And_Paste_Row_With_Their_Messages)
     EXPECT_FALSE(dlg->Do_Copy()) << "each showing starts without a copied row";
 }
 
+// Types `text` into a free-text cell the way a user does (edit, select all,
+// keys) and leaves the editor open.
+void Type_Into(TTable_View& view, int row, int col, const QString& text)
+{
+    const auto index = view.model()->index(row - 1, col);
+    view.setCurrentIndex(index);
+    view.edit(index);
+    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(index));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+}
+
 TEST_P(CAN_Dialog, OK_Checks_Then_Saves_What_The_User_Typed)
 {
     const std::string before = Rules_File(3);
@@ -213,13 +239,7 @@ TEST_P(CAN_Dialog, OK_Checks_Then_Saves_What_The_User_Typed)
     auto& view = dlg->Table_View();
 
     // Row 3 gets Dimension 9, typed into the cell and not confirmed with Enter.
-    const auto dim = view.model()->index(2, Col(*dlg, TCAN_Field::Dim));
-    view.setCurrentIndex(dim);
-    view.edit(dim);
-    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(dim));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, "9");
+    Type_Into(view, 3, Col(*dlg, TCAN_Field::Dim), "9");
     Click(*dlg, "Btn_OK");
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
@@ -242,6 +262,113 @@ TEST_P(CAN_Dialog, OK_Checks_Then_Saves_What_The_User_Typed)
     EXPECT_EQ(saved.Table().Cell(3, Col(*dlg, TCAN_Field::Dim)), "2");
 }
 
+TEST_P(CAN_Dialog, A_New_Row_Is_An_11_Bit_Frame_Until_The_User_Picks_Another_Type)
+{
+    auto dlg = Make();
+    dlg->FormShow();
+    dlg->show();
+    auto& view = dlg->Table_View();
+    const int type = Col(*dlg, TCAN_Field::Type);
+    EXPECT_EQ(Shown(*dlg, 1, type), "2.0A (11 bits)");
+    if (!Send()) {
+        EXPECT_EQ(Shown(*dlg, 1, Col(*dlg, TCAN_Field::TimeOut)), "0");
+    }
+
+    // A 29-bit identifier typed without picking a Type is refused, not saved
+    // as an 11-bit frame whose identifier does not fit.
+    Type_Into(view, 1, Col(*dlg, TCAN_Field::CobID), "0x18FF0001");
+    Type_Into(view, 1, Col(*dlg, TCAN_Field::Dim), "1");
+    if (Send()) Type_Into(view, 1, Col(*dlg, TCAN_Field::Time), "0");
+    Click(*dlg, "Btn_OK");
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "Error row 1!! CobID must be between 0 and 2047");
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(File()));
+
+    dlg->Frames().Table().Set_Cell(1, type, "2.0B (29 bits)");
+    Click(*dlg, "Btn_OK");
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    const auto compiled = Compile_Image(TCompile_Input::For_Project(dir.path()));
+    ASSERT_TRUE(compiled.Ok()) << compiled.Error;
+    EXPECT_EQ(compiled.Banks->Bank2.u32le(0), 0x98FF0001u) << "29-bit identifier with bit 31";
+}
+
+TEST_P(CAN_Dialog, A_Cleared_CobID_Above_Filled_Rows_Is_Refused_Until_The_Row_Is_Deleted)
+{
+    const std::string before = Rules_File(4);
+    Write_Text(File(), before);
+    auto dlg = Make();
+    dlg->FormShow();
+    dlg->show();
+    auto& view = dlg->Table_View();
+    const int cobid = Col(*dlg, TCAN_Field::CobID);
+    Type_Into(view, 2, cobid, "");
+    view.Set_Current_Cell(4, 1);
+    Click(*dlg, "Btn_OK");
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
+    EXPECT_EQ(sink.messages[0].text, ctx.Msg(Send() ? 2347 : 2244) + "2" + ctx.Msg(msg::kCAN_Empty_CobID));
+    EXPECT_EQ(view.currentIndex().row(), 1) << "row 2 is made current";
+    EXPECT_EQ(view.currentIndex().column(), cobid);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Read_Text(File()), before) << "nothing is saved";
+
+    sink.answers = {true};
+    Click(*dlg, "Btn_DelRow");
+    Click(*dlg, "Btn_OK");
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    TCAN_Frames saved(dlg->Frames().Desc());
+    saved.Load_File(File());
+    ASSERT_EQ(saved.Rows_In_Use(), 3);
+    EXPECT_EQ(saved.Table().Cell(1, cobid), "1");
+    EXPECT_EQ(saved.Table().Cell(2, cobid), "3");
+    EXPECT_EQ(saved.Table().Cell(3, cobid), "4");
+}
+
+// Each hand-edited flag text is shown, checked and compiled the same way:
+// set exactly when it is "Y".
+TEST_P(CAN_Dialog, Hand_Edited_Flags_Read_The_Same_In_Dialog_Check_And_Compile)
+{
+    // Rows 1 to 4 would fail the check if it took them as enabled (CobID
+    // 5000 does not fit an 11-bit frame); row 5 is the one rule the compile takes.
+    const char* enables[] = {"y", " Y", "", "Yes"};
+    std::string xml = std::string("<") + Root() + ">";
+    for (const char* e : enables)
+        xml += std::string("<row Enable=\"") + e + "\" COBID=\"5000\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\"/>";
+    // Without any trigger attribute.
+    xml += "<row Enable=\"Y\" COBID=\"7\" Dim=\"1\" TimeOut=\"0\" Byte1=\"3\"/>";
+    xml += std::string("</") + Root() + ">";
+    Write_Text(File(), xml);
+
+    auto dlg = Make();
+    dlg->FormShow();
+    auto* model = dlg->Table_View().model();
+    const auto ticked = [&](int row, TCAN_Field field) {
+        return model->data(model->index(row - 1, Col(*dlg, field)), Qt::CheckStateRole).toInt() == Qt::Checked;
+    };
+    for (int r = 1; r <= 4; ++r) EXPECT_FALSE(ticked(r, TCAN_Field::Enable)) << "row " << r;
+    EXPECT_TRUE(ticked(5, TCAN_Field::Enable));
+    if (Send()) {
+        for (const auto f : {TCAN_Field::OnChange, TCAN_Field::OnCMD, TCAN_Field::OnTimer}) EXPECT_FALSE(ticked(5, f));
+    }
+
+    Click(*dlg, "Btn_OK");
+    EXPECT_TRUE(sink.messages.empty()) << sink.messages[0].text.toStdString();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+
+    const auto compiled = Compile_Image(TCompile_Input::For_Project(dir.path()));
+    ASSERT_TRUE(compiled.Ok()) << compiled.Error;
+    ASSERT_EQ(compiled.Banks->CAN_Entries, 1u);
+    const auto& bank2 = compiled.Banks->Bank2;
+    EXPECT_EQ(bank2.u32le(0x00), 7u);
+    EXPECT_EQ(bank2.u8(0x0D), Send() ? 0x01 : 0x00) << "a sent frame without trigger bits";
+    EXPECT_EQ(bank2.u16le(0x10), 3u);
+    if (Send()) {
+        TCAN_Frames saved(dlg->Frames().Desc());
+        saved.Load_File(File());
+        EXPECT_EQ(saved.Table().Cell(5, Col(*dlg, TCAN_Field::OnChange)), "N") << "saved as shown";
+    }
+}
 TEST_P(CAN_Dialog, Cancel_Writes_Nothing_And_The_Next_Showing_Starts_From_The_File)
 {
     const std::string before = Rules_File(2);
@@ -267,8 +394,8 @@ TEST_P(CAN_Dialog, File_With_More_Rows_Than_The_Table)
     dlg->FormShow();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Warning);
-    EXPECT_EQ(sink.messages[0].text, Msg(2233, 2364) + Q(Utf8_From_Path(File())));
-    EXPECT_NE(Msg(2233, 2364).trimmed(), "") << "the text exists in the catalog";
+    EXPECT_EQ(sink.messages[0].text, ctx.Msg(msg::kCAN_Too_Many_Rows) + Q(Utf8_From_Path(File())));
+    EXPECT_NE(ctx.Msg(msg::kCAN_Too_Many_Rows).trimmed(), "") << "the text exists in the catalog";
     EXPECT_EQ(CobID(*dlg, 512), "512");
 
     dlg->Btn_OKClick();
@@ -297,7 +424,7 @@ TEST_P(CAN_Dialog, Unreadable_File_Is_Replaced_Only_When_Confirmed)
     Click(*dlg, "Btn_OK");
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Confirmation);
-    EXPECT_EQ(sink.messages[0].text, Msg(2259, 2365) + Q(Utf8_From_Path(File())));
+    EXPECT_EQ(sink.messages[0].text, ctx.Msg(msg::kCAN_Replace_Unreadable) + Q(Utf8_From_Path(File())));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(Read_Text(File()), broken);
     EXPECT_FALSE(std::filesystem::exists(CAN_Backup_Path(File())));
