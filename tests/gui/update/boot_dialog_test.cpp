@@ -267,8 +267,9 @@ TEST_F(Boot_Dialog_Test, TheWaitForTheUpdaterIsShownAndItsEndIsSaid)
         ASSERT_GE(shown.size(), 2) << "the running time counts up";
         EXPECT_EQ(shown[0], "The updater is running: 0 s (the configurator waits at most 150 s)");
         EXPECT_EQ(shown[1], "The updater is running: 1 s (the configurator waits at most 150 s)");
-        if (c.polls < 0)
+        if (c.polls < 0) {
             EXPECT_EQ(shown.back(), "The updater is running: 149 s (the configurator waits at most 150 s)");
+        }
     }
     Show_And([&] { EXPECT_FALSE(dialog.L_Status()->isVisible()) << "a new showing starts without a status"; });
 }
