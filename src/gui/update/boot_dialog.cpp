@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -135,8 +136,18 @@ void TFBoot::Show_Waiting(std::int64_t elapsed_ms)
 {
     const QString text = Q(Updater_Running_Text(elapsed_ms, ctx_.catalog));
     if (L_Status_->text() == text && L_Status_->isVisible()) return;
+    Show_Status(text);
+}
+
+void TFBoot::Show_Status(const QString& text)
+{
     L_Status_->setText(text);
     L_Status_->setVisible(true);
+    // A longer text wraps onto more lines: the window grows to show them all.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height()) resize(width(), needed);
 }
 
 std::string TFBoot::Address_Text() const
@@ -178,8 +189,7 @@ void TFBoot::Btn_UpdateClick()
         break;
     case Update_Outcome::Updater_Ended:
     case Update_Outcome::Updater_Still_Running:
-        L_Status_->setText(text);
-        L_Status_->setVisible(true);
+        Show_Status(text);
         if (last_report_.outcome == Update_Outcome::Updater_Ended && last_report_.exit_code.value_or(-1) == 0)
             Show_Information(this, text);
         else

@@ -66,6 +66,7 @@ protected:
 
 private:
     void Show_Waiting(std::int64_t elapsed_ms);
+    void Show_Status(const QString& text);
 
     int Form_Type_ = 1;
     QLabel* L_Header_ = nullptr;
