@@ -29,6 +29,7 @@ enum Update_Exit : int {
     kExit_No_Answer = 4,       // the device did not answer
     kExit_Updater_Not_Started = 5,
     kExit_No_Echo_Method = 6,  // this user cannot send echo requests
+    kExit_Updater_Failed = 7,  // the updater ended with a status other than 0
 };
 
 const char* const kUsage =
@@ -102,7 +103,7 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
     const TMessage_Catalog english;
     switch (report.outcome) {
     case Update_Outcome::No_Echo_Method:
-        io.err << report.detail << "\n";
+        io.err << Update_Report_Text(report, english) << "\n";
         return kExit_No_Echo_Method;
     case Update_Outcome::Device_Not_Found:
         io.err << english.Message(1036) << " No answer from " << ip << ".\n";
@@ -112,14 +113,18 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
                << (report.detail.empty() ? std::string() : " (" + report.detail + ")") << ".\n";
         return kExit_No_Answer;
     case Update_Outcome::Job_Not_Written:
-        io.err << report.detail << "\n";
+        io.err << Update_Report_Text(report, english) << "\n";
         return kExit_Failure;
     case Update_Outcome::Updater_Not_Started:
-        io.err << report.detail << "\n";
+        io.err << Update_Report_Text(report, english) << "\n";
         return kExit_Updater_Not_Started;
     case Update_Outcome::Updater_Ended:
         io.out << "Wrote " << Utf8_From_Path(report.job_file) << "; the updater " << Utf8_From_Path(report.updater)
                << " ended with status " << report.exit_code.value_or(-1) << ".\n";
+        if (report.exit_code.value_or(-1) != 0) {
+            io.err << Update_Report_Text(report, english) << "\n";
+            return kExit_Updater_Failed;
+        }
         return kExit_Handed_Over;
     case Update_Outcome::Updater_Still_Running:
         io.out << "Wrote " << Utf8_From_Path(report.job_file) << "; the updater " << Utf8_From_Path(report.updater)
@@ -132,7 +137,8 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
 const Cli_Command_Registration registration{
     {"update", "update PROJECT_FOLDER --ip A.B.C.D [--option both|firmware|configuration] [--no-read-back]",
      "compile a project, test the device address, write Ethernet_Update.xml and run the updater "
-     "(exit 3: compile failed, 4: no answer, 5: updater not started, 6: no echo method)",
+     "(exit 3: compile failed, 4: no answer, 5: updater not started, 6: no echo method, "
+     "7: the updater ended with a status other than 0)",
      Run_Update}};
 
 }  // namespace

@@ -82,6 +82,16 @@ TEST_F(Update_Cli_Test, FirmwareImageIsNamedInTheToolsOwnMasterFolder)
               (program / "MASTER" / "SimQ4410.sim").string());
 }
 
+TEST_F(Update_Cli_Test, UpdaterEndingWithAnotherStatusThanZeroHasItsOwnStatus)
+{
+    test::Write_Test_Updater(program, kUpdater_Program_Name, 3);
+    const int status = Run(Update_Args("--ip 127.0.0.1"));
+    if (status == kNo_Echo_Method) GTEST_SKIP() << "no echo method is available to this user: " << err;
+    EXPECT_EQ(status, 7) << out << err;
+    EXPECT_NE(err.find("The updater ended with status 3."), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(program / "updater_ran.txt"));
+}
+
 TEST_F(Update_Cli_Test, MissingUpdaterHasItsOwnStatus)
 {
     const int status = Run(Update_Args("--ip 127.0.0.1"));

@@ -51,10 +51,6 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {39, "Send Frames"},
     {40, "Set the CAN Receive Frames Rules"},
     {41, "Set the CAN Send Frames Rules"},
-    // Main window: reports of the program itself
-    {90, "The settings could not be saved. File: "},
-    {91, "The compile failed: "},
-    {92, "The banks could not be written: "},
     // New-project dialog
     {100, "Create New Configuration"},
     {101, "Create New Configuration"},
@@ -383,7 +379,27 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
 
 
     // --- Main window, update, options and small dialogs: 3120 to 3199 ---
-
+    {msg::kSettings_Not_Saved, "The settings could not be saved. File: "},
+    {msg::kCompile_Failed, "The compile failed: "},
+    {msg::kBanks_Not_Written, "The banks could not be written: "},
+    {msg::kProject_Folder_Missing, "The folder of the open configuration no longer exists; the configuration has been closed. Open or create a configuration with Step 1. Folder: "},
+    {msg::kLoading_Catalog, "Loading Catalog..."},
+    {msg::kNewer_Version_Available, "New Version Available"},
+    {msg::kAbout_Title, "About..."},
+    {msg::kAbout_Software, "Software Orvanel "},
+    {msg::kAbout_Software_Code, "Software Code : "},
+    {msg::kAbout_Version, "Version :"},
+    {msg::kAbout_Document_Code, "Document Code :"},
+    {msg::kNo_Echo_Method, "The device address cannot be tested: this computer offers no way to send an echo request. Nothing was sent to the device. Details: "},
+    {msg::kJob_Not_Written, "The update job file could not be written; nothing was sent to the device. File: "},
+    {msg::kUpdater_Not_Started, "The updater could not be started; nothing was sent to the device. Program: "},
+    {msg::kUpdater_Running, "The updater is running: "},
+    {msg::kUpdater_Running_End, " s (the configurator waits at most 150 s)"},
+    {msg::kUpdater_Ended_Ok, "The updater ended with status 0 (no error)."},
+    {msg::kUpdater_Ended_Status, "The updater ended with status "},
+    {msg::kUpdater_Ended_Status_End, ". The update may not be complete: check the device and its updater's report."},
+    {msg::kUpdater_Still_Running, "The updater is still running after 150 s. The configurator no longer waits for it: check the updater's window for the result."},
+    {msg::kNo_Version_Service, "No version service is configured"},
 
 };
 

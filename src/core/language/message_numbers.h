@@ -26,6 +26,31 @@ inline constexpr int kCAN_Table_Full_Of = 3004;
 
 
 // --- Main window, update, options and small dialogs: 3120 to 3199 ---
+// Main window
+inline constexpr int kSettings_Not_Saved = 3120;      // + file name, new line, reason
+inline constexpr int kCompile_Failed = 3121;          // + what failed
+inline constexpr int kBanks_Not_Written = 3122;       // + file name and reason
+inline constexpr int kProject_Folder_Missing = 3123;  // + folder
+inline constexpr int kLoading_Catalog = 3124;
+inline constexpr int kNewer_Version_Available = 3125; // shown without a link when no web site is known
+// About box
+inline constexpr int kAbout_Title = 3130;
+inline constexpr int kAbout_Software = 3131;
+inline constexpr int kAbout_Software_Code = 3132;
+inline constexpr int kAbout_Version = 3133;
+inline constexpr int kAbout_Document_Code = 3134;
+// Device update
+inline constexpr int kNo_Echo_Method = 3140;          // + details
+inline constexpr int kJob_Not_Written = 3141;         // + file name, new line, reason
+inline constexpr int kUpdater_Not_Started = 3142;     // + program, new line, reason
+inline constexpr int kUpdater_Running = 3143;         // + seconds + kUpdater_Running_End
+inline constexpr int kUpdater_Running_End = 3144;
+inline constexpr int kUpdater_Ended_Ok = 3145;
+inline constexpr int kUpdater_Ended_Status = 3146;    // + status + kUpdater_Ended_Status_End
+inline constexpr int kUpdater_Ended_Status_End = 3147;
+inline constexpr int kUpdater_Still_Running = 3148;
+// Software options
+inline constexpr int kNo_Version_Service = 3160;
 
 
 // --- Reserved for later: 3200 to 3299 ---

@@ -63,6 +63,19 @@ std::vector<std::string> List_Languages(const std::filesystem::path& folder)
     return names;
 }
 
+std::vector<std::string> Language_Choices(const std::filesystem::path& folder)
+{
+    auto names = List_Languages(folder);
+    const std::string builtin = kBuiltin_Language;
+    // A file named like it in another letter case is the same language.
+    const bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        return n.size() == builtin.size() &&
+               std::equal(n.begin(), n.end(), builtin.begin(), [](char a, char b) { return Fold(a) == Fold(b); });
+    });
+    if (!listed) names.insert(std::upper_bound(names.begin(), names.end(), builtin, Language_Name_Less), builtin);
+    return names;
+}
+
 std::optional<std::filesystem::path> Flag_Picture(const std::filesystem::path& folder, const std::string& name)
 {
     std::error_code ec;

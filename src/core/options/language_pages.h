@@ -16,6 +16,13 @@ namespace cfq {
 // normal, sparse and not-content-indexed).
 std::vector<std::string> List_Languages(const std::filesystem::path& folder);
 
+// The name of the built-in language, always offered.
+inline constexpr const char* kBuiltin_Language = "English";
+
+// The languages the options offer: those of List_Languages and the built-in
+// English (once, also when `folder` holds no English file), in the same order.
+std::vector<std::string> Language_Choices(const std::filesystem::path& folder);
+
 // `folder`/name.bmp when it exists, else `folder`/DefaultFlag.bmp when that
 // exists, else nothing.
 std::optional<std::filesystem::path> Flag_Picture(const std::filesystem::path& folder, const std::string& name);

@@ -5,6 +5,13 @@
 
 #include <vector>
 
+#ifndef CFQ_VERSION_HOST
+#define CFQ_VERSION_HOST ""
+#endif
+#ifndef CFQ_MAKER_WEB_HOST
+#define CFQ_MAKER_WEB_HOST ""
+#endif
+
 namespace cfq {
 
 namespace {
@@ -144,7 +151,19 @@ bool Check_Version(THttp_Client& client, std::string_view service_host)
 
 std::string Download_Page_Url(std::string_view web_host)
 {
-    return "https://" + std::string(web_host) + "/Home/download/download.asp#DVQ4410";
+    if (Trim_View(web_host).empty()) return {};
+    return "https://" + std::string(Trim_View(web_host)) + "/Home/download/download.asp#DVQ4410";
+}
+
+std::string Home_Page_Url(std::string_view web_host)
+{
+    if (Trim_View(web_host).empty()) return {};
+    return "https://" + std::string(Trim_View(web_host)) + "/HOME/default.asp?frompg=" + kSoftwareCode;
+}
+
+TMaker_Hosts Built_In_Maker_Hosts()
+{
+    return TMaker_Hosts{CFQ_VERSION_HOST, CFQ_MAKER_WEB_HOST};
 }
 
 }  // namespace cfq

@@ -56,7 +56,22 @@ std::optional<std::string> Http_Reply_Body(std::string_view reply);
 // than the running one. An empty host means no service: nothing is sent.
 bool Check_Version(THttp_Client& client, std::string_view service_host);
 
-// The maker's download page of this device on `web_host`.
+// The maker's download page of this device on `web_host`; empty when no web
+// host is known.
 std::string Download_Page_Url(std::string_view web_host);
+
+// The maker's home page on `web_host`; empty when no web host is known.
+std::string Home_Page_Url(std::string_view web_host);
+
+// Where the maker's services are: the version service and the web site
+// (home and download pages). An empty host means none is configured: no
+// version check is sent and no web link is shown.
+struct TMaker_Hosts {
+    std::string version_service;
+    std::string web_site;
+};
+
+// The hosts this build was configured with.
+TMaker_Hosts Built_In_Maker_Hosts();
 
 }  // namespace cfq

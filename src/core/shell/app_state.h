@@ -3,7 +3,10 @@
 // owned by the application for the whole run.
 #pragma once
 
+#include "core/shell/window_place.h"
+
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,10 @@ public:
     bool Update_Check_Enabled() const { return Enable_Internet && Enable_Update; }
 
     std::filesystem::path Settings_File() const { return Program_Folder / kSettingsFileName; }
+
+    // Places of the main window and the table dialogs, by window name
+    // (stored in the settings file after the other groups).
+    std::map<std::string, TWindow_Place> Window_Places;
 };
 
 // The folder of the running executable (absolute), from argv[0] when the

@@ -118,4 +118,14 @@ void Open_Project(TApp_State& state, const std::string& name)
     state.Set_Files();
 }
 
+bool Project_Folder_Present(TApp_State& state)
+{
+    if (!state.Project_Open()) return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(state.Project_Folder, ec)) return true;
+    state.Project_Folder.clear();
+    state.Set_Files();
+    return false;
+}
+
 }  // namespace cfq

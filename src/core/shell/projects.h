@@ -32,4 +32,10 @@ int Initial_Project_Selection(const std::vector<std::string>& entries, const std
 // rebuilds the file paths.
 void Open_Project(TApp_State& state, const std::string& name);
 
+// True when a project is open and its folder still exists. A project whose
+// folder was deleted or moved away is closed here (no project open, file
+// paths rebuilt); Project_Name keeps the name, as when the folder is missing
+// at start-up.
+bool Project_Folder_Present(TApp_State& state);
+
 }  // namespace cfq

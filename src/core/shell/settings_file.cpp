@@ -1,5 +1,6 @@
 #include "core/shell/settings_file.h"
 
+#include "core/shell/text_rules.h"
 #include "core/shell/xml_file.h"
 
 #include <system_error>
@@ -30,6 +31,44 @@ void Add_Item(pugi::xml_node group, const char* item, const std::string& text)
     group.append_child(item).text().set(text.c_str());
 }
 
+// Window places: group "lastwindows", one element per window (named after
+// it) with the texts "left", "top", "width" and "height". A window whose
+// values are missing or unreadable has no stored place.
+constexpr const char* kWindows_Group = "lastwindows";
+
+void Read_Window_Places(const pugi::xml_node& root, TApp_State& state)
+{
+    state.Window_Places.clear();
+    for (const auto window : Child(root, kWindows_Group).children()) {
+        if (window.type() != pugi::node_element) continue;
+        int values[4] = {};
+        bool complete = true;
+        int k = 0;
+        for (const char* item : {"left", "top", "width", "height"}) {
+            const auto node = Child(window, item);
+            const auto value = node ? Parse_Int_Text(node.child_value()) : std::nullopt;
+            if (!value) complete = false;
+            else values[k] = *value;
+            ++k;
+        }
+        if (complete && values[2] > 0 && values[3] > 0)
+            state.Window_Places[window.name()] = TWindow_Place{values[0], values[1], values[2], values[3]};
+    }
+}
+
+void Add_Window_Places(pugi::xml_node root, const TApp_State& state)
+{
+    if (state.Window_Places.empty()) return;
+    auto group = root.append_child(kWindows_Group);
+    for (const auto& [name, place] : state.Window_Places) {
+        auto window = group.append_child(name.c_str());
+        Add_Item(window, "left", std::to_string(place.left));
+        Add_Item(window, "top", std::to_string(place.top));
+        Add_Item(window, "width", std::to_string(place.width));
+        Add_Item(window, "height", std::to_string(place.height));
+    }
+}
+
 }  // namespace
 
 void Read_Settings(TApp_State& state, const std::filesystem::path& file)
@@ -40,6 +79,7 @@ void Read_Settings(TApp_State& state, const std::filesystem::path& file)
     state.Language_Name = "English";
     state.Enable_Internet = state.Enable_Update = false;
     state.Jump_Field_Tables = state.Double_Click_Auto_Size = false;
+    state.Window_Places.clear();
 
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
@@ -57,6 +97,7 @@ void Read_Settings(TApp_State& state, const std::filesystem::path& file)
     state.Enable_Update = Item_Flag(root, "enable_update");
     state.Jump_Field_Tables = Item_Flag(root, "enable_jump_field_tables");
     state.Double_Click_Auto_Size = Item_Flag(root, "Double_Click_Auto_Size");
+    Read_Window_Places(root, state);
 }
 
 void Save_Setting(const TApp_State& state, const std::filesystem::path& file)
@@ -71,6 +112,7 @@ void Save_Setting(const TApp_State& state, const std::filesystem::path& file)
     Add_Item(internet, "enable_update", state.Enable_Update ? "1" : "0");
     Add_Item(internet, "enable_jump_field_tables", state.Jump_Field_Tables ? "1" : "0");
     Add_Item(internet, "Double_Click_Auto_Size", state.Double_Click_Auto_Size ? "1" : "0");
+    Add_Window_Places(root, state);
     Save_Xml_File(doc, file);
 }
 

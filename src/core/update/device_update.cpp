@@ -1,5 +1,7 @@
 #include "core/update/device_update.h"
 
+#include "core/language/echo_value.h"
+#include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
@@ -19,7 +21,7 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
         echo = services.make_echo ? services.make_echo(why) : nullptr;
         if (!echo) {
             report.outcome = Update_Outcome::No_Echo_Method;
-            report.detail = "The device address cannot be tested: " + (why.empty() ? "no echo method" : why) + ".";
+            report.detail = why;
             return report;
         }
         report.ping = Send_Ping(request.ip_address, *echo, services.ping_clock);
@@ -44,20 +46,26 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
     job.project_folder = state.Project_Folder;
     try {
         Compile_XML_Parameter(job, report.job_file);
+    } catch (const File_Write_Error& e) {
+        report.outcome = Update_Outcome::Job_Not_Written;
+        report.failed_file = e.file();
+        report.detail = e.reason();
+        return report;
     } catch (const std::exception& e) {
         report.outcome = Update_Outcome::Job_Not_Written;
+        report.failed_file = report.job_file;
         report.detail = e.what();
         return report;
     }
 
     TStart_Options options;
     options.working_folder = state.Program_Folder;
-    const auto run = Start_Program(services.starter, services.wait_clock, report.updater, {}, options);
+    const auto run = Start_Program(services.starter, services.wait_clock, report.updater, {}, options,
+                                   kProgram_Wait_Limit_Ms, services.on_wait);
     switch (run.run) {
     case Program_Run::Not_Started:
         report.outcome = Update_Outcome::Updater_Not_Started;
-        report.detail = "The updater " + Utf8_From_Path(report.updater) + " could not be started: " + run.error +
-                        ". Nothing was sent to the device.";
+        report.detail = run.error;
         break;
     case Program_Run::Ended:
         report.outcome = Update_Outcome::Updater_Ended;
@@ -68,6 +76,47 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
         break;
     }
     return report;
+}
+
+namespace {
+
+// Catalog text, the echoed value and, on a line of its own, the reason.
+std::string With_Reason(const TMessage_Catalog& catalog, int message, const std::string& value,
+                        const std::string& reason)
+{
+    std::string text = catalog.Message(message) + Echo_Value(value);
+    if (!reason.empty()) text += "\n" + Echo_Value(reason);
+    return text;
+}
+
+}  // namespace
+
+std::string Update_Report_Text(const TUpdate_Report& report, const TMessage_Catalog& catalog)
+{
+    switch (report.outcome) {
+    case Update_Outcome::No_Echo_Method:
+        return catalog.Message(msg::kNo_Echo_Method) + Echo_Value(report.detail);
+    case Update_Outcome::Device_Not_Found:
+        return catalog.Message(1036);
+    case Update_Outcome::Address_Error:
+        return catalog.Message(1037);
+    case Update_Outcome::Job_Not_Written:
+        return With_Reason(catalog, msg::kJob_Not_Written, Utf8_From_Path(report.failed_file), report.detail);
+    case Update_Outcome::Updater_Not_Started:
+        return With_Reason(catalog, msg::kUpdater_Not_Started, Utf8_From_Path(report.updater), report.detail);
+    case Update_Outcome::Updater_Ended:
+        if (report.exit_code.value_or(-1) == 0) return catalog.Message(msg::kUpdater_Ended_Ok);
+        return catalog.Compose(msg::kUpdater_Ended_Status, report.exit_code.value_or(-1),
+                               msg::kUpdater_Ended_Status_End);
+    case Update_Outcome::Updater_Still_Running:
+        return catalog.Message(msg::kUpdater_Still_Running);
+    }
+    return {};
+}
+
+std::string Updater_Running_Text(std::int64_t elapsed_ms, const TMessage_Catalog& catalog)
+{
+    return catalog.Compose(msg::kUpdater_Running, elapsed_ms / 1000, msg::kUpdater_Running_End);
 }
 
 }  // namespace cfq

@@ -3,6 +3,7 @@
 // dialog and the command-line tool.
 #pragma once
 
+#include "core/language/message_catalog.h"
 #include "core/shell/app_state.h"
 #include "core/update/clock.h"
 #include "core/update/echo.h"
@@ -39,7 +40,8 @@ struct TUpdate_Report {
     std::filesystem::path job_file;
     std::filesystem::path updater;
     std::optional<int> exit_code;
-    std::string detail;  // English text of a failure that has no catalog message
+    std::filesystem::path failed_file;  // the job file that could not be written
+    std::string detail;  // the system's reason of a failure (as the system words it)
 };
 
 using Echo_Factory = std::function<std::unique_ptr<TEcho_Client>(std::string& why)>;
@@ -49,6 +51,7 @@ struct TUpdate_Services {
     TClock& ping_clock;           // its pause may serve a user interface
     TProcess_Starter& starter;
     TClock& wait_clock;           // the wait for the updater
+    Wait_Progress on_wait = {};   // told how long the updater has run
 };
 
 // Tests the address; when it answers, stores the address, option and read-back
@@ -57,5 +60,12 @@ struct TUpdate_Services {
 // Nothing is written or started and `state` is unchanged when the device does
 // not answer.
 TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request, TUpdate_Services& services);
+
+// What the user is told about an update, from the catalog: the failure with
+// the file or program and the system's reason, or how the updater ended.
+std::string Update_Report_Text(const TUpdate_Report& report, const TMessage_Catalog& catalog);
+
+// "The updater is running: N s ..." for a wait of `elapsed_ms`.
+std::string Updater_Running_Text(std::int64_t elapsed_ms, const TMessage_Catalog& catalog);
 
 }  // namespace cfq

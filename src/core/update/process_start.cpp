@@ -21,7 +21,8 @@ extern char** environ;
 namespace cfq {
 
 TProgram_Run_Result Start_Program(TProcess_Starter& starter, TClock& clock, const std::filesystem::path& program,
-                                  const std::vector<std::string>& args, const TStart_Options& options, int limit_ms)
+                                  const std::vector<std::string>& args, const TStart_Options& options, int limit_ms,
+                                  const Wait_Progress& progress)
 {
     TProgram_Run_Result result;
     auto process = starter.Start(program, args, options, result.error);
@@ -30,6 +31,7 @@ TProgram_Run_Result Start_Program(TProcess_Starter& starter, TClock& clock, cons
         return result;
     }
     const std::int64_t t0 = clock.Now_Ms();
+    if (progress) progress(0);
     while (true) {
         if (auto status = process->Exit_Status()) {
             clock.Pause_Ms(kProgram_Poll_Step_Ms);
@@ -42,6 +44,7 @@ TProgram_Run_Result Start_Program(TProcess_Starter& starter, TClock& clock, cons
             return result;
         }
         clock.Pause_Ms(kProgram_Poll_Step_Ms);
+        if (progress) progress(clock.Now_Ms() - t0);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "core/update/clock.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,10 +58,15 @@ struct TProgram_Run_Result {
 inline constexpr int kProgram_Wait_Limit_Ms = 150000;
 inline constexpr int kProgram_Poll_Step_Ms = 10;
 
+// Told how long the wait for a started program has lasted (0 right after the
+// start, then after every poll step).
+using Wait_Progress = std::function<void(std::int64_t elapsed_ms)>;
+
 // Starts the program and waits for it to end, polling every 10 ms, at most
-// `limit_ms`; a program still running then is left running.
+// `limit_ms`; a program still running then is left running. The clock's
+// pause decides whether a user interface stays alive during the wait.
 TProgram_Run_Result Start_Program(TProcess_Starter& starter, TClock& clock, const std::filesystem::path& program,
                                   const std::vector<std::string>& args, const TStart_Options& options,
-                                  int limit_ms = kProgram_Wait_Limit_Ms);
+                                  int limit_ms = kProgram_Wait_Limit_Ms, const Wait_Progress& progress = {});
 
 }  // namespace cfq

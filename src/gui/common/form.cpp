@@ -1,5 +1,7 @@
 #include "gui/common/form.h"
 
+#include "gui/common/window_place.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +18,14 @@ TForm::TForm(TGui_Context& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx)
 int TForm::Execute()
 {
     FormShow();
+    if (!place_name_.empty()) Restore_Window_Place(*this, ctx_.state, place_name_, true);
     return exec();
+}
+
+void TForm::done(int result)
+{
+    if (!place_name_.empty() && isVisible()) Store_Window_Place(*this, ctx_.state, place_name_);
+    QDialog::done(result);
 }
 
 QLabel* TForm::Add_Header(QVBoxLayout* layout)

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QVBoxLayout;
 
@@ -22,6 +24,13 @@ public:
     // Loads the dialog's data (its project file) and shows it modally.
     virtual int Execute();
 
+    // From now on the dialog opens where it was last closed, with that size
+    // (when a screen shows the place), remembered under `name`.
+    void Remember_Place(std::string name) { place_name_ = std::move(name); }
+
+public slots:
+    void done(int result) override;
+
 protected:
     // Called by Execute before the dialog is shown; loads the project file.
     virtual void FormShow() {}
@@ -31,6 +40,9 @@ protected:
     QLabel* Add_Header(QVBoxLayout* layout);
 
     TGui_Context& ctx_;
+
+private:
+    std::string place_name_;
 };
 
 }  // namespace cfq::gui

@@ -1,5 +1,7 @@
 #include "gui/common/message_box.h"
 
+#include "core/shell/app_state.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -11,7 +13,8 @@ class TQt_Message_Sink final : public TMessage_Sink {
 public:
     bool Show(QWidget* parent, Msg_Kind kind, const QString& text) override
     {
-        const QString title = QApplication::applicationDisplayName();
+        // The software code names every message box.
+        const QString title = QString::fromLatin1(kSoftwareCode);
         switch (kind) {
         case Msg_Kind::Error:
             QMessageBox::critical(parent, title, text);

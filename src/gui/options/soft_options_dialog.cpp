@@ -1,7 +1,10 @@
 #include "gui/options/soft_options_dialog.h"
 
+#include "core/language/echo_value.h"
+#include "core/language/message_numbers.h"
 #include "core/options/software_options.h"
 #include "core/shell/paths.h"
+#include "core/shell/text_rules.h"
 #include "gui/common/message_box.h"
 #include "gui/options/version_service.h"
 
@@ -19,7 +22,7 @@
 namespace cfq::gui {
 
 TFSoftOptions::TFSoftOptions(TGui_Context& ctx, QWidget* parent)
-    : TForm(ctx, parent), version_check_([] { return Check_Version(); })
+    : TForm(ctx, parent), version_check_([this] { return Check_Version(ctx_.hosts.version_service); })
 {
     setObjectName("TFSoftOptions");
     auto* layout = new QVBoxLayout(this);
@@ -155,7 +158,7 @@ void TFSoftOptions::FormShow()
 {
     const auto& state = ctx_.state;
     language_in_use_ = state.Language_Name;
-    pages_.Set_Languages(List_Languages(state.Language_Folder));
+    pages_.Set_Languages(Language_Choices(state.Language_Folder));
     Show_Page();
     CB_Enable_Internet_->setChecked(state.Enable_Internet);
     CB_Check_Update_->setChecked(state.Enable_Update);
@@ -209,8 +212,8 @@ void TFSoftOptions::Slot_Click(int k)
 {
     const auto chosen = pages_.Slot(k);
     if (!chosen) return;
-    const QString question =
-        ctx_.Msg(316) + Q(language_in_use_) + ctx_.Msg(317) + Q(*chosen) + ctx_.Msg(318);
+    const QString question = ctx_.Msg(316) + Q(Echo_Value(language_in_use_)) + ctx_.Msg(317) + Q(Echo_Value(*chosen)) +
+                             ctx_.Msg(318);
     if (!Ask_Confirmation(this, question)) return;
     language_in_use_ = *chosen;
     // The catalog takes the chosen language now; the stored setting changes
@@ -236,7 +239,10 @@ void TFSoftOptions::Apply_Enabling()
 
 void TFSoftOptions::Btn_Check_UpdateClick()
 {
-    update_result_ = version_check_ ? version_check_() : false;
+    if (Trim_View(ctx_.hosts.version_service).empty())
+        update_result_ = Check_Result::No_Service;
+    else
+        update_result_ = version_check_ && version_check_() ? Check_Result::Newer : Check_Result::Not_Newer;
     Show_Update_Result();
 }
 
@@ -247,11 +253,20 @@ void TFSoftOptions::Show_Update_Result()
         L_Update_Result_->setVisible(false);
         return;
     }
-    if (*update_result_)
-        L_Update_Result_->setText(
-            QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Page_Link().toHtmlEscaped(), ctx_.Msg(314).toHtmlEscaped()));
-    else
+    switch (*update_result_) {
+    case Check_Result::Newer: {
+        // Without a web site to link to, the news is told without a link.
+        const QString link = Download_Page_Link(ctx_.hosts.web_site);
+        L_Update_Result_->setText(Link_Text(link, ctx_.Msg(link.isEmpty() ? msg::kNewer_Version_Available : 314)));
+        break;
+    }
+    case Check_Result::Not_Newer:
         L_Update_Result_->setText(ctx_.Msg(315).toHtmlEscaped());
+        break;
+    case Check_Result::No_Service:
+        L_Update_Result_->setText(ctx_.Msg(msg::kNo_Version_Service).toHtmlEscaped());
+        break;
+    }
     L_Update_Result_->setVisible(true);
 }
 

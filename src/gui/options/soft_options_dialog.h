@@ -27,7 +27,8 @@ public:
     // The main window's language switch (every window takes the new texts);
     // without one only this dialog does.
     void Set_Change_Language(std::function<void()> change_language) { change_language_ = std::move(change_language); }
-    // The version check of the "Check Available Update" button.
+    // The version check of the "Check Available Update" button (asked only
+    // when a version service is configured).
     void Set_Version_Check(std::function<bool()> check) { version_check_ = std::move(check); }
 
     // OK stores the language and the four switches in the state and closes
@@ -71,7 +72,8 @@ private:
     std::function<bool()> version_check_;
     TLanguage_Pages pages_;
     std::string language_in_use_;
-    std::optional<bool> update_result_;  // the last manual check, while shown
+    enum class Check_Result { Newer, Not_Newer, No_Service };
+    std::optional<Check_Result> update_result_;  // the last manual check, while shown
 
     QLabel* L_Header_ = nullptr;
     QTabWidget* Tabs_ = nullptr;

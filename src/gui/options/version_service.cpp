@@ -4,13 +4,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#ifndef CFQ_VERSION_HOST
-#define CFQ_VERSION_HOST ""
-#endif
-#ifndef CFQ_MAKER_WEB_HOST
-#define CFQ_MAKER_WEB_HOST "www.kelvaro.example"
-#endif
-
 namespace cfq::gui {
 
 std::optional<std::string> TQt_Http_Client::Get(const THttp_Get& request)
@@ -51,25 +44,21 @@ std::optional<std::string> TQt_Http_Client::Get(const THttp_Get& request)
     return Http_Reply_Body(std::string_view(reply.constData(), static_cast<std::size_t>(reply.size())));
 }
 
-std::string_view Version_Service_Host()
-{
-    return CFQ_VERSION_HOST;
-}
-
 bool Check_Version(std::string_view service_host)
 {
     TQt_Http_Client client;
     return cfq::Check_Version(client, service_host);
 }
 
-bool Check_Version()
+QString Download_Page_Link(std::string_view web_host)
 {
-    return Check_Version(Version_Service_Host());
+    return QString::fromStdString(Download_Page_Url(web_host));
 }
 
-QString Download_Page_Link()
+QString Link_Text(const QString& url, const QString& text)
 {
-    return QString::fromStdString(Download_Page_Url(CFQ_MAKER_WEB_HOST));
+    if (url.isEmpty()) return text.toHtmlEscaped();
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped());
 }
 
 }  // namespace cfq::gui

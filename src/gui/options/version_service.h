@@ -19,15 +19,15 @@ public:
     std::optional<std::string> Get(const THttp_Get& request) override;
 };
 
-// The host of the maker's version service ("" when none is configured).
-std::string_view Version_Service_Host();
-
-// True when the maker's version service reports a newer release; false on
-// any failure and when no service is configured (then nothing is sent).
-bool Check_Version();
+// True when the maker's version service at `service_host` reports a newer
+// release; false on any failure and when no service is configured (then
+// nothing is sent).
 bool Check_Version(std::string_view service_host);
 
-// The maker's download page of this device.
-QString Download_Page_Link();
+// The maker's download page of this device on `web_host` (empty: none).
+QString Download_Page_Link(std::string_view web_host);
+
+// A link to `url` showing `text`, or the text alone when there is no url.
+QString Link_Text(const QString& url, const QString& text);
 
 }  // namespace cfq::gui

@@ -10,8 +10,9 @@ namespace cfq::gui {
 
 int Run_Application(int argc, char** argv)
 {
+    // No application display name: the toolkit would append it to every
+    // window title, and each window's title is its own text alone.
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kSoftwareCode));
     TMessage_Catalog catalog;
     TApp_State state;
     TGui_Context ctx{state, catalog};

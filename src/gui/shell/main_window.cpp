@@ -1,6 +1,8 @@
 #include "gui/shell/main_window.h"
 
+#include "core/language/echo_value.h"
 #include "core/language/message_catalog.h"
+#include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
@@ -9,6 +11,7 @@
 #include "gui/can/receive_can_dialog.h"
 #include "gui/can/transmit_can_dialog.h"
 #include "gui/common/message_box.h"
+#include "gui/common/window_place.h"
 #include "gui/options/soft_options_dialog.h"
 #include "gui/options/version_service.h"
 #include "gui/settings/pargen_dialog.h"
@@ -39,9 +42,7 @@ namespace {
 
 constexpr int kFirstCheckInterval = 60000;      // one minute after start
 constexpr int kLaterCheckInterval = 7200000;    // then every two hours
-constexpr int kSettingsNotSaved = 90;           // "The settings could not be saved. File: "
-constexpr int kCompileFailed = 91;              // "The compile failed: "
-constexpr int kBanksNotWritten = 92;            // "The banks could not be written: "
+constexpr const char* kMain_Place = "TFOrvaneleFirmWare";  // its place in the settings
 
 QPushButton* Make_Step_Button(QWidget* parent, const char* name)
 {
@@ -66,7 +67,7 @@ QToolButton* Make_Tool_Button(QWidget* parent, const char* name, QStyle::Standar
 
 TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem::path& program_folder,
                                        QWidget* parent)
-    : QWidget(parent), ctx_(ctx), version_check_([] { return Check_Version(); })
+    : QWidget(parent), ctx_(ctx), version_check_([this] { return Check_Version(ctx_.hosts.version_service); })
 {
     setObjectName("TFOrvaneleFirmWare");
     Build_Controls();
@@ -78,7 +79,6 @@ TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem:
     Read_Settings(state, state.Settings_File());
     Enable_Update_Timer_By_Settings();
 
-    setWindowTitle(QString::fromLatin1(kWindowTitle));
     L_Code_->setText(QString::fromLatin1(kSoftwareCode));
     L_Description_->setText(QString::fromLatin1(kProductDescription));
     Load_Language(ctx_.catalog, state.Language_Folder, state.Language_Name);
@@ -89,14 +89,20 @@ TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem:
     state.Row_Clipboard.clear();
 
     Create_Dialogs();
+    Show_Web_Links();
 
+    // The size follows the texts; the place is the last one when a screen
+    // still shows it, else the middle of the screen.
     adjustSize();
     setFixedSize(sizeHint());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
+    if (!Restore_Window_Place(*this, state, kMain_Place, false)) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - rect().center());
+        }
     }
+    Btn_New_->setFocus();
 }
 
 TFOrvaneleFirmWare::~TFOrvaneleFirmWare() = default;
@@ -163,7 +169,9 @@ void TFOrvaneleFirmWare::Build_Controls()
     Catalog_Progress_->setMaximumWidth(120);
     Catalog_Progress_->setMaximumHeight(14);
     ind_layout->addWidget(Catalog_Progress_);
-    ind_layout->addWidget(new QLabel("Loading Catalog...", Catalog_Indicator_));
+    L_Loading_ = new QLabel(Catalog_Indicator_);
+    L_Loading_->setObjectName("L_Loading");
+    ind_layout->addWidget(L_Loading_);
     indicator_row->addWidget(Catalog_Indicator_);
     indicator_row->addStretch(1);
     Update_Link_ = new QLabel(this);
@@ -197,7 +205,6 @@ void TFOrvaneleFirmWare::Build_Controls()
     }
     L_Maker_Link_ = new QLabel(this);
     L_Maker_Link_->setObjectName("L_Maker_Link");
-    L_Maker_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Maker_Home_Page(), QStringLiteral(CFQ_MAKER_WEB_HOST)));
     L_Maker_Link_->setOpenExternalLinks(true);
     grid->addWidget(L_Maker_Link_, 5, 2, Qt::AlignRight);
     grid->setColumnStretch(3, 1);
@@ -221,7 +228,8 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     dialogs_.push_back(new_project_);
     open_project_ = new TFOpenConf(ctx_, this);
     dialogs_.push_back(open_project_);
-    about_ = new TFAbout(this);
+    about_ = new TFAbout(ctx_, this);
+    dialogs_.push_back(about_);
     options_ = new TFSoftOptions(ctx_, this);
     options_->Set_Change_Language([this] { Change_Language(); });
     options_->Set_Version_Check([this] { return version_check_ ? version_check_() : false; });
@@ -234,6 +242,23 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     dialogs_.push_back(receive_can_);
     transmit_can_ = new TFTransmitCAN(ctx_, this);
     dialogs_.push_back(transmit_can_);
+    // The dialogs with tables open where the user left them.
+    for (TForm* dialog : {static_cast<TForm*>(receive_can_), static_cast<TForm*>(transmit_can_)})
+        dialog->Remember_Place(U8(dialog->objectName()));
+}
+
+void TFOrvaneleFirmWare::Show_Web_Links()
+{
+    // Links to the maker's web site only when the site is known.
+    const QString home = QString::fromStdString(Home_Page_Url(ctx_.hosts.web_site));
+    L_Maker_Link_->setText(Link_Text(home, QString::fromStdString(ctx_.hosts.web_site)));
+    L_Maker_Link_->setVisible(!home.isEmpty());
+}
+
+QString TFOrvaneleFirmWare::Update_Link_Text() const
+{
+    const QString link = Download_Page_Link(ctx_.hosts.web_site);
+    return Link_Text(link, ctx_.Msg(link.isEmpty() ? msg::kNewer_Version_Available : 19));
 }
 
 QPushButton* TFOrvaneleFirmWare::Step_Button(int step) const
@@ -252,6 +277,7 @@ QPushButton* TFOrvaneleFirmWare::Step_Button(int step) const
 void TFOrvaneleFirmWare::Set_Lang()
 {
     L_Begin_->setText(ctx_.Msg(0));
+    L_Loading_->setText(ctx_.Msg(msg::kLoading_Catalog));
     Show_Project_Status();
     Btn_Info_->setToolTip(ctx_.Msg(12));
     Btn_Options_->setToolTip(ctx_.Msg(13));
@@ -271,18 +297,20 @@ void TFOrvaneleFirmWare::Set_Lang()
     Btn_Send_->setToolTip(ctx_.Msg(41));
     Btn_Update_->setText(ctx_.Msg(17));
     Btn_Update_->setToolTip(ctx_.Msg(26));
-    if (Update_Link_->isVisible())
-        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Page_Link().toHtmlEscaped(), ctx_.Msg(19).toHtmlEscaped()));
+    if (!Update_Link_->isHidden()) Update_Link_->setText(Update_Link_Text());
 }
 
 void TFOrvaneleFirmWare::Show_Project_Status()
 {
+    // The title names the open project too.
     if (ctx_.state.Project_Open()) {
         L_Status1_->setText(ctx_.Msg(11));
-        L_Status2_->setText(Q(ctx_.state.Project_Name));
+        L_Status2_->setText(Q(Echo_Value(ctx_.state.Project_Name)));
+        setWindowTitle(QString::fromLatin1(kWindowTitle) + QStringLiteral("- ") + Q(Echo_Value(ctx_.state.Project_Name)));
     } else {
         L_Status1_->setText(ctx_.Msg(9));
         L_Status2_->setText(ctx_.Msg(10));
+        setWindowTitle(QString::fromLatin1(kWindowTitle).trimmed());
     }
 }
 
@@ -301,12 +329,20 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Info_) {
-        about_->exec();
+        about_->Execute();
         return;
     }
     if (sender == Btn_Options_) return Show_Options();
     if (!ctx_.state.Project_Open()) {
         Show_Error(this, ctx_.Msg(18));
+        return;
+    }
+    // A project folder deleted or moved away while open: nothing may be read
+    // from defaults or compiled into a re-created folder.
+    const auto folder = ctx_.state.Project_Folder;
+    if (!Project_Folder_Present(ctx_.state)) {
+        Show_Project_Status();
+        Show_Error(this, ctx_.Msg(msg::kProject_Folder_Missing) + Q(Echo_Value(Utf8_From_Path(folder))));
         return;
     }
     if (sender == Btn_PROFINET_) {
@@ -364,13 +400,13 @@ void TFOrvaneleFirmWare::Update_Device()
         QApplication::restoreOverrideCursor();
     }
     if (!result.Ok()) {
-        Show_Error(this, ctx_.Msg(kCompileFailed) + Q(result.Error));
+        Show_Error(this, ctx_.Msg(msg::kCompile_Failed) + Q(Echo_Value(result.Error)));
         return;
     }
     try {
         Write_Bank_Files(*result.Banks, ctx_.state.Files);
     } catch (const File_Write_Error& e) {
-        Show_Error(this, ctx_.Msg(kBanksNotWritten) + Q(e.what()));
+        Show_Error(this, ctx_.Msg(msg::kBanks_Not_Written) + Q(Echo_Value(e.what())));
         return;
     }
     boot_->Set_Form_Type(1);
@@ -393,7 +429,7 @@ void TFOrvaneleFirmWare::Timer_UpdateTimer()
     Update_Timer_->stop();
     const bool newer = version_check_ ? version_check_() : false;
     if (newer) {
-        Update_Link_->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Download_Page_Link().toHtmlEscaped(), ctx_.Msg(19).toHtmlEscaped()));
+        Update_Link_->setText(Update_Link_Text());
         Update_Link_->setVisible(true);
     } else {
         Update_Link_->setVisible(false);
@@ -422,12 +458,14 @@ void TFOrvaneleFirmWare::Save_Settings_Reporting()
     try {
         Save_Setting(ctx_.state, ctx_.state.Settings_File());
     } catch (const File_Write_Error& e) {
-        Show_Error(this, ctx_.Msg(kSettingsNotSaved) + Q(Utf8_From_Path(e.file())) + "\n" + Q(e.reason()));
+        Show_Error(this, ctx_.Msg(msg::kSettings_Not_Saved) + Q(Echo_Value(Utf8_From_Path(e.file()))) + "\n" +
+                             Q(Echo_Value(e.reason())));
     }
 }
 
 void TFOrvaneleFirmWare::closeEvent(QCloseEvent* event)
 {
+    Store_Window_Place(*this, ctx_.state, kMain_Place);
     Save_Settings_Reporting();
     event->accept();
 }

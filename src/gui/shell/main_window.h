@@ -55,6 +55,8 @@ public:
 
     QTimer* Update_Timer() const { return Update_Timer_; }
     QLabel* Update_Link() const { return Update_Link_; }
+    QLabel* Maker_Link() const { return L_Maker_Link_; }
+    QLabel* Loading_Label() const { return L_Loading_; }
     QLabel* Status_Line_1() const { return L_Status1_; }
     QLabel* Status_Line_2() const { return L_Status2_; }
     QPushButton* Step_Button(int step) const;  // 1: New, 0: Open is Btn_Open
@@ -64,6 +66,7 @@ public:
     QToolButton* Btn_Close() const { return Btn_Close_; }
     TFNew_Project* New_Project_Dialog() const { return new_project_; }
     TFOpenConf* Open_Project_Dialog() const { return open_project_; }
+    TFAbout* About_Dialog() const { return about_; }
     TFSoftOptions* Options_Dialog() const { return options_; }
     TFBoot* Boot_Dialog() const { return boot_; }
     TFParGen* ParGen_Dialog() const { return pargen_; }
@@ -88,6 +91,8 @@ private:
     void Show_Options();
     void Save_Settings_Reporting();
     void Enable_Update_Timer_By_Settings();
+    void Show_Web_Links();
+    QString Update_Link_Text() const;
 
     TGui_Context& ctx_;
     bool shown_once_ = false;
@@ -103,6 +108,7 @@ private:
     QToolButton* Btn_Close_ = nullptr;
     QWidget* Catalog_Indicator_ = nullptr;
     QProgressBar* Catalog_Progress_ = nullptr;
+    QLabel* L_Loading_ = nullptr;
     QLabel* Update_Link_ = nullptr;
     QLabel* L_Maker_Link_ = nullptr;
     std::vector<QLabel*> step_labels_;

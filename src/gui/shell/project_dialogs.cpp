@@ -37,12 +37,11 @@ TFNew_Project::TFNew_Project(TGui_Context& ctx, QWidget* parent) : TForm(ctx, pa
     Btn_OK_->setObjectName("Btn_OK");
     Btn_Cancel_ = new QPushButton(this);
     Btn_Cancel_->setObjectName("Btn_Cancel");
-    Btn_OK_->setDefault(true);
+    Btn_OK_->setDefault(true);  // Enter in the name field acts as OK (once)
     layout->addWidget(L_Name_);
     layout->addWidget(E_Name_);
     layout->addLayout(Button_Row(Btn_OK_, Btn_Cancel_));
     connect(Btn_OK_, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
-    connect(E_Name_, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(420);
     Set_Lang();

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,7 +24,7 @@ TFBoot::TFBoot(TGui_Context& ctx, QWidget* parent)
       echo_factory_(&Make_System_Echo_Client),
       own_starter_(std::make_unique<TSystem_Process_Starter>()),
       own_ping_clock_(std::make_unique<TEvent_Clock>()),
-      own_wait_clock_(std::make_unique<TSteady_Clock>()),
+      own_wait_clock_(std::make_unique<TEvent_Clock>()),
       starter_(own_starter_.get()),
       ping_clock_(own_ping_clock_.get()),
       wait_clock_(own_wait_clock_.get())
@@ -57,6 +58,13 @@ TFBoot::TFBoot(TGui_Context& ctx, QWidget* parent)
     CB_Read_Back_->setObjectName("CB_Read_Back");
     grid->addWidget(CB_Read_Back_, 2, 1);
     layout->addLayout(grid);
+
+    // What the updater is doing: its running time, then how it ended.
+    L_Status_ = new QLabel(this);
+    L_Status_->setObjectName("L_Status");
+    L_Status_->setWordWrap(true);
+    L_Status_->setVisible(false);
+    layout->addWidget(L_Status_);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -119,7 +127,27 @@ void TFBoot::FormShow()
     const int option = state.Update_Option_Index;
     if (option >= 0 && option < CB_Update_Options_->count()) CB_Update_Options_->setCurrentIndex(option);
     CB_Read_Back_->setChecked(state.Update_Read_Back);
+    L_Status_->clear();
+    L_Status_->setVisible(false);
     E_IP_[0]->setFocus();
+}
+
+void TFBoot::Show_Waiting(std::int64_t elapsed_ms)
+{
+    const QString text = Q(Updater_Running_Text(elapsed_ms, ctx_.catalog));
+    if (L_Status_->text() == text && L_Status_->isVisible()) return;
+    Show_Status(text);
+}
+
+void TFBoot::Show_Status(const QString& text)
+{
+    L_Status_->setText(text);
+    L_Status_->setVisible(true);
+    // A longer text wraps onto more lines: the window grows to show them all.
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (needed > height()) resize(width(), needed);
 }
 
 std::string TFBoot::Address_Text() const
@@ -138,34 +166,42 @@ void TFBoot::Btn_UpdateClick()
     busy_ = true;
     Btn_Update_->setEnabled(false);
     Btn_Cancel_->setEnabled(false);
-    TUpdate_Services services{echo_factory_, *ping_clock_, *starter_, *wait_clock_};
+    L_Status_->clear();
+    L_Status_->setVisible(false);
+    TUpdate_Services services{echo_factory_, *ping_clock_, *starter_, *wait_clock_,
+                              [this](std::int64_t elapsed_ms) { Show_Waiting(elapsed_ms); }};
     const TUpdate_Request request{Address_Text(), CB_Update_Options_->currentIndex(), CB_Read_Back_->isChecked()};
     last_report_ = Perform_Update(ctx_.state, request, services);
     Btn_Update_->setEnabled(true);
     Btn_Cancel_->setEnabled(true);
     busy_ = false;
 
+    const QString text = Q(Update_Report_Text(last_report_, ctx_.catalog));
     switch (last_report_.outcome) {
     case Update_Outcome::Device_Not_Found:
-        Show_Warning(this, ctx_.Msg(1036));
+        Show_Warning(this, text);
         break;
     case Update_Outcome::Address_Error:
-        Show_Error(this, ctx_.Msg(1037));
-        break;
     case Update_Outcome::No_Echo_Method:
     case Update_Outcome::Job_Not_Written:
     case Update_Outcome::Updater_Not_Started:
-        Show_Error(this, Q(last_report_.detail));
+        Show_Error(this, text);
         break;
     case Update_Outcome::Updater_Ended:
     case Update_Outcome::Updater_Still_Running:
+        Show_Status(text);
+        if (last_report_.outcome == Update_Outcome::Updater_Ended && last_report_.exit_code.value_or(-1) == 0)
+            Show_Information(this, text);
+        else
+            Show_Warning(this, text);
         break;
     }
 }
 
 void TFBoot::reject()
 {
-    // The window stays while an update runs (the echo test serves events).
+    // The window stays while an update runs (the echo test and the wait for
+    // the updater serve events).
     if (busy_) return;
     TForm::reject();
 }

@@ -31,14 +31,17 @@ public:
     void Set_Lang() override;
 
     // Tests the address and, when it answers, writes the job and runs the
-    // updater; failures are shown as messages. The dialog stays open.
+    // updater. While the updater runs the window stays alive and its status
+    // line counts the seconds; the end (status 0, another status, or still
+    // running after 150 s) and every failure are shown as messages. The
+    // dialog stays open.
     void Btn_UpdateClick();
 
     // The four address fields joined with ".".
     std::string Address_Text() const;
 
     // Seams: how echo requests go out, how programs start, and the clocks of
-    // the echo test (its pause serves the window) and of the updater wait.
+    // the echo test and of the updater wait (both pauses serve the window).
     void Set_Echo_Factory(Echo_Factory factory) { echo_factory_ = std::move(factory); }
     void Set_Process_Starter(TProcess_Starter* starter);
     void Set_Clocks(TClock* ping_clock, TClock* wait_clock);
@@ -51,6 +54,7 @@ public:
     QCheckBox* CB_Read_Back() const { return CB_Read_Back_; }
     QPushButton* Btn_Update() const { return Btn_Update_; }
     QPushButton* Btn_Cancel() const { return Btn_Cancel_; }
+    QLabel* L_Status() const { return L_Status_; }
 
 public slots:
     void reject() override;
@@ -61,6 +65,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Show_Waiting(std::int64_t elapsed_ms);
+    void Show_Status(const QString& text);
+
     int Form_Type_ = 1;
     QLabel* L_Header_ = nullptr;
     QLabel* L_IP_ = nullptr;
@@ -68,6 +75,7 @@ private:
     std::array<QLineEdit*, 4> E_IP_{};
     QComboBox* CB_Update_Options_ = nullptr;
     QCheckBox* CB_Read_Back_ = nullptr;
+    QLabel* L_Status_ = nullptr;
     QPushButton* Btn_Update_ = nullptr;
     QPushButton* Btn_Cancel_ = nullptr;
 

@@ -38,6 +38,17 @@ TEST(Language_Pages, MissingFolderListsNothing)
     EXPECT_TRUE(List_Languages(tmp / "LANGUAGE").empty());
 }
 
+TEST(Language_Pages, TheBuiltInEnglishIsAlwaysOffered)
+{
+    test::Temp_Folder tmp;
+    EXPECT_EQ(Language_Choices(tmp / "LANGUAGE"), (Names{"English"})) << "no folder";
+    EXPECT_EQ(Language_Choices(tmp.path()), (Names{"English"})) << "no files";
+    for (const char* f : {"Deutsch.lng", "Italiano.lng", "ab.lng"}) test::Write_Text(tmp / f, "STR11 = x\n");
+    EXPECT_EQ(Language_Choices(tmp.path()), (Names{"ab", "Deutsch", "English", "Italiano"}));
+    test::Write_Text(tmp / "english.lng", "STR11 = x\n");
+    EXPECT_EQ(Language_Choices(tmp.path()), (Names{"ab", "Deutsch", "english", "Italiano"})) << "offered once";
+}
+
 TEST(Language_Pages, FlagPictureFallsBackToTheDefaultFlag)
 {
     test::Temp_Folder tmp;

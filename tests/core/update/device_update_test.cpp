@@ -1,3 +1,4 @@
+#include "core/language/message_numbers.h"
 #include "core/shell/xml_file.h"
 #include "core/update/device_update.h"
 #include "core/update/update_fakes.h"
@@ -41,6 +42,7 @@ protected:
     TSteady_Clock wait_clock;
     TUpdate_Services services{{}, ping_clock, starter, wait_clock};
     Scripted_Echo* last_echo = nullptr;
+    const TMessage_Catalog catalog;
 };
 
 TEST_F(Device_Update_Test, ReachableDeviceGetsTheJobAndTheUpdaterRuns)
@@ -90,7 +92,11 @@ TEST_F(Device_Update_Test, MissingUpdaterIsAFailureNotAFinishedUpdate)
 {
     const auto r = Run("127.0.0.1", {{Echo_Step::Data}});
     EXPECT_EQ(r.outcome, Update_Outcome::Updater_Not_Started);
-    EXPECT_NE(r.detail.find(Updater_Program(tmp.path()).string()), std::string::npos) << r.detail;
+    const std::string text = Update_Report_Text(r, catalog);
+    EXPECT_EQ(text.rfind(catalog.Message(msg::kUpdater_Not_Started) + Updater_Program(tmp.path()).string(), 0), 0u)
+        << text;
+    EXPECT_FALSE(r.detail.empty()) << "the system's reason";
+    EXPECT_NE(text.find(r.detail), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::exists(tmp / "Ethernet_Update.xml")) << "the job is written before the start";
 }
 
@@ -100,7 +106,10 @@ TEST_F(Device_Update_Test, UnwritableJobFileStopsBeforeTheUpdater)
     std::filesystem::create_directory(tmp / "Ethernet_Update.xml");  // a folder in the way
     const auto r = Run("127.0.0.1", {{Echo_Step::Data}});
     EXPECT_EQ(r.outcome, Update_Outcome::Job_Not_Written);
-    EXPECT_NE(r.detail.find("Ethernet_Update.xml"), std::string::npos) << r.detail;
+    EXPECT_EQ(Update_Report_Text(r, catalog).rfind(catalog.Message(msg::kJob_Not_Written) +
+                                                       (tmp / "Ethernet_Update.xml").string(), 0),
+              0u)
+        << Update_Report_Text(r, catalog);
     EXPECT_FALSE(std::filesystem::exists(tmp / "updater_ran.txt"));
 }
 
@@ -112,7 +121,50 @@ TEST_F(Device_Update_Test, NoEchoMethodIsSaidSo)
     };
     const auto r = Perform_Update(state, TUpdate_Request{"127.0.0.1", 0, true}, services);
     EXPECT_EQ(r.outcome, Update_Outcome::No_Echo_Method);
-    EXPECT_NE(r.detail.find("Operation not permitted"), std::string::npos) << r.detail;
+    EXPECT_EQ(Update_Report_Text(r, catalog),
+              catalog.Message(msg::kNo_Echo_Method) + "raw ICMP socket: Operation not permitted");
+}
+
+TEST_F(Device_Update_Test, TheWaitIsReportedAndHowTheUpdaterEndedIsSaid)
+{
+    const struct {
+        int polls;  // status reads before the end; -1: never ends
+        int status;
+        Update_Outcome outcome;
+        std::string text;
+    } cases[] = {
+        {3, 0, Update_Outcome::Updater_Ended, "The updater ended with status 0 (no error)."},
+        {0, 3, Update_Outcome::Updater_Ended,
+         "The updater ended with status 3. The update may not be complete: check the device and its updater's report."},
+        {-1, 0, Update_Outcome::Updater_Still_Running,
+         "The updater is still running after 150 s. The configurator no longer waits for it: check the updater's "
+         "window for the result."},
+    };
+    for (const auto& c : cases) {
+        test::Scripted_Process_Starter updater(c.polls, c.status);
+        Fake_Clock clock;
+        std::vector<std::int64_t> waits;
+        TUpdate_Services fake{{}, ping_clock, updater, clock, [&](std::int64_t ms) { waits.push_back(ms); }};
+        fake.make_echo = [this](std::string&) -> std::unique_ptr<TEcho_Client> {
+            return std::make_unique<Scripted_Echo>(ping_clock, std::vector<Echo_Step>{{Echo_Step::Data}});
+        };
+        const auto r = Perform_Update(state, TUpdate_Request{"127.0.0.1", 2, true}, fake);
+        EXPECT_EQ(r.outcome, c.outcome) << c.text;
+        EXPECT_EQ(Update_Report_Text(r, catalog), c.text);
+        ASSERT_EQ(updater.started, (std::vector<std::filesystem::path>{Updater_Program(tmp.path())}));
+        // Told at the start and after every 10 ms step of the wait.
+        const std::size_t steps = c.polls >= 0 ? static_cast<std::size_t>(c.polls) : 15000u;
+        ASSERT_EQ(waits.size(), steps + 1) << c.text;
+        EXPECT_EQ(waits.front(), 0);
+        EXPECT_EQ(waits.back(), static_cast<std::int64_t>(steps) * 10);
+    }
+}
+
+TEST(Updater_Running_Text, CountsWholeSeconds)
+{
+    const TMessage_Catalog catalog;
+    EXPECT_EQ(Updater_Running_Text(0, catalog), "The updater is running: 0 s (the configurator waits at most 150 s)");
+    EXPECT_EQ(Updater_Running_Text(12990, catalog), "The updater is running: 12 s (the configurator waits at most 150 s)");
 }
 
 }  // namespace

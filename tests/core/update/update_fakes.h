@@ -4,11 +4,13 @@
 
 #include "core/update/clock.h"
 #include "core/update/echo.h"
+#include "core/update/process_start.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,43 @@ private:
 
     TClock& clock_;
     std::vector<Echo_Step> script_;
+};
+
+// Starts nothing: its programs end after `polls` status reads with `status`,
+// or never when `polls` is negative. Records the programs it was asked for.
+class Scripted_Process_Starter : public TProcess_Starter {
+public:
+    Scripted_Process_Starter(int polls_before_end, int status) : polls_(polls_before_end), status_(status) {}
+
+    std::unique_ptr<TProcess> Start(const std::filesystem::path& program, const std::vector<std::string>&,
+                                    const TStart_Options&, std::string&) override
+    {
+        started.push_back(program);
+        return std::make_unique<Process>(polls_, status_);
+    }
+    std::vector<std::filesystem::path> started;
+
+private:
+    class Process : public TProcess {
+    public:
+        Process(int polls, int status) : polls_(polls), status_(status) {}
+        std::optional<int> Exit_Status() override
+        {
+            if (polls_ < 0) return std::nullopt;
+            if (polls_ > 0) {
+                --polls_;
+                return std::nullopt;
+            }
+            return status_;
+        }
+        void Kill() override {}
+
+    private:
+        int polls_;
+        int status_;
+    };
+    int polls_;
+    int status_;
 };
 
 // Writes an executable shell script `name` into `folder` that appends its

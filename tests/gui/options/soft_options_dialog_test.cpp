@@ -101,13 +101,23 @@ TEST_F(Soft_Options_Test, EveryText)
     EXPECT_EQ(dialog.Btn_Cancel()->text(), "Cancel");
 }
 
-TEST_F(Soft_Options_Test, NoLanguageFilesShowNoSlots)
+TEST_F(Soft_Options_Test, WithoutLanguageFilesTheBuiltInEnglishIsOffered)
 {
+    // A run in another language must always find its way back to English.
+    Add_Language("Deutsch", "STR300 = Software-Optionen\n");
+    state.Language_Name = "Deutsch";
+    Load_Language(catalog, state.Language_Folder, state.Language_Name);
+    std::filesystem::remove(state.Language_Folder / "Deutsch.lng");
+    sink.answers = {true};
     Show_And([&] {
-        EXPECT_TRUE(Shown_Slots().empty());
+        EXPECT_EQ(Shown_Slots(), (std::vector<QString>{"English"}));
         EXPECT_FALSE(dialog.Btn_Previous()->isVisible());
         EXPECT_FALSE(dialog.Btn_Next()->isVisible());
+        QTest::mouseClick(dialog.Slot_Name(0), Qt::LeftButton);
+        QTest::mouseClick(dialog.Btn_OK(), Qt::LeftButton);
     });
+    EXPECT_EQ(state.Language_Name, "English");
+    EXPECT_EQ(catalog.Message(300), "Software Options");
 }
 
 TEST_F(Soft_Options_Test, FlagPicturesWithTheDefaultFlag)
@@ -208,6 +218,7 @@ TEST_F(Soft_Options_Test, ConnectionSwitchesFollowTheEnablingRuleAndOKStoresTheT
 
 TEST_F(Soft_Options_Test, ManualCheckShowsTheResultLine)
 {
+    ctx.hosts = {"versions.example", "www.maker.example"};
     state.Enable_Internet = state.Enable_Update = true;
     bool newer = true;
     int checks = 0;
@@ -228,6 +239,33 @@ TEST_F(Soft_Options_Test, ManualCheckShowsTheResultLine)
     });
     EXPECT_EQ(checks, 2);
     Show_And([&] { EXPECT_FALSE(dialog.L_Update_Result()->isVisible()) << "hidden again at the next showing"; });
+}
+
+TEST_F(Soft_Options_Test, WithoutHostsTheCheckSaysSoAndShowsNoLink)
+{
+    state.Enable_Internet = state.Enable_Update = true;
+    int checks = 0;
+    dialog.Set_Version_Check([&] {
+        ++checks;
+        return true;
+    });
+    ctx.hosts = {"", "www.maker.example"};
+    Show_And([&] {
+        dialog.Tabs()->setCurrentIndex(1);
+        QTest::mouseClick(dialog.Btn_Check_Update(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.L_Update_Result()->isVisible());
+        EXPECT_EQ(dialog.L_Update_Result()->text(), "No version service is configured");
+    });
+    EXPECT_EQ(checks, 0) << "nothing is asked without a service";
+
+    ctx.hosts = {"versions.example", ""};
+    Show_And([&] {
+        dialog.Tabs()->setCurrentIndex(1);
+        QTest::mouseClick(dialog.Btn_Check_Update(), Qt::LeftButton);
+        EXPECT_EQ(dialog.L_Update_Result()->text(), "New Version Available");
+        EXPECT_FALSE(dialog.L_Update_Result()->text().contains("<a"));
+    });
+    EXPECT_EQ(checks, 1);
 }
 
 }  // namespace

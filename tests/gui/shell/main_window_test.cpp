@@ -1,9 +1,13 @@
 #include "gui/shell/main_window.h"
 
+#include "core/language/message_numbers.h"
+#include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/xml_file.h"
 #include "gui/gui_test_support.h"
 #include "gui/options/soft_options_dialog.h"
+#include "gui/can/receive_can_dialog.h"
+#include "gui/shell/about_box.h"
 #include "gui/shell/project_dialogs.h"
 #include "support/temp_folder.h"
 
@@ -30,6 +34,23 @@ protected:
     }
 
     QString Msg(int n) const { return QString::fromStdString(catalog.Message(n)); }
+
+    // Closes every modal dialog that opens while it lives and names it.
+    struct Modal_Closer {
+        Modal_Closer()
+        {
+            timer.setInterval(5);
+            QObject::connect(&timer, &QTimer::timeout, [this] {
+                if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    opened << modal->objectName();
+                    modal->reject();
+                }
+            });
+            timer.start();
+        }
+        QTimer timer;
+        QStringList opened;
+    };
 
     test::Temp_Folder dir;
     TApp_State state;
@@ -113,7 +134,7 @@ TEST_F(Main_Window_Test, Update_Step_Opens_The_Update_Dialog_Only_On_Banks_Just_
     w->Step_Button(6)->click();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
-    EXPECT_TRUE(sink.messages[0].text.startsWith(Msg(91)));
+    EXPECT_TRUE(sink.messages[0].text.startsWith(Msg(msg::kCompile_Failed)));
     EXPECT_TRUE(sink.messages[0].text.contains("ParGen.xml"));
     EXPECT_EQ(test::Read_Text(state.Files.Bank1_File), bank1);
 
@@ -124,7 +145,7 @@ TEST_F(Main_Window_Test, Update_Step_Opens_The_Update_Dialog_Only_On_Banks_Just_
     test::Write_Text(state.Files.Bank2_File / "x", "x");
     w->Step_Button(6)->click();
     ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_TRUE(sink.messages[1].text.startsWith(Msg(92)));
+    EXPECT_TRUE(sink.messages[1].text.startsWith(Msg(msg::kBanks_Not_Written)));
     EXPECT_TRUE(sink.messages[1].text.contains("bank2.bin"));
     QApplication::processEvents();
     EXPECT_TRUE(opened.isEmpty());
@@ -262,7 +283,8 @@ TEST_F(Main_Window_Test, Closing_Saves_The_Settings_And_A_Restart_Restores_The_P
     EXPECT_STREQ(doc.document_element().child("lastproj").child_value("projectname"), "Kept");
     std::vector<std::string> groups;
     for (auto g : doc.document_element().children()) groups.emplace_back(g.name());
-    EXPECT_EQ(groups, (std::vector<std::string>{"lastproj", "lastipadd", "lastlang", "lastinternet"}));
+    EXPECT_EQ(groups,
+              (std::vector<std::string>{"lastproj", "lastipadd", "lastlang", "lastinternet", "lastwindows"}));
 
     TApp_State state2;
     TGui_Context ctx2{state2, catalog};
@@ -322,6 +344,175 @@ TEST_F(Main_Window_Test, Change_Language_Reapplies_Every_Window)
     EXPECT_EQ(w->Status_Line_1()->text(), "Nothing open ");
     EXPECT_EQ(w->New_Project_Dialog()->windowTitle(), "Brand New");
     EXPECT_EQ(w->Btn_Open()->text(), Msg(16));
+}
+
+TEST_F(Main_Window_Test, A_Project_Whose_Folder_Went_Away_Is_Closed_By_Every_Step)
+{
+    auto w = Start();
+    for (int step = 2; step <= 6; ++step) {
+        sink.messages.clear();
+        const std::string name = "P" + std::to_string(step);
+        ASSERT_EQ(Create_New_Project(state, name), 0);
+        w->Show_Project_Status();
+        const auto folder = dir / "PROJECTS" / name;
+        std::filesystem::remove_all(folder);
+
+        Modal_Closer closer;
+        w->Step_Button(step)->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(closer.opened.isEmpty()) << step << " opened " << closer.opened.join(',').toStdString();
+        ASSERT_EQ(sink.messages.size(), 1u) << step;
+        EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
+        EXPECT_EQ(sink.messages[0].text, Msg(msg::kProject_Folder_Missing) + Q(Utf8_From_Path(folder)));
+        EXPECT_FALSE(state.Project_Open()) << step;
+        EXPECT_EQ(w->Status_Line_1()->text(), Msg(9));
+        EXPECT_EQ(w->Status_Line_2()->text(), Msg(10));
+        EXPECT_FALSE(w->windowTitle().contains(Q(name)));
+        EXPECT_FALSE(std::filesystem::exists(folder)) << "nothing is re-created, step " << step;
+    }
+    // Once closed, the steps refuse as without a project.
+    sink.messages.clear();
+    w->Step_Button(6)->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, Msg(18));
+}
+
+TEST_F(Main_Window_Test, The_Title_Names_The_Open_Project_And_Focus_Starts_On_Step_1)
+{
+    auto w = Start();
+    EXPECT_EQ(w->windowTitle(), "Kelvaro - Configurator CFQ4410 - PROFINET Master / CAN");
+    test::When_Modal_Opens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFNew_Project*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Name_Field()->setText("Line 7");
+        dialog->findChild<QPushButton*>("Btn_OK")->click();
+    });
+    w->Step_Button(1)->click();
+    EXPECT_EQ(w->windowTitle(), "Kelvaro - Configurator CFQ4410 - PROFINET Master / CAN - Line 7");
+
+    // A huge name is cut in the title and the status line.
+    const std::string huge(100000, 'N');
+    Open_Project(state, huge);
+    w->Show_Project_Status();
+    EXPECT_LT(w->windowTitle().size(), 400);
+    EXPECT_LT(w->Status_Line_2()->text().size(), 300);
+
+    auto w2 = Start();
+    w2->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w2.get()));
+    EXPECT_EQ(w2->focusWidget(), w2->Step_Button(1));
+}
+
+TEST_F(Main_Window_Test, Enter_In_An_Empty_Name_Field_Reports_Once)
+{
+    auto w = Start();
+    test::When_Modal_Opens([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFNew_Project*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClick(dialog->Name_Field(), Qt::Key_Return);
+        dialog->reject();
+    });
+    w->Step_Button(1)->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, Msg(107));
+}
+
+TEST_F(Main_Window_Test, Own_Texts_Come_From_The_Catalog)
+{
+    std::filesystem::create_directories(dir / "LANGUAGE");
+    test::Write_Text(dir / "LANGUAGE" / "Test.lng",
+                     "STR3124 = Katalog wird geladen\nSTR3130 = Info\nSTR3132 = Code :\n");
+    auto w = Start();
+    EXPECT_EQ(w->Loading_Label()->text(), "Loading Catalog...");
+    EXPECT_EQ(w->About_Dialog()->windowTitle(), "About...");
+    state.Language_Name = "Test";
+    Load_Language(catalog, state.Language_Folder, state.Language_Name);
+    w->Change_Language();
+    EXPECT_EQ(w->Loading_Label()->text(), "Katalog wird geladen");
+    EXPECT_EQ(w->About_Dialog()->windowTitle(), "Info");
+    QStringList labels;
+    for (const QLabel* l : w->About_Dialog()->findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains("Code :")) << labels.join('|').toStdString();
+}
+
+TEST_F(Main_Window_Test, Web_Links_Only_With_A_Web_Site)
+{
+    ctx.hosts = {"", "www.maker.example"};
+    {
+        auto w = Start();
+        w->show();
+        EXPECT_TRUE(w->Maker_Link()->isVisible());
+        EXPECT_TRUE(w->Maker_Link()->text().contains("https://www.maker.example/HOME/default.asp?frompg=CFQ4410"));
+        w->Set_Version_Check([] { return true; });
+        w->Timer_UpdateTimer();
+        EXPECT_TRUE(w->Update_Link()->text().contains("https://www.maker.example/Home/download/download.asp#DVQ4410"));
+        w->hide();
+    }
+    ctx.hosts = {"", ""};
+    auto w = Start();
+    w->show();
+    EXPECT_FALSE(w->Maker_Link()->isVisible());
+    w->Set_Version_Check([] { return true; });
+    w->Timer_UpdateTimer();
+    EXPECT_TRUE(w->Update_Link()->isVisible());
+    EXPECT_EQ(w->Update_Link()->text(), Msg(msg::kNewer_Version_Available));
+    test::When_Modal_Opens([&](QWidget* modal) {
+        EXPECT_FALSE(w->About_Dialog()->Maker_Link()->isVisible());
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    w->Btn_Info()->click();
+    w->hide();
+}
+
+TEST_F(Main_Window_Test, The_Window_And_The_Table_Dialogs_Remember_Their_Places)
+{
+    std::filesystem::create_directories(dir / "PROJECTS" / "P" / "bin");
+    test::Write_Text(dir / "Orvanel.xml",
+                     "<Conf_Settings><lastproj><projectname>P</projectname></lastproj>"
+                     "<lastwindows>"
+                     "<TFOrvaneleFirmWare><left>30</left><top>40</top><width>1</width><height>1</height></TFOrvaneleFirmWare>"
+                     "<FReceiveCAN><left>20</left><top>25</top><width>610</width><height>420</height></FReceiveCAN>"
+                     "</lastwindows></Conf_Settings>");
+    {
+        auto w = Start();
+        EXPECT_EQ(w->pos(), QPoint(30, 40));
+        EXPECT_NE(w->size(), QSize(1, 1)) << "the main window keeps the size its texts need";
+        QPoint dialog_pos;
+        QSize dialog_size;
+        test::When_Modal_Opens([&](QWidget* modal) {
+            dialog_pos = modal->pos();
+            dialog_size = modal->size();
+            modal->move(50, 60);
+            modal->resize(640, 450);
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        w->Step_Button(4)->click();
+        EXPECT_EQ(dialog_pos, QPoint(20, 25));
+        EXPECT_EQ(dialog_size, QSize(610, 420));
+        w->show();
+        w->move(70, 80);
+        w->close();
+    }
+    pugi::xml_document doc;
+    Load_Xml_File(doc, dir / "Orvanel.xml");
+    const auto windows = doc.document_element().child("lastwindows");
+    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("left"), "50");
+    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("top"), "60");
+    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("width"), "640");
+    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("height"), "450");
+    EXPECT_STREQ(windows.child("TFOrvaneleFirmWare").child_value("left"), "70");
+    EXPECT_STREQ(windows.child("TFOrvaneleFirmWare").child_value("top"), "80");
+
+    // A place off every screen is not used: the window opens centred.
+    test::Write_Text(dir / "Orvanel.xml",
+                     "<Conf_Settings><lastwindows>"
+                     "<TFOrvaneleFirmWare><left>-9000</left><top>-9000</top><width>500</width><height>400</height>"
+                     "</TFOrvaneleFirmWare></lastwindows></Conf_Settings>");
+    TApp_State state2;
+    TGui_Context ctx2{state2, catalog};
+    TFOrvaneleFirmWare again(ctx2, dir.path());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(again.geometry().center())) << again.pos().x() << "," << again.pos().y();
 }
 
 }  // namespace

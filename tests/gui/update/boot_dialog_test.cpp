@@ -1,3 +1,4 @@
+#include "core/language/message_numbers.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
 #include "gui/update/boot_dialog.h"
@@ -154,7 +155,9 @@ TEST_F(Boot_Dialog_Test, ReachableDeviceRunsTheUpdaterAndTheDialogStays)
         EXPECT_TRUE(dialog.isVisible());
     });
     EXPECT_EQ(dialog.Last_Report().outcome, Update_Outcome::Updater_Ended);
-    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Information);
+    EXPECT_EQ(sink.messages[0].text, ctx.Msg(msg::kUpdater_Ended_Ok));
     EXPECT_TRUE(std::filesystem::exists(tmp / "updater_ran.txt"));
     EXPECT_EQ(state.Last_IP_Address, "127.0.0.1");
     EXPECT_EQ(state.Update_Option_Index, 1);
@@ -223,6 +226,73 @@ TEST_F(Boot_Dialog_Test, CannotBeClosedWhileTheEchoTestRuns)
         EXPECT_TRUE(dialog.Btn_Update()->isEnabled());
     });
     EXPECT_TRUE(checked);
+}
+
+TEST_F(Boot_Dialog_Test, TheWaitForTheUpdaterIsShownAndItsEndIsSaid)
+{
+    const struct {
+        int polls;  // status reads before the updater ends; -1: never
+        int status;
+        Msg_Kind kind;
+        QString text;
+    } cases[] = {
+        {250, 0, Msg_Kind::Information, "The updater ended with status 0 (no error)."},
+        {250, 3, Msg_Kind::Warning,
+         "The updater ended with status 3. The update may not be complete: check the device and its updater's "
+         "report."},
+        {-1, 0, Msg_Kind::Warning,
+         "The updater is still running after 150 s. The configurator no longer waits for it: check the updater's "
+         "window for the result."},
+    };
+    for (const auto& c : cases) {
+        sink.messages.clear();
+        test::Scripted_Process_Starter starter(c.polls, c.status);
+        Fake_Clock fake_wait;
+        QStringList shown;
+        fake_wait.on_pause = [&] {
+            EXPECT_TRUE(dialog.L_Status()->isVisible());
+            if (shown.isEmpty() || shown.back() != dialog.L_Status()->text()) shown << dialog.L_Status()->text();
+            EXPECT_FALSE(dialog.Btn_Cancel()->isEnabled());
+        };
+        dialog.Set_Process_Starter(&starter);
+        dialog.Set_Clocks(&ping_clock, &fake_wait);
+        Show_And([&] {
+            Type_Address("127", "0", "0", "1");
+            dialog.Btn_UpdateClick();
+            EXPECT_EQ(dialog.L_Status()->text(), c.text);
+        });
+        ASSERT_EQ(sink.messages.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(sink.messages[0].kind, c.kind);
+        EXPECT_EQ(sink.messages[0].text, c.text);
+        ASSERT_GE(shown.size(), 2) << "the running time counts up";
+        EXPECT_EQ(shown[0], "The updater is running: 0 s (the configurator waits at most 150 s)");
+        EXPECT_EQ(shown[1], "The updater is running: 1 s (the configurator waits at most 150 s)");
+        if (c.polls < 0) {
+            EXPECT_EQ(shown.back(), "The updater is running: 149 s (the configurator waits at most 150 s)");
+        }
+    }
+    Show_And([&] { EXPECT_FALSE(dialog.L_Status()->isVisible()) << "a new showing starts without a status"; });
+}
+
+TEST_F(Boot_Dialog_Test, WindowEventsAreServedWhileTheUpdaterRuns)
+{
+    // The dialog's own wait clock; the updater ends after three status reads.
+    test::Scripted_Process_Starter starter(3, 0);
+    dialog.Set_Process_Starter(&starter);
+    dialog.Set_Clocks(&ping_clock, nullptr);
+    bool served_while_waiting = false;
+    QString status_seen;
+    Show_And([&] {
+        Type_Address("127", "0", "0", "1");
+        QTimer::singleShot(0, &dialog, [&] {
+            served_while_waiting = dialog.Busy() && !starter.started.empty();
+            status_seen = dialog.L_Status()->text();
+        });
+        dialog.Btn_UpdateClick();
+    });
+    EXPECT_TRUE(served_while_waiting);
+    EXPECT_EQ(status_seen, "The updater is running: 0 s (the configurator waits at most 150 s)");
+    EXPECT_EQ(dialog.Last_Report().outcome, Update_Outcome::Updater_Ended);
 }
 
 TEST_F(Boot_Dialog_Test, WindowEventsAreServedDuringTheEchoTest)

@@ -1,0 +1,32 @@
+// Size and position of a window, remembered in the settings file from one run
+// to the next, and the rule that keeps a window from opening where no screen
+// shows it.
+#pragma once
+
+#include <vector>
+
+namespace cfq {
+
+// A rectangle in desktop pixels: the window's outer top-left corner and the
+// size of its inside.
+struct TWindow_Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const TWindow_Place&) const = default;
+};
+
+// How much of a window must lie on one screen for its stored place to be
+// used: enough of its top strip to grab it by the title bar.
+inline constexpr int kPlace_Min_Visible_Width = 64;
+inline constexpr int kPlace_Min_Visible_Height = 32;
+
+// True when the place has a size and its top strip (the first
+// kPlace_Min_Visible_Height pixels) overlaps one of `screens` by at least
+// kPlace_Min_Visible_Width x kPlace_Min_Visible_Height pixels (less for a
+// window smaller than that).
+bool Place_Is_On_Screens(const TWindow_Place& place, const std::vector<TWindow_Place>& screens);
+
+}  // namespace cfq

@@ -1,0 +1,20 @@
+// Size and position of windows from one run to the next (kept in the
+// application state, stored in the settings file).
+#pragma once
+
+#include "core/shell/app_state.h"
+
+#include <string>
+
+class QWidget;
+
+namespace cfq::gui {
+
+// Moves (and, with `with_size`, resizes) the window to the place stored under
+// `name`, when there is one and a screen shows it. Returns whether it did.
+bool Restore_Window_Place(QWidget& window, const TApp_State& state, const std::string& name, bool with_size);
+
+// Stores the window's current place under `name`.
+void Store_Window_Place(const QWidget& window, TApp_State& state, const std::string& name);
+
+}  // namespace cfq::gui

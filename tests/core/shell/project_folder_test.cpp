@@ -1,0 +1,34 @@
+#include "core/shell/projects.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace cfq {
+namespace {
+
+TEST(Project_Folder, A_Project_Whose_Folder_Went_Away_Is_Closed)
+{
+    test::Temp_Folder dir;
+    TApp_State state;
+    state.Init_Folders(dir.path());
+    EXPECT_FALSE(Project_Folder_Present(state)) << "no project open";
+
+    ASSERT_EQ(Create_New_Project(state, "Line"), 0);
+    EXPECT_TRUE(Project_Folder_Present(state));
+    EXPECT_TRUE(state.Project_Open());
+
+    std::filesystem::rename(dir / "PROJECTS" / "Line", dir / "PROJECTS" / "Moved");
+    EXPECT_FALSE(Project_Folder_Present(state));
+    EXPECT_FALSE(state.Project_Open());
+    EXPECT_EQ(state.Project_Name, "Line");
+    EXPECT_EQ(state.Files.Bank1_File, std::filesystem::path("bin") / "bank1.bin") << "paths rebuilt without a folder";
+
+    // A plain file where the folder was is no project folder either.
+    Open_Project(state, "Line");
+    test::Write_Text(dir / "PROJECTS" / "Line", "x");
+    EXPECT_FALSE(Project_Folder_Present(state));
+    EXPECT_FALSE(state.Project_Open());
+}
+
+}  // namespace
+}  // namespace cfq
