@@ -1,6 +1,7 @@
 #include "core/image/can_table.h"
 
 #include "core/image/compile_error.h"
+#include "core/language/message_numbers.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
 #include "core/shell/xml_file.h"
@@ -73,10 +74,8 @@ std::uint32_t Read_Frame_File(TCAN_Table& table, const std::filesystem::path& fi
         const pugi::xml_attribute enable = row.attribute("Enable");
         if (enable && std::string_view(enable.value()) != "Y") continue;
         if (k >= table.size())
-            throw Compile_Error("Too many CAN frames: row " + std::to_string(row_number) + " of " +
-                                Utf8_From_Path(file) + " is enabled frame rule " + std::to_string(k + 1) +
-                                ", but the converter's CAN table holds at most " + std::to_string(table.size()) +
-                                " frames. Disable or delete frame rules.");
+            throw Compile_Error(msg::Too_Many_CAN_Frames, {std::to_string(row_number), Utf8_From_Path(file),
+                                                           std::to_string(k + 1), std::to_string(table.size())});
         table[k++] = Frame_Entry_Of_Row(row, direction);
     }
     return k;

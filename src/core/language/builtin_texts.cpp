@@ -376,6 +376,24 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
 
 
     // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
+    {3040, "The file %1 is not valid XML: %2 (at offset %3)"},
+    {3041, "The file %1 could not be read: %2"},
+    {3042, "%1 is not a regular file (it is a folder, a pipe or a device) and is not read."},
+    {3043, "The file %1 could not be written: %2"},
+    {3044, "The settings file %1 could not be read (%2). The default settings are used; the old file is kept as %3 when the settings are saved."},
+    {3045, "The file %1 could not be read (%2). The fields show the default values; OK replaces the file and keeps the old one as %3."},
+    {3046, "The file %1 could not be replaced: %2. %3 had already been replaced and was put back as it was: both files are unchanged."},
+    {3047, "The file %1 could not be replaced: %2. %3 had already been replaced and could not be put back (%4): the two files do not belong together. Compile the project again before updating the device."},
+    {3048, "The files %1 and %2 do not belong together: an earlier write of the two was interrupted. Compile the project again."},
+    {3049, "The folder of the configurations %1 does not exist or cannot be written."},
+    {3050, "The name of station \"%1\" in %2 has %3 characters; the converter takes at most %4."},
+    {3051, "Too many CAN frames: row %1 of %2 is enabled frame rule %3, but the converter's CAN table holds at most %4 frames. Disable or delete frame rules."},
+    {3052, "The network %1 has a device at position %2 (%3); the converter drives at most %4 devices."},
+    {3053, "The PROFINET device section needs %1 bytes and does not fit bank 2 (%2 bytes with the CAN table). Reduce the devices' parameter records or submodules."},
+    {3054, "The device %1 at position %2 of %3 (description %4) cannot be compiled: this version does not compile PROFINET devices yet."},
+    {3055, "The file %1 could not be written: its folder %2 could not be created (%3)."},
+    {3056, "The compile failed: "},
+    {3057, "The bank files cannot be used: "},
 
 
     // --- Text encodings and device descriptions: 3100 to 3119 ---
