@@ -1,5 +1,8 @@
 #include "core/shell/settings_file.h"
 
+#include "core/language/message_numbers.h"
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
 
 #include <system_error>
@@ -32,7 +35,7 @@ void Add_Item(pugi::xml_node group, const char* item, const std::string& text)
 
 }  // namespace
 
-void Read_Settings(TApp_State& state, const std::filesystem::path& file)
+bool Read_Settings(TApp_State& state, const std::filesystem::path& file)
 {
     state.Project_Name.clear();
     state.Project_Folder.clear();
@@ -42,12 +45,18 @@ void Read_Settings(TApp_State& state, const std::filesystem::path& file)
     state.Jump_Field_Tables = state.Double_Click_Auto_Size = false;
 
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
     pugi::xml_document doc;
     try {
         Load_Xml_File(doc, file);
-    } catch (const Xml_Error&) {
-        return;  // treated like a missing file
+    } catch (const Xml_Error& e) {
+        // Read like a missing file; the user is told, and the file is kept
+        // as <name>.bak before the settings are next saved over it.
+        const std::string what = e.unreadable() ? e.parser_message()
+                                                : e.parser_message() + " (at offset " + std::to_string(e.offset()) + ")";
+        state.Start_Notices.push_back(
+            {msg::Settings_File_Damaged, {Utf8_From_Path(file), what, Utf8_From_Path(Backup_Path(file))}});
+        return false;
     }
     const auto root = First_Node(doc);
     state.Project_Name = Item_Text(root, "lastproj", "projectname", "");
@@ -57,6 +66,7 @@ void Read_Settings(TApp_State& state, const std::filesystem::path& file)
     state.Enable_Update = Item_Flag(root, "enable_update");
     state.Jump_Field_Tables = Item_Flag(root, "enable_jump_field_tables");
     state.Double_Click_Auto_Size = Item_Flag(root, "Double_Click_Auto_Size");
+    return true;
 }
 
 void Save_Setting(const TApp_State& state, const std::filesystem::path& file)
@@ -71,6 +81,7 @@ void Save_Setting(const TApp_State& state, const std::filesystem::path& file)
     Add_Item(internet, "enable_update", state.Enable_Update ? "1" : "0");
     Add_Item(internet, "enable_jump_field_tables", state.Jump_Field_Tables ? "1" : "0");
     Add_Item(internet, "Double_Click_Auto_Size", state.Double_Click_Auto_Size ? "1" : "0");
+    Keep_Damaged_Xml(file);
     Save_Xml_File(doc, file);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/shell/main_window.h"
 
+#include "core/language/error_message.h"
 #include "core/language/message_catalog.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
@@ -362,13 +363,13 @@ void TFOrvaneleFirmWare::Update_Device()
         QApplication::restoreOverrideCursor();
     }
     if (!result.Ok()) {
-        Show_Error(this, ctx_.Msg(kCompileFailed) + Q(result.Error));
+        Show_Error(this, ctx_.Msg(kCompileFailed) + Q(result.Error_Message(ctx_.catalog)));
         return;
     }
     try {
         Write_Bank_Files(*result.Banks, ctx_.state.Files);
     } catch (const File_Write_Error& e) {
-        Show_Error(this, ctx_.Msg(kBanksNotWritten) + Q(e.what()));
+        Show_Error(this, ctx_.Msg(kBanksNotWritten) + Q(Error_Message(ctx_.catalog, e)));
         return;
     }
     boot_->Set_Form_Type(1);
@@ -413,6 +414,14 @@ void TFOrvaneleFirmWare::showEvent(QShowEvent* event)
     shown_once_ = true;
     // No catalog loader runs yet: loading ends as soon as the window shows.
     QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Catalog_Load_Ended);
+    QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Show_Start_Notices);
+}
+
+void TFOrvaneleFirmWare::Show_Start_Notices()
+{
+    const auto notices = std::move(ctx_.state.Start_Notices);
+    ctx_.state.Start_Notices.clear();
+    for (const auto& n : notices) Show_Warning(this, Q(Message_Text(ctx_.catalog, n)));
 }
 
 void TFOrvaneleFirmWare::Save_Settings_Reporting()
