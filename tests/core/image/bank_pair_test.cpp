@@ -5,13 +5,10 @@
 
 #include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
+#include "support/killed_write.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -102,30 +99,6 @@ TEST_F(Bank_Pair, A_Failed_Second_Replacement_Puts_The_Old_Bank1_Back)
     }
 }
 
-// Writes the banks in a child process that is killed at the n-th call of
-// `step` for a file whose name starts with `file` (any file when empty).
-void Write_Killed_At(const TBank_Images& banks, const TProject_Files& files, Save_Step step, const std::string& file,
-                     int n)
-{
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        int seen = 0;
-        Set_Save_Fault_Hook([&](Save_Step s, const std::filesystem::path& f) {
-            if (s == step && f.filename().string().rfind(file, 0) == 0 && ++seen == n) ::raise(SIGKILL);
-            return 0;
-        });
-        try {
-            Write_Bank_Files(banks, files);
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed at the hook";
-}
-
 TEST_F(Bank_Pair, A_Kill_Between_The_Two_Replacements_Is_Detected_And_Mended_By_The_Next_Write)
 {
     struct Case {
@@ -146,7 +119,7 @@ TEST_F(Bank_Pair, A_Kill_Between_The_Two_Replacements_Is_Detected_And_Mended_By_
         SCOPED_TRACE(c.what);
         Write_Text(files.Bank1_File, "old bank 1");
         Write_Text(files.Bank2_File, "old bank 2");
-        Write_Killed_At(banks, files, c.step, c.file, c.n);
+        ASSERT_TRUE(test::Write_Banks_Killed_At(banks, files, c.step, c.file, c.n)) << "not killed at the hook";
         EXPECT_EQ(Read_Text(files.Bank1_File), c.bank1_new ? New_Bank1() : "old bank 1");
 
         TMessage_Text problem;
