@@ -393,7 +393,6 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {3054, "The device %1 at position %2 of %3 (description %4) cannot be compiled: this version does not compile PROFINET devices yet."},
     {3055, "The file %1 could not be written: its folder %2 could not be created (%3)."},
     {3056, "The compile failed: "},
-    {3057, "The bank files cannot be used: "},
 
 
     // --- Text encodings and device descriptions: 3100 to 3119 ---

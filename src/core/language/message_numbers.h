@@ -28,7 +28,6 @@ inline constexpr int Device_Section_Too_Big = 3053;    // %1 bytes needed, %2 ba
 inline constexpr int Device_Not_Compiled = 3054;       // %1 device, %2 position, %3 file, %4 description
 inline constexpr int Folder_Not_Created = 3055;        // %1 file, %2 its folder, %3 reason
 inline constexpr int Compile_Failed = 3056;            // followed by the reason
-inline constexpr int Bank_Pair_Check_Failed = 3057;    // followed by the reason
 
 
 // --- Text encodings and device descriptions: 3100 to 3119 ---
