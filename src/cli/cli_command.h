@@ -2,6 +2,9 @@
 // registers itself with a static Cli_Command_Registration.
 #pragma once
 
+#include "core/shell/app_state.h"
+
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -12,8 +15,14 @@ namespace cfq::cli {
 struct Cli_Io {
     std::ostream& out;
     std::ostream& err;
-    const char* argv0;  // for Program_Folder, derived as the configurator does
+    const char* argv0;                   // for Program_Folder, derived as the configurator does
+    std::filesystem::path program_folder = {};  // named by --program-folder (empty: none)
 };
+
+// The program folder the configurator would use: the one named by
+// --program-folder, else the tool's own folder when writable, else the
+// per-user data folder. `state` gets its folders.
+void Init_Program_Folders(TApp_State& state, const Cli_Io& io);
 
 struct Cli_Command {
     std::string name;

@@ -1,5 +1,6 @@
 #include "cli/cli_command.h"
 
+#include "core/language/error_message.h"
 #include "core/shell/app_state.h"
 
 #include <algorithm>
@@ -20,7 +21,10 @@ void Print_Help(std::ostream& out)
     out << "cfq4410-cli " << CFQ_VERSION_TEXT << " - " << kProductDescription << " configurator, headless\n\n"
         << "Usage:\n"
         << "  cfq4410-cli --version\n"
-        << "  cfq4410-cli --help\n";
+        << "  cfq4410-cli --help\n"
+        << "  cfq4410-cli [" << kProgram_Folder_Option << " DIR] COMMAND ...   (the folder of Orvanel.xml, PROJECTS,\n"
+        << "      MASTER and the update job; default: the tool's folder, or the per-user data folder when that\n"
+        << "      is not writable)\n";
     auto commands = Cli_Commands();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : commands) out << "  cfq4410-cli " << c.usage << "\n";
@@ -30,8 +34,22 @@ void Print_Help(std::ostream& out)
 
 }  // namespace
 
-int Run_Cli(const std::vector<std::string>& args, Cli_Io& io)
+void Init_Program_Folders(TApp_State& state, const Cli_Io& io)
 {
+    state.Install_Folder = Executable_Folder(io.argv0);
+    state.Init_Folders(Choose_Program_Folder(state.Install_Folder, io.program_folder));
+}
+
+int Run_Cli(const std::vector<std::string>& arguments, Cli_Io& io)
+{
+    std::vector<std::string> args = arguments;
+    std::string option_error;
+    const auto named = Take_Program_Folder_Option(args, option_error);
+    if (!option_error.empty()) {
+        io.err << option_error << "\n";
+        return 2;
+    }
+    if (!named.empty()) io.program_folder = named;
     if (args.empty()) {
         Print_Help(io.err);
         return 2;
@@ -51,7 +69,7 @@ int Run_Cli(const std::vector<std::string>& args, Cli_Io& io)
             try {
                 return c.run(rest, io);
             } catch (const std::exception& e) {
-                io.err << e.what() << "\n";
+                io.err << Error_Message(TMessage_Catalog{}, e) << "\n";
                 return 1;
             }
         }

@@ -3,6 +3,7 @@
 #include "cli/cli_command.h"
 
 #include "core/image/compile_image.h"
+#include "core/language/message_catalog.h"
 #include "core/shell/paths.h"
 
 #include <filesystem>
@@ -28,7 +29,7 @@ int Run_Compile(const std::vector<std::string>& args, Cli_Io& io)
     const TCompile_Input input = TCompile_Input::For_Project(folder);
     const TCompile_Result result = Compile_And_Write_Banks(input);
     if (!result.Ok()) {
-        io.err << result.Error << "\n";
+        io.err << result.Error_Message(TMessage_Catalog{}) << "\n";
         return 1;
     }
     const TBank_Images& banks = *result.Banks;

@@ -3,6 +3,8 @@
 #include "cli/cli_command.h"
 
 #include "core/gsdml/gsdml_model.h"
+#include "core/language/error_message.h"
+#include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
 
@@ -245,8 +247,13 @@ int Run_Gsdml(const std::vector<std::string>& args, Cli_Io& io)
     }
     const auto file = Path_From_Utf8(file_arg);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
         io.err << "The file " << file_arg << " does not exist\n";
+        return 2;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        io.err << Error_Message(TMessage_Catalog{}, File_Read_Error(file, "not a regular file", true)) << "\n";
         return 2;
     }
     std::string folder;
@@ -257,7 +264,7 @@ int Run_Gsdml(const std::vector<std::string>& args, Cli_Io& io)
     try {
         ok = gsdml.Decode_GSDML(folder, Utf8_From_Path(file.filename()));
     } catch (const Xml_Error& e) {
-        io.err << e.what() << "\n";
+        io.err << Error_Message(TMessage_Catalog{}, e) << "\n";
         return 2;
     }
     const Report rep = Gather(gsdml, ok);

@@ -5,6 +5,7 @@
 
 #include "core/image/bank_decode.h"
 #include "core/image/settings_block.h"
+#include "core/language/error_message.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 
@@ -347,12 +348,21 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
         io.err << file << ": a folder, not a bank file\n";
         return 1;
     }
+    const TMessage_Catalog english;
     std::string bytes;
     try {
         bytes = Read_Whole_File(path);
     } catch (const std::exception& e) {
-        io.err << e.what() << "\n";
+        io.err << Error_Message(english, e) << "\n";
         return 1;
+    }
+    // A bank of a pair whose write was interrupted is shown, but reported first.
+    bool pair_ok = true;
+    if (const auto name = path.filename(); name == "bank1.bin" || name == "bank2.bin") {
+        const auto folder = path.parent_path();
+        TMessage_Text problem;
+        pair_ok = Check_Files_Together({folder / "bank1.bin", folder / "bank2.bin"}, problem);
+        if (!pair_ok) io.err << Message_Text(english, problem) << "\n";
     }
     Byte_Buffer bank(bytes.size());
     if (!bytes.empty()) bank.put_bytes(0, bytes.data(), bytes.size());
@@ -369,7 +379,7 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
                        << Hex32(c.Computed_Checksum) << "\n";
                 return 1;
             }
-            return 0;
+            return pair_ok ? 0 : 1;
         }
         if (bank.size() < kBank2_Minimum_Size)
             throw Bank_Format_Error("wrong size: " + std::to_string(bank.size()) + " bytes; a bank 1 file has " +
@@ -380,7 +390,7 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
             Print_Json(Bank2_Json(c, bank.size()), io.out);
         else
             Print_Bank2(c, bank.size(), io.out);
-        return 0;
+        return pair_ok ? 0 : 1;
     } catch (const Bank_Format_Error& e) {
         io.err << file << ": " << e.what() << "\n";
         return 1;

@@ -5,6 +5,7 @@
 
 #include "core/image/compile_image.h"
 #include "core/language/message_catalog.h"
+#include "core/language/message_numbers.h"
 #include "core/shell/app_state.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
@@ -78,17 +79,18 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
         return kExit_Usage;
     }
 
-    // The program folder is the tool's own, as for the configurator: the same
+    // The program folder is chosen as the configurator chooses it: the same
     // job file, firmware image and updater.
     TApp_State state;
-    state.Init_Folders(Executable_Folder(io.argv0));
+    Init_Program_Folders(state, io);
     state.Project_Name = Utf8_From_Path(project.filename());
     state.Project_Folder = project;
     state.Set_Files();
 
     const TCompile_Result compiled = Compile_And_Write_Banks(TCompile_Input::For_Project(project));
     if (!compiled.Ok()) {
-        io.err << "Compile failed: " << compiled.Error << "\n";
+        const TMessage_Catalog english;
+        io.err << english.Message(msg::kCompile_Failed) << compiled.Error_Message(english) << "\n";
         return kExit_Compile_Failed;
     }
     io.out << "Compiled " << Utf8_From_Path(state.Files.Bank1_File) << " and " << Utf8_From_Path(state.Files.Bank2_File)

@@ -1,9 +1,12 @@
 // The compile and inspect commands, run as a script would run them: the
 // program itself, no display, on a temporary project folder.
+#include "core/image/compile_image.h"
+#include "support/killed_write.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -137,6 +140,34 @@ TEST_F(Cli_Compile, MissingProjectFolderOrUnwritableBankFails)
     const Run_Result unwritable = Run("compile " + Quote(project.string()));
     EXPECT_NE(unwritable.status, 0);
     EXPECT_TRUE(Contains(unwritable.err, "bank1.bin")) << unwritable.err;
+}
+
+TEST_F(Cli_Compile, InspectRefusesAPipeByNameAndReportsAPairWhoseWriteWasInterrupted)
+{
+    const auto fifo = scratch / "bank1.bin";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const Run_Result pipe = Run("inspect " + Quote(fifo.string()));
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_TRUE(Contains(pipe.err, fifo.string() + " is not a regular file")) << pipe.err;
+
+    ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);
+    const auto input = TCompile_Input::For_Project(project);
+    // A frame changes both banks (the frame count lies in bank 1).
+    Write_Text(project / "CAN_Rec_Frames.xml",
+               "<Receive_Frames><row Enable=\"Y\" COBID=\"0x181\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" "
+               "TimeOut=\"0\" Byte1=\"0\"/></Receive_Frames>");
+    const TCompile_Result changed = Compile_Image(input);
+    ASSERT_TRUE(changed.Ok()) << changed.Error;
+    ASSERT_TRUE(test::Write_Banks_Killed_At(*changed.Banks, input.Files, Save_Step::Rename, "bank2.bin", 1));
+    for (const char* bank : {"bank1.bin", "bank2.bin"}) {
+        const Run_Result r = Run("inspect " + Quote((project / "bin" / bank).string()));
+        EXPECT_EQ(r.status, 1) << bank;
+        EXPECT_TRUE(Contains(r.err, "do not belong together")) << r.err;
+        EXPECT_FALSE(r.out.empty()) << "the bank is still shown";
+    }
+    // A new compile mends the pair.
+    ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);
+    EXPECT_EQ(Run("inspect " + Quote((project / "bin" / "bank1.bin").string())).status, 0);
 }
 
 TEST_F(Cli_Compile, InspectRefusesFilesThatAreNotBanks)

@@ -122,6 +122,13 @@ TEST(CliGsdml, FileThatIsNotXmlOrMissingGivesStatusTwo)
     const auto missing = Run_Gsdml(dir, "\"" + (dir / "absent.xml").string() + "\"");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("absent.xml"), std::string::npos) << missing.err;
+
+    // A folder is there but is not a file: said so, not "does not exist".
+    std::filesystem::create_directory(dir / "folder.xml");
+    const auto folder = Run_Gsdml(dir, "\"" + (dir / "folder.xml").string() + "\"");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find((dir / "folder.xml").string() + " is not a regular file"), std::string::npos)
+        << folder.err;
 }
 
 }  // namespace

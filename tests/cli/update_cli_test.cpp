@@ -92,6 +92,22 @@ TEST_F(Update_Cli_Test, UpdaterEndingWithAnotherStatusThanZeroHasItsOwnStatus)
     EXPECT_TRUE(fs::exists(program / "updater_ran.txt"));
 }
 
+TEST_F(Update_Cli_Test, ProgramFolderOptionNamesWhereTheJobAndTheUpdaterAre)
+{
+    const fs::path named = tmp / "named";
+    fs::create_directories(named);
+    test::Write_Test_Updater(named, kUpdater_Program_Name);
+    const int status = Run("--program-folder " + named.string() + " " + Update_Args("--ip 127.0.0.1"));
+    if (status == kNo_Echo_Method) GTEST_SKIP() << "no echo method is available to this user: " << err;
+    ASSERT_EQ(status, 0) << out << err;
+    EXPECT_TRUE(fs::exists(named / "Ethernet_Update.xml"));
+    EXPECT_TRUE(fs::is_directory(named / "PROJECTS"));
+    EXPECT_FALSE(fs::exists(program / "Ethernet_Update.xml"));
+
+    EXPECT_EQ(Run("update --program-folder"), 2);
+    EXPECT_NE(err.find("--program-folder"), std::string::npos) << err;
+}
+
 TEST_F(Update_Cli_Test, MissingUpdaterHasItsOwnStatus)
 {
     const int status = Run(Update_Args("--ip 127.0.0.1"));

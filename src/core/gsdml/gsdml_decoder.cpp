@@ -213,10 +213,13 @@ TGSDML::~TGSDML() = default;
 bool TGSDML::Decode_GSDML(const std::string& path, const std::string& file_name)
 {
     const auto file = Path_From_Utf8(path + file_name);
-    // Only a file counts: a folder of that name is as absent as no entry.
+    // Only a file counts: a folder, a pipe or a device of that name is as
+    // absent as no entry (and is never opened, so a pipe cannot block).
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        decode_failure_ = "The file " + path + file_name + " does not exist";
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::is_regular_file(status)) {
+        decode_failure_ = "The file " + path + file_name +
+                          (std::filesystem::exists(status) ? " is not a regular file" : " does not exist");
         return false;
     }
     GSDML_FileName = file_name;
@@ -224,8 +227,8 @@ bool TGSDML::Decode_GSDML(const std::string& path, const std::string& file_name)
     std::string bytes;
     try {
         bytes = Read_Whole_File(file);
-    } catch (const std::runtime_error&) {
-        throw Xml_Error(file, "File could not be opened", 0);
+    } catch (const File_Read_Error& e) {
+        throw Xml_Error(e);  // unreadable, with the system's reason
     }
     pugi::xml_document doc;
     Parse(doc, bytes, file);

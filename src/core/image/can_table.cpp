@@ -32,7 +32,7 @@ TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, bool sent)
 
 // Appends the enabled rules of one file from entry k on; returns the new k.
 std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, const std::filesystem::path& file,
-                              bool sent, std::uint32_t k, const TMessage_Catalog& catalog)
+                              bool sent, std::uint32_t k)
 {
     const TCAN_Frame_File frames = Read_CAN_Frame_File(desc, file);
     std::size_t row_number = 0;
@@ -41,8 +41,8 @@ std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, c
         const TCAN_Frame_Rule rule = CAN_Compile_Rule(desc, row);
         if (!rule.Enabled) continue;
         if (k >= table.size())
-            throw Compile_Error(catalog.Message(msg::kCAN_Table_Full) + std::to_string(row_number) +
-                                catalog.Message(msg::kCAN_Table_Full_Of) + Utf8_From_Path(file));
+            throw Compile_Error(msg::kToo_Many_CAN_Frames, {std::to_string(row_number), Utf8_From_Path(file),
+                                                           std::to_string(k + 1), std::to_string(table.size())});
         table[k++] = Frame_Entry_Of_Rule(rule, sent);
     }
     return k;
@@ -51,11 +51,11 @@ std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, c
 }  // namespace
 
 std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
-                              const std::filesystem::path& send_file, const TMessage_Catalog& catalog)
+                              const std::filesystem::path& send_file)
 {
     if (table.size() != kCAN_Table_Entries) Init_CAN_Table(table);
-    std::uint32_t k = Read_Frame_File(table, Receive_CAN_Desc(), receive_file, false, 0, catalog);
-    k = Read_Frame_File(table, Transmit_CAN_Desc(), send_file, true, k, catalog);
+    std::uint32_t k = Read_Frame_File(table, Receive_CAN_Desc(), receive_file, false, 0);
+    k = Read_Frame_File(table, Transmit_CAN_Desc(), send_file, true, k);
     return k;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/can/can_frame_file.h"
-#include "core/language/message_catalog.h"
 #include "core/shell/byte_buffer.h"
 
 #include <array>
@@ -50,10 +49,10 @@ void Init_CAN_Table(TCAN_Table& table);
 // Fills the table from the received-frame file, then the sent-frame file
 // (each optional, read by the frame files' one reader) and returns the number
 // of entries filled. Only enabled rules take an entry. Throws Xml_Error for a
-// file that cannot be read or is not well-formed and Compile_Error (worded
-// from `catalog`) when the enabled rules do not fit the table.
+// file that cannot be read or is not well-formed and Compile_Error when the
+// enabled rules do not fit the table.
 std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
-                              const std::filesystem::path& send_file, const TMessage_Catalog& catalog);
+                              const std::filesystem::path& send_file);
 
 // Writes the 1024 entries into `bank` from offset `at`; returns the offset after them.
 std::size_t Put_CAN_Table(const TCAN_Table& table, Byte_Buffer& bank, std::size_t at);

@@ -2,14 +2,17 @@
 // what in it cannot be compiled.
 #pragma once
 
-#include <stdexcept>
+#include "core/shell/message_text.h"
+
 #include <string>
+#include <vector>
 
 namespace cfq {
 
-class Compile_Error : public std::runtime_error {
+class Compile_Error : public Message_Error {
 public:
-    explicit Compile_Error(const std::string& message) : std::runtime_error(message) {}
+    // Catalog message `number` with its values; what() gives the English text.
+    Compile_Error(int number, std::vector<std::string> args);
 };
 
 }  // namespace cfq

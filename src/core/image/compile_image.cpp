@@ -4,6 +4,9 @@
 #include "core/image/compile_error.h"
 #include "core/image/device_section.h"
 #include "core/image/settings_block.h"
+#include "core/language/error_message.h"
+#include "core/language/message_numbers.h"
+#include "core/shell/paths.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/xml_file.h"
 
@@ -43,9 +46,7 @@ TBank_Images Run_Stages(const TCompile_Input& input)
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
-    static const TMessage_Catalog builtin_texts;
-    const std::uint32_t frames = Read_CAN_Frames(c.CAN, input.Files.CAN_Rec_File, input.Files.CAN_Send_File,
-                                                 input.Catalog ? *input.Catalog : builtin_texts);
+    const std::uint32_t frames = Read_CAN_Frames(c.CAN, input.Files.CAN_Rec_File, input.Files.CAN_Send_File);
     c.Settings.Bytes.put_u32le(settings_field::CAN_Count, frames);
 
     TBank_Images banks;
@@ -59,13 +60,30 @@ TBank_Images Run_Stages(const TCompile_Input& input)
 
 }  // namespace
 
+namespace {
+
+void Set_Failure(TCompile_Result& result, const std::exception& e)
+{
+    result.Banks.reset();
+    result.Error = e.what();
+    const auto* m = dynamic_cast<const Message_Error*>(&e);
+    result.Error_Text = m ? m->Text() : TMessage_Text{};
+}
+
+}  // namespace
+
+std::string TCompile_Result::Error_Message(const TMessage_Catalog& catalog) const
+{
+    return Error_Text.Number ? Message_Text(catalog, Error_Text) : Error;
+}
+
 TCompile_Result Compile_Image(const TCompile_Input& input)
 {
     TCompile_Result result;
     try {
         result.Banks = Run_Stages(input);
     } catch (const std::exception& e) {
-        result.Error = e.what();
+        Set_Failure(result, e);
     }
     return result;
 }
@@ -77,11 +95,20 @@ void Write_Bank_Files(const TBank_Images& banks, const TProject_Files& files)
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
             std::filesystem::create_directories(folder, ec);
-            if (ec) throw File_Write_Error(*file, "cannot create the folder: " + ec.message());
+            if (ec)
+                throw File_Write_Error(*file, ec.message(),
+                                       {msg::kFolder_Not_Created, {Utf8_From_Path(*file), Utf8_From_Path(folder), ec.message()}},
+                                       "The file " + Utf8_From_Path(*file) + " could not be written: its folder " +
+                                           Utf8_From_Path(folder) + " could not be created (" + ec.message() + ").");
         }
     }
     // Both banks or neither: a new bank 1 never stands beside an old bank 2.
     Write_Files_Atomic({{files.Bank1_File, banks.Bank1.view()}, {files.Bank2_File, banks.Bank2.view()}});
+}
+
+bool Check_Bank_Files(const TProject_Files& files, TMessage_Text& problem)
+{
+    return Check_Files_Together({files.Bank1_File, files.Bank2_File}, problem);
 }
 
 TCompile_Result Compile_And_Write_Banks(const TCompile_Input& input)
@@ -91,8 +118,7 @@ TCompile_Result Compile_And_Write_Banks(const TCompile_Input& input)
     try {
         Write_Bank_Files(*result.Banks, input.Files);
     } catch (const std::exception& e) {
-        result.Banks.reset();
-        result.Error = e.what();
+        Set_Failure(result, e);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "core/language/message_catalog.h"
 #include "core/shell/app_state.h"
 #include "core/shell/byte_buffer.h"
+#include "core/shell/message_text.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,9 +20,6 @@ inline constexpr std::size_t kBank1_Capacity = 131072;
 struct TCompile_Input {
     TProject_Files Files;                // ParGen, network and CAN files; the two bank files
     std::filesystem::path GSDML_Folder;  // the project's copies of the description files
-    // Texts of the compile's messages that the catalog holds; none: the
-    // built-in English texts.
-    const TMessage_Catalog* Catalog = nullptr;
 
     // The input of the project in `project_folder`, with the file set the
     // dialogs use.
@@ -35,21 +33,33 @@ struct TBank_Images {
     std::uint32_t Devices = 0;
 };
 
+class TMessage_Catalog;
+
 // Either the two banks or the message that says why the project cannot be compiled.
 struct TCompile_Result {
     std::optional<TBank_Images> Banks;
-    std::string Error;
+    std::string Error;          // in English
+    TMessage_Text Error_Text;   // the same as a catalog message (Number 0: only Error)
 
     bool Ok() const { return Banks.has_value(); }
+
+    // The failure in the catalog's language.
+    std::string Error_Message(const TMessage_Catalog& catalog) const;
 };
 
 // Runs the compile stages in their order. A file that is not well-formed XML,
 // or content the converter cannot take, gives an error naming the file.
 TCompile_Result Compile_Image(const TCompile_Input& input);
 
-// Writes bank1.bin and bank2.bin (the `bin` folder is created when missing),
-// each whole or not at all. Throws File_Write_Error naming the file.
+// Writes bank1.bin and bank2.bin (the `bin` folder is created when missing)
+// as one unit: both are replaced or neither (see Write_Files_Atomic). Throws
+// File_Write_Error naming the file and saying what became of the other.
 void Write_Bank_Files(const TBank_Images& banks, const TProject_Files& files);
+
+// False when bank1.bin and bank2.bin do not belong together because a write
+// of the pair was interrupted; `problem` then holds the message to show.
+// Nothing that sends or shows the banks should use them then.
+bool Check_Bank_Files(const TProject_Files& files, TMessage_Text& problem);
 
 // Compile_Image, then Write_Bank_Files: the update command's compile. The
 // result holds the banks only when both files were written.

@@ -3,6 +3,7 @@
 // yet. Such a device is refused rather than left out, so that no bank is
 // ever written without a device the network names.
 #include "core/image/compile_error.h"
+#include "core/language/message_numbers.h"
 #include "core/image/device_section.h"
 #include "core/shell/paths.h"
 
@@ -16,10 +17,9 @@ bool Compile_Device(TDevice_Section& section, TNetwork_Totals& totals, const pug
 {
     (void)section;
     (void)totals;
-    throw Compile_Error("The device " + std::string(device.attribute("DeviceName").value()) + " at position " +
-                        std::to_string(position + 1) + " of " + Utf8_From_Path(network_file) + " (description " +
-                        Utf8_From_Path(gsdml_file.filename()) +
-                        ") cannot be compiled: this version does not compile PROFINET devices yet.");
+    throw Compile_Error(msg::kDevice_Not_Compiled,
+                        {device.attribute("DeviceName").value(), std::to_string(position + 1),
+                         Utf8_From_Path(network_file), Utf8_From_Path(gsdml_file.filename())});
 }
 
 }  // namespace cfq

@@ -1,6 +1,7 @@
 #include "core/image/device_section.h"
 
 #include "core/image/compile_error.h"
+#include "core/language/message_numbers.h"
 #include "core/image/settings_block.h"
 #include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
@@ -104,9 +105,8 @@ std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
         if (device_name.empty() || gsdml_name.empty() || !Description_Copy_Exists(gsdml_folder, gsdml_name, copy))
             continue;
         if (p >= kMax_Devices)
-            throw Compile_Error("The network " + Utf8_From_Path(network_file) + " has a device at position " +
-                                std::to_string(p + 1) + " (" + device_name + "); the converter drives at most " +
-                                std::to_string(kMax_Devices) + " devices.");
+            throw Compile_Error(msg::kToo_Many_Devices, {Utf8_From_Path(network_file), std::to_string(p + 1),
+                                                        device_name, std::to_string(kMax_Devices)});
         if (Compile_Device(section, totals, device, p, copy, network_file)) ++compiled;
     }
 
@@ -154,9 +154,8 @@ void Place_Device_Section(TDevice_Section& section, std::uint32_t base)
     if (a <= kBank2_End_Address) Place_Record_Table(section.ESMB, section.Header[ESMB_Table], a);
     if (a <= kBank2_End_Address) Place_Record_Table(section.IOCR, section.Header[IOCR_Table], a);
     if (a > kBank2_End_Address)
-        throw Compile_Error("The PROFINET device section needs " + std::to_string(a - base) +
-                            " bytes and does not fit bank 2 (" + std::to_string(kBank2_Capacity) +
-                            " bytes with the CAN table). Reduce the devices' parameter records or submodules.");
+        throw Compile_Error(msg::kDevice_Section_Too_Big,
+                            {std::to_string(a - base), std::to_string(kBank2_Capacity)});
     section.End_Address = static_cast<std::uint32_t>(a);
 }
 

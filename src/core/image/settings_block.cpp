@@ -1,6 +1,7 @@
 #include "core/image/settings_block.h"
 
 #include "core/image/compile_error.h"
+#include "core/language/message_numbers.h"
 #include "core/image/text_field.h"
 #include "core/settings/pargen.h"
 #include "core/shell/paths.h"
@@ -61,9 +62,9 @@ void Read_ParGen(TSettings_Block& block, const std::filesystem::path& pargen_fil
 
     const std::string name = Text_Field_Bytes(settings.Station_Name);
     if (name.size() > settings_field::Station_Name_Size)
-        throw Compile_Error("The name of station \"" + settings.Station_Name + "\" in " + Utf8_From_Path(pargen_file) +
-                            " has " + std::to_string(name.size()) + " characters; the converter takes at most " +
-                            std::to_string(settings_field::Station_Name_Size) + ".");
+        throw Compile_Error(msg::kStation_Name_Too_Long,
+                            {settings.Station_Name, Utf8_From_Path(pargen_file), std::to_string(name.size()),
+                             std::to_string(settings_field::Station_Name_Size)});
     std::array<std::uint8_t, settings_field::Station_Name_Size> field{};
     std::copy(name.begin(), name.end(), field.begin());
     b.put_bytes(settings_field::Station_Name, field.data(), field.size());

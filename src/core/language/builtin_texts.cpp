@@ -368,11 +368,25 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Too_Many_Rows, "Only the first 512 rows of the file were loaded; the other rows are not in the table and are dropped when you confirm with OK. File: "},
     {msg::kCAN_Replace_Unreadable, "The file could not be read. Replace it with this table? The old file is kept with the added extension .bak. File: "},
     {msg::kCAN_Empty_CobID, "!! CobID is empty: this row and every row below it would not be saved. Enter the CobID or delete the row"},
-    {msg::kCAN_Table_Full, "Too many enabled CAN frames: the converter's CAN table holds at most 1024. Disable or delete frame rules. The first rule that does not fit is row "},
-    {msg::kCAN_Table_Full_Of, " of "},
 
 
     // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
+    {msg::kFile_Not_Valid_Xml, "The file %1 is not valid XML: %2 (at offset %3)"},
+    {msg::kFile_Not_Readable, "The file %1 could not be read: %2"},
+    {msg::kFile_Not_Regular, "%1 is not a regular file (it is a folder, a pipe or a device) and is not read."},
+    {msg::kFile_Not_Written, "The file %1 could not be written: %2"},
+    {msg::kSettings_File_Damaged, "The settings file %1 could not be read (%2). The default settings are used; the old file is kept as %3 when the settings are saved."},
+    {msg::kParGen_File_Damaged, "The file %1 could not be read (%2). The fields show the default values; OK replaces the file and keeps the old one as %3."},
+    {msg::kPair_Not_Written_Undone, "The file %1 could not be replaced: %2. %3 had already been replaced and was put back as it was: both files are unchanged."},
+    {msg::kPair_Not_Written_Mixed, "The file %1 could not be replaced: %2. %3 had already been replaced and could not be put back (%4): the two files do not belong together. Compile the project again before updating the device."},
+    {msg::kPair_Interrupted, "The files %1 and %2 do not belong together: an earlier write of the two was interrupted. Compile the project again."},
+    {msg::kProjects_Folder_Unusable, "The folder of the configurations %1 does not exist or cannot be written."},
+    {msg::kStation_Name_Too_Long, "The name of station \"%1\" in %2 has %3 characters; the converter takes at most %4."},
+    {msg::kToo_Many_CAN_Frames, "Too many CAN frames: row %1 of %2 is enabled frame rule %3, but the converter's CAN table holds at most %4 frames. Disable or delete frame rules."},
+    {msg::kToo_Many_Devices, "The network %1 has a device at position %2 (%3); the converter drives at most %4 devices."},
+    {msg::kDevice_Section_Too_Big, "The PROFINET device section needs %1 bytes and does not fit bank 2 (%2 bytes with the CAN table). Reduce the devices' parameter records or submodules."},
+    {msg::kDevice_Not_Compiled, "The device %1 at position %2 of %3 (description %4) cannot be compiled: this version does not compile PROFINET devices yet."},
+    {msg::kFolder_Not_Created, "The file %1 could not be written: its folder %2 could not be created (%3)."},
 
 
     // --- Text encodings and device descriptions: 3100 to 3119 ---

@@ -13,13 +13,26 @@ inline constexpr int kCAN_Replace_Unreadable = 3001;
 // Both frame dialogs, after "Error row " and the row number: a row without
 // CobID that holds data or stands above rows that do.
 inline constexpr int kCAN_Empty_CobID = 3002;
-// Compile: more enabled frame rules than the converter's CAN table holds;
-// followed by the row number, then kCAN_Table_Full_Of and the file's name.
-inline constexpr int kCAN_Table_Full = 3003;
-inline constexpr int kCAN_Table_Full_Of = 3004;
 
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
+// Texts with places: %1, %2 ... are filled in order (Fill_Message).
+inline constexpr int kFile_Not_Valid_Xml = 3040;        // %1 file, %2 parser message, %3 offset
+inline constexpr int kFile_Not_Readable = 3041;         // %1 file, %2 system reason
+inline constexpr int kFile_Not_Regular = 3042;          // %1 file (a folder, pipe or device)
+inline constexpr int kFile_Not_Written = 3043;          // %1 file, %2 reason
+inline constexpr int kSettings_File_Damaged = 3044;     // %1 file, %2 what is wrong, %3 the copy
+inline constexpr int kParGen_File_Damaged = 3045;       // %1 file, %2 what is wrong, %3 the copy
+inline constexpr int kPair_Not_Written_Undone = 3046;   // %1 file, %2 reason, %3 file put back
+inline constexpr int kPair_Not_Written_Mixed = 3047;    // %1 file, %2 reason, %3 file, %4 its reason
+inline constexpr int kPair_Interrupted = 3048;          // %1 first file, %2 second file
+inline constexpr int kProjects_Folder_Unusable = 3049;  // %1 folder
+inline constexpr int kStation_Name_Too_Long = 3050;     // %1 name, %2 file, %3 length, %4 limit
+inline constexpr int kToo_Many_CAN_Frames = 3051;       // %1 row, %2 file, %3 rule, %4 limit
+inline constexpr int kToo_Many_Devices = 3052;          // %1 file, %2 position, %3 device, %4 limit
+inline constexpr int kDevice_Section_Too_Big = 3053;    // %1 bytes needed, %2 bank 2 size
+inline constexpr int kDevice_Not_Compiled = 3054;       // %1 device, %2 position, %3 file, %4 description
+inline constexpr int kFolder_Not_Created = 3055;        // %1 file, %2 its folder, %3 reason
 
 
 // --- Text encodings and device descriptions: 3100 to 3119 ---

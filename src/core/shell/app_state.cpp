@@ -1,9 +1,17 @@
 #include "core/shell/app_state.h"
 
+#include "core/shell/paths.h"
+#include "core/shell/projects.h"
+
+#include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #if defined(_WIN32)
 #include <windows.h>
+#include <process.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace cfq {
@@ -11,6 +19,7 @@ namespace cfq {
 void TApp_State::Init_Folders(const std::filesystem::path& program_folder)
 {
     Program_Folder = program_folder;
+    if (Install_Folder.empty()) Install_Folder = program_folder;
     Master_Folder = Program_Folder / "MASTER";
     Projects_Folder = Program_Folder / "PROJECTS";
     Language_Folder = Program_Folder / "LANGUAGE";
@@ -19,14 +28,21 @@ void TApp_State::Init_Folders(const std::filesystem::path& program_folder)
         std::error_code ec;
         if (!std::filesystem::exists(*folder, ec)) std::filesystem::create_directory(*folder, ec);
     }
+    // A system-wide install ships the firmware beside the program.
+    const auto installed_master = Install_Folder / "MASTER";
+    std::error_code ec;
+    if (installed_master != Master_Folder && !std::filesystem::exists(Master_Folder / kFirmware_File_Name, ec) &&
+        std::filesystem::exists(installed_master / kFirmware_File_Name, ec))
+        Master_Folder = installed_master;
 }
 
 void TApp_State::Restore_Project()
 {
     Project_Folder.clear();
-    if (Project_Name.empty()) return;
+    // Only a name the new-project rule accepts names a folder below Projects_Folder.
+    if (!Is_Safe_Project_Name(Project_Name)) return;
     std::error_code ec;
-    const auto folder = Projects_Folder / std::filesystem::path(std::u8string(Project_Name.begin(), Project_Name.end()));
+    const auto folder = Projects_Folder / Path_From_Utf8(Project_Name);
     if (std::filesystem::is_directory(folder, ec)) Project_Folder = folder;
 }
 
@@ -56,6 +72,89 @@ std::filesystem::path Executable_Folder(const char* argv0)
         if (!ec) return std::filesystem::weakly_canonical(p, ec).parent_path();
     }
     return std::filesystem::current_path(ec);
+}
+
+}  // namespace cfq
+
+namespace cfq {
+
+std::filesystem::path User_Data_Folder()
+{
+#if defined(_WIN32)
+    if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata && *appdata)
+        return std::filesystem::path(appdata) / "cfq4410";
+    if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile && *profile)
+        return std::filesystem::path(profile) / "AppData" / "Roaming" / "cfq4410";
+#else
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
+        return std::filesystem::path(data) / "cfq4410";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "cfq4410";
+#endif
+    std::error_code ec;
+    return std::filesystem::temp_directory_path(ec) / "cfq4410";
+}
+
+bool Is_Writable_Folder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return false;
+#if defined(_WIN32)
+    const auto pid = _getpid();
+#else
+    const auto pid = ::getpid();
+#endif
+    const auto probe = folder / (".cfq4410-write-test-" + std::to_string(pid));
+    bool ok = false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        ok = static_cast<bool>(out);
+    }
+    std::filesystem::remove(probe, ec);
+    return ok;
+}
+
+std::filesystem::path Choose_Program_Folder(const std::filesystem::path& executable_folder,
+                                            const std::filesystem::path& named)
+{
+    std::error_code ec;
+    if (!named.empty()) {
+        auto folder = std::filesystem::absolute(named, ec).lexically_normal();
+        if (!folder.has_filename()) folder = folder.parent_path();
+        std::filesystem::create_directories(folder, ec);
+        return folder;
+    }
+    if (Is_Writable_Folder(executable_folder)) return executable_folder;
+    const auto user = User_Data_Folder();
+    std::filesystem::create_directories(user, ec);
+    return user;
+}
+
+std::filesystem::path Take_Program_Folder_Option(std::vector<std::string>& args, std::string& error)
+{
+    const std::string option = kProgram_Folder_Option;
+    std::filesystem::path folder;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string& a = args[i];
+        if (a == option) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = option + " needs a folder";
+                args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            folder = Path_From_Utf8(args[i + 1]);
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+            continue;
+        }
+        if (a.rfind(option + "=", 0) == 0) {
+            folder = Path_From_Utf8(a.substr(option.size() + 1));
+            if (folder.empty()) error = option + " needs a folder";
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
+    return folder;
 }
 
 }  // namespace cfq

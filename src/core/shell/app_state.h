@@ -3,10 +3,12 @@
 // owned by the application for the whole run.
 #pragma once
 
+#include "core/shell/message_text.h"
 #include "core/shell/window_place.h"
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ inline constexpr const char* kSoftwareVersion = "1.005";
 inline constexpr const char* kDocumentCode = "UGQ4410";
 inline constexpr const char* kDefaultDeviceAddress = "192.168.2.205";
 inline constexpr const char* kSettingsFileName = "Orvanel.xml";
+inline constexpr const char* kFirmware_File_Name = "SimQ4410.sim";
+inline constexpr const char* kProgram_Folder_Option = "--program-folder";
 
 struct TProject_Files {
     std::filesystem::path ParGen_File;
@@ -31,7 +35,12 @@ struct TProject_Files {
 
 class TApp_State {
 public:
-    // Folders, absolute, without a trailing separator.
+    // Folders, absolute, without a trailing separator. Program_Folder holds
+    // the settings, the job file and the folders below; Install_Folder is the
+    // folder of the executable, where the updater and the firmware are also
+    // looked for (the same folder unless the program's own is not writable or
+    // another was named on the command line).
+    std::filesystem::path Install_Folder;
     std::filesystem::path Program_Folder;
     std::filesystem::path Master_Folder;
     std::filesystem::path Projects_Folder;
@@ -58,13 +67,21 @@ public:
     // Data cells of the last copied table row, shared by every table.
     std::vector<std::string> Row_Clipboard;
 
+    // Messages for the user found while starting (a damaged settings file);
+    // the main window shows them once it is on screen.
+    std::vector<TMessage_Text> Start_Notices;
+
     // Derives the folders below `program_folder` and creates the missing ones
-    // (one level each; a failed creation is ignored).
+    // (one level each; a failed creation is ignored). Install_Folder becomes
+    // `program_folder` when it is still empty. MASTER is taken from
+    // Install_Folder when only that one holds the firmware image.
     void Init_Folders(const std::filesystem::path& program_folder);
 
     bool Project_Open() const { return !Project_Folder.empty(); }
 
-    // Restores the remembered project when its folder still exists.
+    // Restores the remembered project when the new-project name rule accepts
+    // its name (no path, no "..", no separator, no leading ".") and its folder
+    // still exists.
     void Restore_Project();
 
     // Rebuilds the project file paths from Project_Folder (also when empty).
@@ -83,5 +100,23 @@ public:
 // The folder of the running executable (absolute), from argv[0] when the
 // platform offers nothing better.
 std::filesystem::path Executable_Folder(const char* argv0);
+
+// The per-user data folder: $XDG_DATA_HOME/cfq4410 (~/.local/share/cfq4410
+// when it is not set), on Windows %APPDATA%\cfq4410.
+std::filesystem::path User_Data_Folder();
+
+// True when a file can be created in the folder.
+bool Is_Writable_Folder(const std::filesystem::path& folder);
+
+// The folder the program keeps its files in: `named` when given (made
+// absolute and created when missing), else the executable's folder when a
+// file can be created there, else the per-user data folder (created).
+std::filesystem::path Choose_Program_Folder(const std::filesystem::path& executable_folder,
+                                            const std::filesystem::path& named);
+
+// Takes "--program-folder DIR" or "--program-folder=DIR" out of the
+// arguments; returns DIR (empty when the option is absent). Sets `error` when
+// the option has no value.
+std::filesystem::path Take_Program_Folder_Option(std::vector<std::string>& args, std::string& error);
 
 }  // namespace cfq

@@ -1,5 +1,6 @@
 #include "core/shell/projects.h"
 
+#include "core/language/message_numbers.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
 
@@ -37,7 +38,8 @@ bool Is_Reserved_Device_Name(const std::string& name)
 
 bool Is_Safe_Project_Name(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..") return false;
+    // A leading "." also hides the folder from the project list.
+    if (name.empty() || name.front() == '.') return false;
     for (const unsigned char c : name) {
         if (c < 32) return false;
         switch (c) {
@@ -60,13 +62,18 @@ int Create_New_Project(TApp_State& state, const std::string& name)
     if (name.empty()) return 107;
     std::error_code ec;
     if (!Is_Safe_Project_Name(name)) return 105;
+    if (!std::filesystem::is_directory(state.Projects_Folder, ec)) return msg::kProjects_Folder_Unusable;
     const auto folder = state.Projects_Folder / Path_From_Utf8(name);
     if (std::filesystem::exists(folder, ec)) return 106;
     // A name that differs only in letter case from an existing folder names the
     // same folder where the file system ignores case; refuse it everywhere.
     for (const auto& entry : List_Projects(state))
         if (Lower_Ascii(entry) == Lower_Ascii(name)) return 106;
-    if (!std::filesystem::create_directory(folder, ec) || ec) return 105;
+    if (!std::filesystem::create_directory(folder, ec) || ec) {
+        const bool folder_refused = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
+                                    ec == std::errc::operation_not_permitted;
+        return folder_refused ? msg::kProjects_Folder_Unusable : 105;
+    }
     std::filesystem::create_directories(folder / "bin", ec);
     state.Project_Name = name;
     state.Project_Folder = folder;
@@ -91,6 +98,11 @@ std::vector<std::string> List_Projects(const TApp_State& state)
 #endif
         names.push_back(name);
     }
+    // Listed in name order, letter case aside (ties in a fixed order).
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto la = Lower_Ascii(a), lb = Lower_Ascii(b);
+        return la != lb ? la < lb : a < b;
+    });
     return names;
 }
 

@@ -9,15 +9,19 @@
 namespace cfq {
 
 // Result of the new-project command: 0 when created, else the message number
-// to show (107 empty name, 106 folder exists, 105 name refused).
+// to show (107 empty name, 106 folder exists, 105 name refused,
+// msg::kProjects_Folder_Unusable when Projects_Folder is missing or refuses
+// the new folder; that message names Projects_Folder).
 int Create_New_Project(TApp_State& state, const std::string& name);
 
 // True when the name may become a folder directly below Projects_Folder:
-// no path separator, not "." or "..", not absolute, no character or name that
-// the file systems of the supported platforms reserve.
+// no path separator, no leading "." (so not "." or ".." either), not
+// absolute, no character or name that the file systems of the supported
+// platforms reserve.
 bool Is_Safe_Project_Name(const std::string& name);
 
-// Folder names of Projects_Folder (not hidden, in the file system's order).
+// Folder names of Projects_Folder (not hidden), sorted without regard to
+// letter case.
 std::vector<std::string> List_Projects(const TApp_State& state);
 
 // The current project name as listed (the part of Project_Folder after

@@ -1,5 +1,8 @@
 #include "core/shell/settings_file.h"
 
+#include "core/language/message_numbers.h"
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
 #include "core/shell/xml_file.h"
 
@@ -71,7 +74,7 @@ void Add_Window_Places(pugi::xml_node root, const TApp_State& state)
 
 }  // namespace
 
-void Read_Settings(TApp_State& state, const std::filesystem::path& file)
+bool Read_Settings(TApp_State& state, const std::filesystem::path& file)
 {
     state.Project_Name.clear();
     state.Project_Folder.clear();
@@ -82,12 +85,18 @@ void Read_Settings(TApp_State& state, const std::filesystem::path& file)
     state.Window_Places.clear();
 
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
     pugi::xml_document doc;
     try {
         Load_Xml_File(doc, file);
-    } catch (const Xml_Error&) {
-        return;  // treated like a missing file
+    } catch (const Xml_Error& e) {
+        // Read like a missing file; the user is told, and the file is kept
+        // as <name>.bak before the settings are next saved over it.
+        const std::string what = e.unreadable() ? e.parser_message()
+                                                : e.parser_message() + " (at offset " + std::to_string(e.offset()) + ")";
+        state.Start_Notices.push_back(
+            {msg::kSettings_File_Damaged, {Utf8_From_Path(file), what, Utf8_From_Path(Backup_Path(file))}});
+        return false;
     }
     const auto root = First_Node(doc);
     state.Project_Name = Item_Text(root, "lastproj", "projectname", "");
@@ -98,6 +107,7 @@ void Read_Settings(TApp_State& state, const std::filesystem::path& file)
     state.Jump_Field_Tables = Item_Flag(root, "enable_jump_field_tables");
     state.Double_Click_Auto_Size = Item_Flag(root, "Double_Click_Auto_Size");
     Read_Window_Places(root, state);
+    return true;
 }
 
 void Save_Setting(const TApp_State& state, const std::filesystem::path& file)
@@ -113,6 +123,7 @@ void Save_Setting(const TApp_State& state, const std::filesystem::path& file)
     Add_Item(internet, "enable_jump_field_tables", state.Jump_Field_Tables ? "1" : "0");
     Add_Item(internet, "Double_Click_Auto_Size", state.Double_Click_Auto_Size ? "1" : "0");
     Add_Window_Places(root, state);
+    Keep_Damaged_Xml(file);
     Save_Xml_File(doc, file);
 }
 

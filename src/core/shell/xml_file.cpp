@@ -1,5 +1,6 @@
 #include "core/shell/xml_file.h"
 
+#include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 
@@ -8,11 +9,21 @@
 namespace cfq {
 
 Xml_Error::Xml_Error(const std::filesystem::path& file, const std::string& parser_message, std::ptrdiff_t offset)
-    : std::runtime_error("The file " + Utf8_From_Path(file) + " is not valid XML: " + parser_message +
-                         " (at offset " + std::to_string(offset) + ")"),
+    : Message_Error({msg::kFile_Not_Valid_Xml, {Utf8_From_Path(file), parser_message, std::to_string(offset)}},
+                    "The file " + Utf8_From_Path(file) + " is not valid XML: " + parser_message + " (at offset " +
+                        std::to_string(offset) + ")"),
       file_(file),
       parser_message_(parser_message),
       offset_(offset)
+{
+}
+
+Xml_Error::Xml_Error(const File_Read_Error& unreadable)
+    : Message_Error(unreadable.Text(), unreadable.what()),
+      file_(unreadable.file()),
+      parser_message_(unreadable.reason()),
+      offset_(0),
+      unreadable_(true)
 {
 }
 
@@ -40,8 +51,8 @@ void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, b
     std::string bytes;
     try {
         bytes = Read_Whole_File(file);
-    } catch (const std::runtime_error&) {
-        throw Xml_Error(file, "File could not be opened", 0);
+    } catch (const File_Read_Error& e) {
+        throw Xml_Error(e);
     }
     Load_Xml_Buffer(doc, bytes, file, with_comments, keep_blank_text);
 }
@@ -69,6 +80,20 @@ std::string Xml_To_String(const pugi::xml_document& doc)
 void Save_Xml_File(const pugi::xml_document& doc, const std::filesystem::path& file)
 {
     Write_File_Atomic(file, Xml_To_String(doc));
+}
+
+bool Keep_Damaged_Xml(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return false;
+    try {
+        pugi::xml_document doc;
+        Load_Xml_File(doc, file);
+        return false;
+    } catch (const Xml_Error&) {
+        Keep_Backup(file);
+        return true;
+    }
 }
 
 }  // namespace cfq

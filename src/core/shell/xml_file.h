@@ -3,6 +3,8 @@
 // exact name, attribute presence, and saving through a temporary file.
 #pragma once
 
+#include "core/shell/message_text.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -13,18 +15,24 @@
 
 namespace cfq {
 
-// A file that is not well-formed XML (or cannot be read at all).
-class Xml_Error : public std::runtime_error {
+class File_Read_Error;
+
+// A file that is not well-formed XML, or that cannot be read at all (then
+// unreadable() is set and the text gives the system's reason, not a parser's).
+class Xml_Error : public Message_Error {
 public:
     Xml_Error(const std::filesystem::path& file, const std::string& parser_message, std::ptrdiff_t offset);
+    explicit Xml_Error(const File_Read_Error& unreadable);
     const std::filesystem::path& file() const noexcept { return file_; }
     const std::string& parser_message() const noexcept { return parser_message_; }
     std::ptrdiff_t offset() const noexcept { return offset_; }
+    bool unreadable() const noexcept { return unreadable_; }
 
 private:
     std::filesystem::path file_;
     std::string parser_message_;
     std::ptrdiff_t offset_;
+    bool unreadable_ = false;
 };
 
 // Loads a file; throws Xml_Error when it cannot be read or is not well-formed.
@@ -54,6 +62,12 @@ std::string Xml_To_String(const pugi::xml_document& doc);
 
 // Saves the document whole or not at all; throws File_Write_Error.
 void Save_Xml_File(const pugi::xml_document& doc, const std::filesystem::path& file);
+
+// When `file` exists but cannot be loaded (not well-formed, or unreadable),
+// keeps it as <name>.bak before a save replaces it; returns whether it did.
+// Throws File_Write_Error when the copy cannot be made: the file must then not
+// be replaced.
+bool Keep_Damaged_Xml(const std::filesystem::path& file);
 
 // The comment every project file carries after its root element.
 inline constexpr const char* kSoftwareVersionComment = "SW_VERSION = 1.005";

@@ -1,6 +1,7 @@
 #include "core/update/device_update.h"
 
 #include "core/language/echo_value.h"
+#include "core/language/error_message.h"
 #include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
@@ -14,6 +15,11 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
     TUpdate_Report report;
     report.job_file = Update_Job_File(state.Program_Folder);
     report.updater = Updater_Program(state.Program_Folder);
+    // A system-wide install keeps the updater beside the program.
+    std::error_code ec;
+    if (!state.Install_Folder.empty() && !std::filesystem::exists(report.updater, ec) &&
+        std::filesystem::exists(Updater_Program(state.Install_Folder), ec))
+        report.updater = Updater_Program(state.Install_Folder);
 
     std::unique_ptr<TEcho_Client> echo;
     if (Is_Strict_IPv4_Text(request.ip_address)) {
@@ -37,6 +43,15 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
     state.Last_IP_Address = request.ip_address;
     state.Update_Option_Index = request.option_index;
     state.Update_Read_Back = request.read_back;
+
+    // Banks whose write was interrupted are never handed to the updater.
+    TMessage_Text problem;
+    if (request.option_index != kUpdate_Firmware &&
+        !Check_Files_Together({state.Files.Bank1_File, state.Files.Bank2_File}, problem)) {
+        report.outcome = Update_Outcome::Job_Not_Written;
+        report.detail = Message_Text(TMessage_Catalog{}, problem);
+        return report;
+    }
 
     TUpdate_Job job;
     job.ip_address = request.ip_address;

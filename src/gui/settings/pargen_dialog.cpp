@@ -1,6 +1,9 @@
 #include "gui/settings/pargen_dialog.h"
 
+#include "core/language/error_message.h"
+#include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
 #include "gui/common/message_box.h"
 
@@ -197,8 +200,13 @@ void TFParGen::FormShow()
     try {
         settings = Read_ParGen_File(ctx_.state.Files.ParGen_File);
     } catch (const Xml_Error& e) {
-        // The fields start from the defaults; Cancel leaves the file as it is.
-        Show_Error(this, Q(e.what()));
+        // The fields start from the defaults; Cancel leaves the file as it is,
+        // OK keeps it as <name>.bak before replacing it.
+        const auto& file = ctx_.state.Files.ParGen_File;
+        const std::string what = e.unreadable() ? e.parser_message()
+                                                : e.parser_message() + " (at offset " + std::to_string(e.offset()) + ")";
+        Show_Warning(this, Q(Message_Text(ctx_.catalog, {msg::kParGen_File_Damaged,
+                                                         {Utf8_From_Path(file), what, Utf8_From_Path(Backup_Path(file))}})));
         settings = TParGen{};
     }
     Show_Settings(settings);
@@ -229,9 +237,10 @@ void TFParGen::Btn_OKClick()
 {
     if (!Controllo_Dati()) return;
     try {
+        Keep_Damaged_Xml(ctx_.state.Files.ParGen_File);
         Write_ParGen_File(ctx_.state.Files.ParGen_File, Current_Settings());
     } catch (const File_Write_Error& e) {
-        Show_Error(this, Q(e.what()));
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
         return;
     }
     accept();

@@ -2,9 +2,14 @@
 
 #include "core/language/message_catalog.h"
 #include "core/shell/app_state.h"
+#include "core/shell/paths.h"
 #include "gui/shell/main_window.h"
 
 #include <QApplication>
+
+#include <iostream>
+#include <string>
+#include <vector>
 
 namespace cfq::gui {
 
@@ -13,10 +18,22 @@ int Run_Application(int argc, char** argv)
     // No application display name: the toolkit would append it to every
     // window title, and each window's title is its own text alone.
     QApplication app(argc, argv);
+    // "--program-folder DIR" names the folder of the settings and projects;
+    // without it the program's own folder is used when it is writable, else
+    // the per-user data folder.
+    std::vector<std::string> args;
+    for (const QString& a : QCoreApplication::arguments().mid(1)) args.push_back(a.toStdString());
+    std::string error;
+    const auto named = Take_Program_Folder_Option(args, error);
+    if (!error.empty()) {
+        std::cerr << error << "\n";
+        return 2;
+    }
     TMessage_Catalog catalog;
     TApp_State state;
+    state.Install_Folder = Executable_Folder(argc > 0 ? argv[0] : nullptr);
     TGui_Context ctx{state, catalog};
-    TFOrvaneleFirmWare window(ctx, Executable_Folder(argc > 0 ? argv[0] : nullptr));
+    TFOrvaneleFirmWare window(ctx, Choose_Program_Folder(state.Install_Folder, named));
     window.show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "gui/shell/main_window.h"
 
 #include "core/language/echo_value.h"
+#include "core/language/error_message.h"
 #include "core/language/message_catalog.h"
 #include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
@@ -394,19 +395,17 @@ void TFOrvaneleFirmWare::Update_Device()
     TCompile_Result result;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        TCompile_Input input = TCompile_Input::For_Project(ctx_.state.Project_Folder);
-        input.Catalog = &ctx_.catalog;
-        result = Compile_Image(input);
+        result = Compile_Image(TCompile_Input::For_Project(ctx_.state.Project_Folder));
         QApplication::restoreOverrideCursor();
     }
     if (!result.Ok()) {
-        Show_Error(this, ctx_.Msg(msg::kCompile_Failed) + Q(Echo_Value(result.Error)));
+        Show_Error(this, ctx_.Msg(msg::kCompile_Failed) + Q(Echo_Value(result.Error_Message(ctx_.catalog))));
         return;
     }
     try {
         Write_Bank_Files(*result.Banks, ctx_.state.Files);
     } catch (const File_Write_Error& e) {
-        Show_Error(this, ctx_.Msg(msg::kBanks_Not_Written) + Q(Echo_Value(e.what())));
+        Show_Error(this, ctx_.Msg(msg::kBanks_Not_Written) + Q(Echo_Value(Error_Message(ctx_.catalog, e))));
         return;
     }
     boot_->Set_Form_Type(1);
@@ -451,6 +450,14 @@ void TFOrvaneleFirmWare::showEvent(QShowEvent* event)
     shown_once_ = true;
     // No catalog loader runs yet: loading ends as soon as the window shows.
     QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Catalog_Load_Ended);
+    QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Show_Start_Notices);
+}
+
+void TFOrvaneleFirmWare::Show_Start_Notices()
+{
+    const auto notices = std::move(ctx_.state.Start_Notices);
+    ctx_.state.Start_Notices.clear();
+    for (const auto& n : notices) Show_Warning(this, Q(Message_Text(ctx_.catalog, n)));
 }
 
 void TFOrvaneleFirmWare::Save_Settings_Reporting()

@@ -79,6 +79,9 @@ public:
     // Shows the status lines for the open project, or the "none" texts.
     void Show_Project_Status();
 
+    // Shows what start-up found wrong (a damaged settings file), once.
+    void Show_Start_Notices();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

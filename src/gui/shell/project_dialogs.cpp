@@ -1,5 +1,8 @@
 #include "gui/shell/project_dialogs.h"
 
+#include "core/language/error_message.h"
+#include "core/language/message_numbers.h"
+#include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "gui/common/message_box.h"
 
@@ -69,7 +72,8 @@ void TFNew_Project::Btn_OKClick()
 {
     const int message = Create_New_Project(ctx_.state, U8(E_Name_->text()));
     if (message != 0) {
-        Show_Error(this, ctx_.Msg(message));
+        // The folder message names the folder of the configurations.
+        Show_Error(this, Q(Message_Text(ctx_.catalog, {message, {Utf8_From_Path(ctx_.state.Projects_Folder)}})));
         return;
     }
     accept();

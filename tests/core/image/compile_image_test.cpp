@@ -412,12 +412,9 @@ TEST(CompileImage, TheTableHolds1024EnabledRulesAndRefusesOneMore)
 
     // The message comes from the catalog the caller gives (its language).
     TMessage_Catalog catalog;
-    catalog.Set_Message(msg::kCAN_Table_Full, "Tabelle voll, Zeile ");
-    catalog.Set_Message(msg::kCAN_Table_Full_Of, " in ");
-    TCompile_Input input = TCompile_Input::For_Project(project.path());
-    input.Catalog = &catalog;
-    EXPECT_EQ(Compile_Image(input).Error,
-              "Tabelle voll, Zeile 513 in " + Utf8_From_Path(project / "CAN_Send_Frames.xml"));
+    catalog.Set_Message(msg::kToo_Many_CAN_Frames, "Tabelle voll: Zeile %1 in %2, Regel %3 von %4");
+    EXPECT_EQ(Compile_Image(TCompile_Input::For_Project(project.path())).Error_Message(catalog),
+              "Tabelle voll: Zeile 513 in " + Utf8_From_Path(project / "CAN_Send_Frames.xml") + ", Regel 1025 von 1024");
 }
 
 // ---------------------------------------------------------------- devices

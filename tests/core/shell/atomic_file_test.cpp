@@ -5,7 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace cfq {
 namespace {
@@ -52,6 +60,146 @@ TEST(Atomic_File, Reading_A_Folder_Or_A_Missing_File_Names_It)
         pugi::xml_document doc;
         EXPECT_THROW(Load_Xml_File(doc, p), Xml_Error);
     }
+}
+
+}  // namespace
+}  // namespace cfq
+
+namespace cfq {
+namespace {
+
+// Injects one system error at one step of every save while it lives.
+class Fault_At {
+public:
+    Fault_At(Save_Step step, int error, std::string only_file = {})
+    {
+        previous_ = Set_Save_Fault_Hook([=](Save_Step s, const std::filesystem::path& file) {
+            if (s != step) return 0;
+            if (!only_file.empty() && file.filename().string().rfind(only_file, 0) != 0) return 0;
+            return error;
+        });
+    }
+    ~Fault_At() { Set_Save_Fault_Hook(previous_); }
+
+private:
+    Save_Fault_Hook previous_;
+};
+
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Atomic_File, A_Failure_At_Any_Step_Before_The_Rename_Is_Reported_And_Leaves_The_Old_File)
+{
+    struct Case {
+        Save_Step step;
+        int error;
+    };
+    // Sync and Close stand for a full disk or an I/O error at the last block.
+    const Case cases[] = {{Save_Step::Create, EACCES}, {Save_Step::Write, ENOSPC}, {Save_Step::Sync, EIO},
+                          {Save_Step::Close, EIO},     {Save_Step::Rename, EXDEV}};
+    for (const auto& c : cases) {
+        test::Temp_Folder dir;
+        const auto file = dir / "ParGen.xml";
+        test::Write_Text(file, "old");
+        Fault_At fault(c.step, c.error);
+        try {
+            Write_File_Atomic(file, "new");
+            ADD_FAILURE() << "no error at step " << static_cast<int>(c.step);
+        } catch (const File_Write_Error& e) {
+            EXPECT_EQ(e.file(), file);
+            EXPECT_NE(e.reason().find(std::generic_category().message(c.error)), std::string::npos) << e.reason();
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test::Read_Text(file), "old") << static_cast<int>(c.step);
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ParGen.xml"}) << static_cast<int>(c.step);
+    }
+}
+
+TEST(Atomic_File, A_Folder_That_Cannot_Be_Flushed_Is_Reported)
+{
+    test::Temp_Folder dir;
+    Fault_At fault(Save_Step::Sync_Folder, EIO);
+    EXPECT_THROW(Write_File_Atomic(dir / "Orvanel.xml", "x"), File_Write_Error);
+}
+
+TEST(Atomic_File, Temporary_Files_Left_By_Ended_Processes_Go_With_The_Next_Save)
+{
+    test::Temp_Folder dir;
+    const auto file = dir / "CAN_Rec_Frames.xml";
+    // Left by an ended process (no such process number), by an older naming,
+    // and one of a process that still runs (this one's parent), which stays.
+    const std::string live = "CAN_Rec_Frames.xml.tmp" + std::to_string(::getppid()) + "_3";
+    for (const std::string name : {"CAN_Rec_Frames.xml.tmp2147483000_0", "CAN_Rec_Frames.xml.tmp81234567",
+                                   live.c_str(), "CAN_Send_Frames.xml.tmp2147483000_0"})
+        test::Write_Text(dir / name, "left");
+    Write_File_Atomic(file, "rows");
+    EXPECT_EQ(Names(dir.path()),
+              (std::vector<std::string>{"CAN_Rec_Frames.xml", live, "CAN_Send_Frames.xml.tmp2147483000_0"}));
+}
+
+TEST(Atomic_File, A_Pipe_Or_A_Device_Is_Refused_By_Name_Without_Waiting)
+{
+    test::Temp_Folder dir;
+    const auto fifo = dir / "ParGen.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& p : {fifo, std::filesystem::path("/dev/null")}) {
+        try {
+            Read_Whole_File(p);
+            ADD_FAILURE() << "read " << p;
+        } catch (const File_Read_Error& e) {
+            EXPECT_TRUE(e.not_regular());
+            EXPECT_NE(std::string(e.what()).find(p.string()), std::string::npos) << e.what();
+        }
+    }
+    pugi::xml_document doc;
+    try {
+        Load_Xml_File(doc, fifo);
+        ADD_FAILURE() << "loaded a pipe";
+    } catch (const Xml_Error& e) {
+        EXPECT_TRUE(e.unreadable());
+        EXPECT_EQ(std::string(e.what()).find("not valid XML"), std::string::npos) << e.what();
+    }
+}
+
+#if defined(__linux__)
+TEST(Atomic_File, A_File_That_Cannot_Be_Read_Gives_The_Systems_Reason_Not_An_XML_Error)
+{
+    // Reading this process's memory at offset 0 fails with an I/O error.
+    const std::filesystem::path file = "/proc/self/mem";
+    pugi::xml_document doc;
+    try {
+        Load_Xml_File(doc, file);
+        FAIL() << "read " << file;
+    } catch (const Xml_Error& e) {
+        EXPECT_TRUE(e.unreadable());
+        EXPECT_EQ(e.parser_message(), std::generic_category().message(EIO));
+        EXPECT_EQ(std::string(e.what()), "The file /proc/self/mem could not be read: " + e.parser_message());
+    }
+}
+#endif
+
+TEST(Atomic_File, Keep_Damaged_Xml_Copies_Only_A_File_That_Does_Not_Load)
+{
+    test::Temp_Folder dir;
+    const auto file = dir / "Orvanel.xml";
+    EXPECT_FALSE(Keep_Damaged_Xml(file));  // no file: nothing to keep
+    test::Write_Text(file, "<Conf_Settings/>");
+    EXPECT_FALSE(Keep_Damaged_Xml(file));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Orvanel.xml.bak"));
+    test::Write_Text(file, "<Conf_Settings>");
+    EXPECT_TRUE(Keep_Damaged_Xml(file));
+    EXPECT_EQ(test::Read_Text(dir / "Orvanel.xml.bak"), "<Conf_Settings>");
+}
+
+TEST(Message_Text, Places_Are_Filled_In_Order_And_Percent_Signs_Kept)
+{
+    EXPECT_EQ(Fill_Message("%2 before %1, 100%% and %3", {"a", "b"}), "b before a, 100% and ");
+    EXPECT_EQ(Fill_Message("50% off", {}), "50% off");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/shell/projects.h"
 
+#include "core/language/message_numbers.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ TEST_F(Projects, Refusals_Create_Nothing)
         {"", 107},         {"Existing", 106},   {"EXISTING", 106},  {"../escape", 105}, {"..", 105},
         {".", 105},        {"a/b", 105},        {"a\\b", 105},      {"/tmp/abs", 105},  {"con", 105},
         {"LPT1.txt", 105}, {"name.", 105},      {"what?", 105},     {"tab\there", 105},
+        {".hidden", 105},  // a leading "." would never be listed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,6 +50,22 @@ TEST_F(Projects, Refusals_Create_Nothing)
     int folders = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "PROJECTS")) ++folders;
     EXPECT_EQ(folders, 1);
+}
+
+TEST_F(Projects, A_Missing_Projects_Folder_Is_Named_Instead_Of_Refusing_The_Name)
+{
+    std::filesystem::remove(dir / "PROJECTS");
+    EXPECT_EQ(Create_New_Project(state, "Line 4"), msg::kProjects_Folder_Unusable);
+    EXPECT_EQ(Create_New_Project(state, "bad/name"), 105);  // the name's own fault comes first
+    EXPECT_FALSE(std::filesystem::exists(dir / "PROJECTS"));
+    EXPECT_FALSE(state.Project_Open());
+}
+
+TEST_F(Projects, The_List_Is_Sorted_Without_Regard_To_Letter_Case)
+{
+    for (const char* name : {"beta", "Gamma", "alpha", "Delta", "ALPHA2"})
+        std::filesystem::create_directory(dir / "PROJECTS" / name);
+    EXPECT_EQ(List_Projects(state), (std::vector<std::string>{"alpha", "ALPHA2", "beta", "Delta", "Gamma"}));
 }
 
 TEST_F(Projects, Names_Are_Used_As_Typed)

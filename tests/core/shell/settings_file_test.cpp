@@ -1,12 +1,15 @@
 #include "core/shell/settings_file.h"
 
+#include "core/language/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/xml_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace cfq {
@@ -155,6 +158,106 @@ TEST(App_State, Restores_The_Project_Only_When_Its_Folder_Exists)
     EXPECT_EQ(s.Files.CAN_Rec_File, dir / "PROJECTS" / "Kept" / "CAN_Rec_Frames.xml");
     EXPECT_EQ(s.Files.CAN_Send_File, dir / "PROJECTS" / "Kept" / "CAN_Send_Frames.xml");
     EXPECT_EQ(s.Files.Bank1_File, dir / "PROJECTS" / "Kept" / "bin" / "bank1.bin");
+}
+
+TEST(App_State, A_Remembered_Name_That_Leaves_PROJECTS_Restores_No_Project)
+{
+    Temp_Folder dir;
+    TApp_State s;
+    s.Init_Folders(dir.path());
+    // Every one of these names an existing folder.
+    std::filesystem::create_directories(dir / "outside");
+    std::filesystem::create_directories(dir / "PROJECTS" / "Line" / "sub");
+    std::filesystem::create_directories(dir / "PROJECTS" / ".hidden");
+    for (const std::string& name : {std::string("../outside"), (dir / "outside").string(), std::string("Line/sub"),
+                                   std::string(".hidden"), std::string(".."), std::string(".")}) {
+        SCOPED_TRACE(name);
+        Write_Text(dir / "Orvanel.xml",
+                   "<Conf_Settings><lastproj><projectname>" + name + "</projectname></lastproj></Conf_Settings>");
+        ASSERT_TRUE(Read_Settings(s, dir / "Orvanel.xml"));
+        s.Restore_Project();
+        EXPECT_FALSE(s.Project_Open());
+        EXPECT_EQ(s.Project_Name, name);  // kept as it stands, but opens nothing
+    }
+    Write_Text(dir / "Orvanel.xml", "<Conf_Settings><lastproj><projectname>Line</projectname></lastproj></Conf_Settings>");
+    Read_Settings(s, dir / "Orvanel.xml");
+    s.Restore_Project();
+    EXPECT_EQ(s.Project_Folder, dir / "PROJECTS" / "Line");
+}
+
+TEST(Settings_File, A_Damaged_File_Is_Reported_And_Kept_As_Bak_Before_It_Is_Replaced)
+{
+    Temp_Folder dir;
+    const auto file = dir / "Orvanel.xml";
+    const std::string damaged = "<Conf_Settings><lastlang><language>Deutsch</language></lastlang>";
+    Write_Text(file, damaged);
+    TApp_State s;
+    EXPECT_FALSE(Read_Settings(s, file));
+    Expect_Defaults(s);
+    ASSERT_EQ(s.Start_Notices.size(), 1u);
+    EXPECT_EQ(s.Start_Notices[0].Number, msg::kSettings_File_Damaged);
+    ASSERT_EQ(s.Start_Notices[0].Args.size(), 3u);
+    EXPECT_EQ(s.Start_Notices[0].Args[0], file.string());
+    EXPECT_EQ(s.Start_Notices[0].Args[2], (dir / "Orvanel.xml.bak").string());
+
+    s.Language_Name = "Italiano";
+    Save_Setting(s, file);
+    EXPECT_EQ(test::Read_Text(dir / "Orvanel.xml.bak"), damaged);
+    TApp_State back;
+    EXPECT_TRUE(Read_Settings(back, file));
+    EXPECT_EQ(back.Language_Name, "Italiano");
+    EXPECT_TRUE(back.Start_Notices.empty());
+
+    // The next save replaces a good file: the kept copy stays the damaged one.
+    Save_Setting(back, file);
+    EXPECT_EQ(test::Read_Text(dir / "Orvanel.xml.bak"), damaged);
+}
+
+TEST(Program_Folder, Named_Else_Own_When_Writable_Else_Per_User)
+{
+    Temp_Folder dir;
+    const auto own = dir / "bin";
+    std::filesystem::create_directory(own);
+    EXPECT_EQ(Choose_Program_Folder(own, dir / "named" / ""), dir / "named");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "named"));
+    EXPECT_EQ(Choose_Program_Folder(own, {}), own);
+
+    // A folder where nothing can be created (here: one that is not there).
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    EXPECT_EQ(Choose_Program_Folder(dir / "installed" / "bin", {}), dir / "data" / "cfq4410");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data" / "cfq4410"));
+    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(Program_Folder, The_Option_Is_Taken_Out_Of_The_Arguments)
+{
+    std::string error;
+    std::vector<std::string> args = {"--program-folder", "/x/y", "compile", "P", "--program-folder=/z"};
+    EXPECT_EQ(Take_Program_Folder_Option(args, error), std::filesystem::path("/z"));
+    EXPECT_EQ(args, (std::vector<std::string>{"compile", "P"}));
+    EXPECT_TRUE(error.empty());
+    args = {"inspect", "--program-folder"};
+    Take_Program_Folder_Option(args, error);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(args, std::vector<std::string>{"inspect"});
+}
+
+TEST(App_State, The_Firmware_Of_The_Install_Is_Used_When_The_Program_Folder_Has_None)
+{
+    Temp_Folder dir;
+    std::filesystem::create_directories(dir / "install" / "MASTER");
+    Write_Text(dir / "install" / "MASTER" / "SimQ4410.sim", "fw");
+    TApp_State s;
+    s.Install_Folder = dir / "install";
+    std::filesystem::create_directory(dir / "data");
+    s.Init_Folders(dir / "data");
+    EXPECT_EQ(s.Master_Folder, dir / "install" / "MASTER");
+    Write_Text(dir / "data" / "MASTER" / "SimQ4410.sim", "own fw");
+    s.Init_Folders(dir / "data");
+    EXPECT_EQ(s.Master_Folder, dir / "data" / "MASTER");
 }
 
 }  // namespace

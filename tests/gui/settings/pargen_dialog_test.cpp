@@ -254,5 +254,26 @@ TEST_F(ParGen_Dialog, MalformedFileIsReportedAndTheFieldsStartFromTheDefaults)
     EXPECT_EQ(test::Read_Text(state.Files.ParGen_File), "<Par_Gen><PROFINET_Master_IP1>1</Par_Gen>");
 }
 
+TEST_F(ParGen_Dialog, A_Damaged_File_Is_Kept_As_Bak_When_OK_Replaces_It)
+{
+    const std::string damaged = "<Par_Gen><PROFINET_Master_IP1>1</Par_Gen>";
+    Write_Text(state.Files.ParGen_File, damaged);
+    Open();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Warning);
+    auto bak = state.Files.ParGen_File;
+    bak += ".bak";
+    EXPECT_TRUE(sink.messages[0].text.contains(QString::fromStdString(bak.string()))) << sink.messages[0].text.toStdString();
+    Click_OK();
+    EXPECT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(test::Read_Text(bak), damaged);
+    EXPECT_EQ(Read_ParGen_File(state.Files.ParGen_File).Address[0], "192");
+
+    // The file now reads: a second OK keeps the damaged copy as it was.
+    Open();
+    Click_OK();
+    EXPECT_EQ(test::Read_Text(bak), damaged);
+}
+
 }  // namespace
 }  // namespace cfq::gui

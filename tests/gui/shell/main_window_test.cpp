@@ -309,6 +309,23 @@ TEST_F(Main_Window_Test, A_Settings_File_That_Cannot_Be_Written_Is_Reported_And_
     EXPECT_TRUE(sink.messages[0].text.contains("Orvanel.xml"));
 }
 
+TEST_F(Main_Window_Test, A_Damaged_Settings_File_Is_Reported_At_Start_And_Kept_As_Bak)
+{
+    const std::string damaged = "<Conf_Settings><lastlang><language>Deutsch";
+    test::Write_Text(dir / "Orvanel.xml", damaged);
+    auto w = Start();
+    EXPECT_TRUE(sink.messages.empty()) << "told only once the window is on screen";
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Warning);
+    EXPECT_TRUE(sink.messages[0].text.contains(QString::fromStdString((dir / "Orvanel.xml.bak").string())))
+        << sink.messages[0].text.toStdString();
+    w->close();
+    EXPECT_EQ(test::Read_Text(dir / "Orvanel.xml.bak"), damaged);
+    EXPECT_EQ(sink.messages.size(), 1u);
+}
+
 TEST_F(Main_Window_Test, Version_Timer_Runs_With_Both_Switches_And_Shows_The_Link)
 {
     test::Write_Text(dir / "Orvanel.xml",

@@ -1,0 +1,12 @@
+#include "core/image/compile_error.h"
+
+#include "core/language/message_catalog.h"
+
+namespace cfq {
+
+Compile_Error::Compile_Error(int number, std::vector<std::string> args)
+    : Message_Error({number, args}, Fill_Message(Builtin_English_Text(number), args))
+{
+}
+
+}  // namespace cfq

@@ -1,0 +1,35 @@
+#include "core/shell/message_text.h"
+
+namespace cfq {
+
+std::string Fill_Message(std::string_view pattern, const std::vector<std::string>& args)
+{
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size()) {
+            const char next = pattern[i + 1];
+            if (next == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (next >= '1' && next <= '9') {
+                const auto k = static_cast<std::size_t>(next - '1');
+                if (k < args.size()) out += args[k];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+Message_Error::Message_Error(TMessage_Text text, const std::string& english)
+    : std::runtime_error(english), text_(std::move(text))
+{
+}
+
+}  // namespace cfq

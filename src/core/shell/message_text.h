@@ -1,0 +1,34 @@
+// A catalog message with its values: the number of a catalog text holding
+// the places %1 to %9, and the values that fill them. Failures that reach the
+// user carry one, so that the text is shown in the user's language.
+#pragma once
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cfq {
+
+struct TMessage_Text {
+    int Number = 0;
+    std::vector<std::string> Args;
+};
+
+// Replaces %1 to %9 in `pattern` by the values (a place without a value
+// becomes empty); "%%" stands for one "%".
+std::string Fill_Message(std::string_view pattern, const std::vector<std::string>& args);
+
+// A failure that the user sees as a catalog message. what() gives the English
+// form, for callers that have no catalog at hand.
+class Message_Error : public std::runtime_error {
+public:
+    Message_Error(TMessage_Text text, const std::string& english);
+    const TMessage_Text& Text() const noexcept { return text_; }
+
+private:
+    TMessage_Text text_;
+};
+
+}  // namespace cfq
