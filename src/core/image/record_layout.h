@@ -45,23 +45,11 @@ struct TRecord_Layout;
 
 // ---- stored values -------------------------------------------------------------
 
+// A number takes its own size; an array its elements one after the other.
 template <class Value>
-struct TStored;
-template <>
-struct TStored<std::uint8_t> {
-    static constexpr std::size_t kSize = 1;
-};
-template <>
-struct TStored<std::uint16_t> {
-    static constexpr std::size_t kSize = 2;
-};
-template <>
-struct TStored<std::uint32_t> {
-    static constexpr std::size_t kSize = 4;
-};
-template <>
-struct TStored<std::int32_t> {
-    static constexpr std::size_t kSize = 4;
+struct TStored {
+    static_assert(std::is_integral_v<Value>, "a bank field is a number or an array of numbers");
+    static constexpr std::size_t kSize = sizeof(Value);
 };
 template <class Element, std::size_t N>
 struct TStored<std::array<Element, N>> {
