@@ -6,6 +6,7 @@
 #include "core/language/error_message.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/text_encoding.h"
 #include "core/shell/xml_file.h"
 
 #include <cstdio>
@@ -21,16 +22,25 @@ namespace {
 
 using namespace cfq::gsdml;
 
-// A JSON string literal: quotes, backslash and control characters escaped;
-// all other bytes (UTF-8) pass unchanged.
+// A JSON string literal in UTF-8: quotes and backslash escaped, every
+// control character (C0, DEL and C1) and the two line separators that
+// script parsers trip over written as \u escapes, and any byte that is not
+// part of a well-formed UTF-8 sequence written as U+FFFD, so the output is
+// valid JSON whatever the text holds.
 std::string Json_String(std::string_view text)
 {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (ch) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8_Sequence(text, i, cp);
+        if (n == 0) {
+            Append_Utf8(out, kReplacement_Character);
+            ++i;
+            continue;
+        }
+        switch (cp) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
@@ -39,14 +49,15 @@ std::string Json_String(std::string_view text)
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
         default:
-            if (c < 0x20) {
+            if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
                 out += buf;
             } else {
-                out += ch;
+                out.append(text, i, n);
             }
         }
+        i += n;
     }
     out += '"';
     return out;

@@ -5,6 +5,7 @@
 
 #include "core/image/bank_decode.h"
 #include "core/image/settings_block.h"
+#include "core/image/text_field.h"
 #include "core/language/error_message.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
@@ -44,8 +45,8 @@ std::string Dotted(const std::array<std::uint8_t, 4>& o)
 }
 
 // Text fields hold one byte per character.
-QString Field_Text(const std::string& bytes) { return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())); }
-std::string Field_Text_Utf8(const std::string& bytes) { return Field_Text(bytes).toStdString(); }
+std::string Field_Text_Utf8(const std::string& bytes) { return Text_Field_Utf8(bytes); }
+QString Field_Text(const std::string& bytes) { return QString::fromStdString(Field_Text_Utf8(bytes)); }
 
 std::string Name_Bytes(const std::array<std::uint8_t, kDevice_Name_Size>& field)
 {

@@ -1,5 +1,6 @@
 // The gsdml command, run as a script would: its output and exit status for a
 // good file, a rejected file, a file that is not XML and a missing file.
+#include "core/shell/text_encoding.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,32 @@ TEST(CliGsdml, JsonListsIdentityAccessPointsModulesAndSubmodules)
         R"({"id":"P9","kind":"port","submodule_ident":32769,"api":0,"input_len":0,"output_len":0}]})"
         "\n";
     EXPECT_EQ(r.out, expected);
+}
+
+// A description in a code page other than Latin-1, with control characters
+// in its texts: the JSON is UTF-8 throughout and every control character is
+// escaped, so any JSON reader takes it.
+TEST(CliGsdml, JsonIsValidForEveryEncodingAndControlCharacter)
+{
+    Temp_Folder dir;
+    std::string doc = kDevice;
+    doc.replace(doc.find("iso-8859-1"), 10, "ISO-8859-15");
+    doc.replace(doc.find("M\xFCller &amp; Co"), 15, "5 \xA4 \xBC &#1;&#x7F;&#x85;&#x2028;&#xA;");
+    Write_Text(dir / "device.xml", doc);
+    const auto r = Run_Gsdml(dir, "--json \"" + (dir / "device.xml").string() + "\"");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("vendor_name":"5 )"
+                         "\xE2\x82\xAC \xC5\x92"
+                         R"( \u0001\u007f\u0085\u2028\n",)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(Is_Valid_Utf8(r.out));
+    // Nothing below U+0020 but the line end after the document.
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find_first_of(std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+                                              "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F",
+                                              33)),
+              r.out.size() - 1);
 }
 
 TEST(CliGsdml, TextFormShowsTheSameFacts)

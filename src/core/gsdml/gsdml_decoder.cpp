@@ -6,12 +6,13 @@
 #include "core/gsdml/gsdml_reader_toolkit.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/text_encoding.h"
 #include "core/shell/xml_file.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <system_error>
 
 namespace cfq::gsdml {
@@ -98,18 +99,6 @@ bool TProfileBody::Read_ProfileBody(const pugi::xml_node& node, TReader& r)
 
 namespace {
 
-bool Equal_Ignoring_Case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // The encoding named in the XML declaration of an 8-bit file; empty when
 // there is no declaration or it names none.
 std::string_view Declared_Encoding(std::string_view bytes)
@@ -127,74 +116,93 @@ std::string_view Declared_Encoding(std::string_view bytes)
     return decl.substr(pos + 1, close - pos - 1);
 }
 
-// Code points of windows-1252 bytes 0x80..0x9F; the five unassigned bytes
-// keep their own value.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+enum class Byte_Form { Eight_Bit, Utf16_LE, Utf16_BE, Utf32_LE, Utf32_BE };
+
+struct Detected_Form {
+    Byte_Form form = Byte_Form::Eight_Bit;
+    std::size_t mark = 0;  // bytes of the byte order mark
 };
 
-// Position of the first byte of 0x80 or more, or the size when there is none.
-std::size_t First_High_Byte(std::string_view bytes, std::size_t from = 0)
+// UTF-16 and UTF-32 are told by their byte order mark or, without one, by
+// the NUL bytes around the "<" that every document starts with. Everything
+// else is 8-bit text (UTF-8 or a single-byte code page).
+Detected_Form Detect_Byte_Form(std::string_view b)
 {
-    std::size_t i = from;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080ull) break;
-    }
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80) return i;
-    return bytes.size();
+    const auto at = [&](std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0x100u; };
+    const unsigned d0 = at(0), d1 = at(1), d2 = at(2), d3 = at(3);
+    if (d0 == 0x00 && d1 == 0x00 && d2 == 0xFE && d3 == 0xFF) return {Byte_Form::Utf32_BE, 4};
+    if (d0 == 0xFF && d1 == 0xFE && d2 == 0x00 && d3 == 0x00) return {Byte_Form::Utf32_LE, 4};
+    if (d0 == 0xFE && d1 == 0xFF) return {Byte_Form::Utf16_BE, 2};
+    if (d0 == 0xFF && d1 == 0xFE) return {Byte_Form::Utf16_LE, 2};
+    if (d0 == 0x00 && d1 == 0x00 && d2 == 0x00 && d3 == '<') return {Byte_Form::Utf32_BE, 0};
+    if (d0 == '<' && d1 == 0x00 && d2 == 0x00 && d3 == 0x00) return {Byte_Form::Utf32_LE, 0};
+    if (d0 == 0x00 && d1 == '<') return {Byte_Form::Utf16_BE, 0};
+    if (d0 == '<' && d1 == 0x00) return {Byte_Form::Utf16_LE, 0};
+    return {};
 }
 
-// Converts an 8-bit text to UTF-8 with `code_point` giving the code point of
-// each byte of 0x80 or more. Runs of ASCII are copied as they are; a text
-// without any other byte is left untouched.
-template <class Code_Point>
-void Single_Byte_To_Utf8(std::string& bytes, Code_Point code_point)
+// Turns the bytes of a description file into UTF-8 in place:
+// - UTF-16 and UTF-32 are converted;
+// - 8-bit text declared in a single-byte code page (ISO-8859-1, -15,
+//   windows-1252, ... in any of their spellings) is converted from it, which
+//   costs nothing for a file of plain ASCII;
+// - any other 8-bit text (declared UTF-8 or US-ASCII, or undeclared) stays as
+//   it is when it is valid UTF-8, the usual case, without a copy; a byte that
+//   is not part of a well-formed UTF-8 sequence is read as windows-1252.
+void To_Utf8(std::string& bytes)
 {
-    std::size_t high = First_High_Byte(bytes);
-    if (high == bytes.size()) return;
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    std::size_t done = 0;
-    while (high < bytes.size()) {
-        out.append(bytes, done, high - done);
-        const char32_t cp = code_point(static_cast<unsigned char>(bytes[high]));
-        if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    const auto [form, mark] = Detect_Byte_Form(bytes);
+    const std::string_view text = std::string_view(bytes).substr(mark);
+    switch (form) {
+    case Byte_Form::Utf16_LE: bytes = Utf16_To_Utf8(text, false); return;
+    case Byte_Form::Utf16_BE: bytes = Utf16_To_Utf8(text, true); return;
+    case Byte_Form::Utf32_LE: bytes = Utf32_To_Utf8(text, false); return;
+    case Byte_Form::Utf32_BE: bytes = Utf32_To_Utf8(text, true); return;
+    case Byte_Form::Eight_Bit: break;
+    }
+    if (const auto page = Code_Page_Named(Declared_Encoding(bytes))) {
+        Single_Byte_To_Utf8_In_Place(bytes, *page);
+    } else if (!Is_Valid_Utf8(bytes)) {
+        bytes = Utf8_Or_Windows1252(bytes);
+    }
+}
+
+// The parser writes a numeric character reference as UTF-8 whatever its
+// number, so "&#xD800;" would put an encoded surrogate into the model. Each
+// reference to a surrogate or beyond U+10FFFF is rewritten in place to one of
+// U+FFFD (such a reference has at least eight characters, as "&#xFFFD;").
+void Replace_Invalid_Character_References(std::string& bytes)
+{
+    for (std::size_t at = bytes.find("&#"); at != std::string::npos; at = bytes.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < bytes.size() && bytes[i] == 'x';
+        if (hex) ++i;
+        const std::size_t digits = i;
+        std::uint64_t value = 0;
+        for (; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (d < 0) break;
+            value = std::min<std::uint64_t>(value * (hex ? 16 : 10) + static_cast<unsigned>(d), 0x110000);
         }
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-        done = high + 1;
-        high = First_High_Byte(bytes, done);
+        if (i == digits || i >= bytes.size() || bytes[i] != ';') continue;
+        if (value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) continue;
+        const std::size_t length = i + 1 - at;  // at least 8
+        std::string replacement = "&#x" + std::string(length - 8, '0') + "FFFD;";
+        bytes.replace(at, length, replacement);
     }
-    out.append(bytes, done, std::string::npos);
-    bytes = std::move(out);
 }
 
-// Parses the bytes in place (they must outlive the document). UTF-8, UTF-16
-// and UTF-32 (with or without a byte order mark) are handled by the parser;
-// ISO-8859-1 and windows-1252 (which the parser would take for UTF-8) are
-// converted to UTF-8 first, which costs nothing for a file of plain ASCII.
+// Parses the bytes in place (they must outlive the document) as UTF-8 after
+// turning them into it.
 void Parse(pugi::xml_document& doc, std::string& bytes, const std::filesystem::path& source)
 {
-    pugi::xml_encoding encoding = pugi::encoding_auto;
-    const auto declared = Declared_Encoding(bytes);
-    if (Equal_Ignoring_Case(declared, "windows-1252") || Equal_Ignoring_Case(declared, "cp1252")) {
-        Single_Byte_To_Utf8(bytes, [](unsigned char b) -> char32_t {
-            return b < 0xA0 ? kWindows1252High[b - 0x80] : b;
-        });
-        encoding = pugi::encoding_utf8;
-    } else if (Equal_Ignoring_Case(declared, "iso-8859-1") || Equal_Ignoring_Case(declared, "latin1")) {
-        Single_Byte_To_Utf8(bytes, [](unsigned char b) -> char32_t { return b; });
-        encoding = pugi::encoding_utf8;
-    }
-    const auto result = doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default, encoding);
+    To_Utf8(bytes);
+    Replace_Invalid_Character_References(bytes);
+    const auto result = doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result) throw Xml_Error(source, result.description(), result.offset);
     const auto root = doc.document_element();
     if (!root) throw Xml_Error(source, "No document element found", 0);

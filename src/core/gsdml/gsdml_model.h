@@ -115,8 +115,10 @@ public:
     TProfileBody ProfileBody;
     std::vector<TInteger> ArrValueList;  // result of the last GetValuesFromValueList
 
-    // Reads the file GSDML_Path + GSDML_FileName (UTF-8 texts, plain
-    // concatenation). True when the whole required skeleton was read; false
+    // Reads the file GSDML_Path + GSDML_FileName (plain concatenation of the
+    // two UTF-8 texts). Whatever the file's encoding (UTF-8, UTF-16, UTF-32,
+    // a Latin ISO-8859 code page or windows-1250/1252), every text of the
+    // model is valid UTF-8. True when the whole required skeleton was read; false
     // when the file does not exist or a required part failed (see
     // Decode_Failure). A file that is not well-formed XML, or whose root is
     // not "ISO15745Profile", throws cfq::Xml_Error naming the file.

@@ -63,21 +63,13 @@ public:
         TDevice_Section s;
         s.Base = kDevice_Section_Address;
         Need(s.Base, kSection_Header_Size + kMax_Devices * kRule_Size, "section header and rules");
-        for (std::size_t i = 0; i < s.Header.size(); ++i) s.Header[i] = bank_.u32le(Offset(s.Base) + 4 * i);
+        Get_Value(bank_, Offset(s.Base), s.Header);
         Expect(s.Header[Rule_Table], s.Base + kSection_Header_Size, "rule table address");
 
         std::uint64_t a = s.Base + kSection_Header_Size + kMax_Devices * kRule_Size;
         for (std::size_t i = 0; i < kMax_Devices; ++i) {
             auto& rule = s.Rules[i];
-            const std::size_t at = Offset(s.Header[Rule_Table]) + i * kRule_Size;
-            rule.IP_Address = {bank_.u8(at), bank_.u8(at + 1), bank_.u8(at + 2), bank_.u8(at + 3)};
-            rule.Pos_Add_In = bank_.u32le(at + 4);
-            rule.Pos_Add_Out = bank_.u32le(at + 8);
-            for (std::size_t k = 0; k < kDevice_Name_Size; ++k) rule.PROFINET_Device_Name[k] = bank_.u8(at + 12 + k);
-            rule.PROFINET_Len_In = bank_.u16le(at + 44);
-            rule.PROFINET_Len_Out = bank_.u16le(at + 46);
-            rule.Time_Poll = bank_.u32le(at + 48);
-            rule.Options = bank_.u32le(at + 52);
+            rule = Get_Record<TPROFINET_Master_Rule>(bank_, Offset(s.Header[Rule_Table]) + i * kRule_Size);
             const std::string what = "device " + std::to_string(i);
             Expect(rule.Pos_Add_In, a, what + " input position list address");
             rule.Pos_In_Arr = Position_List(a, what + " input position list");
@@ -117,11 +109,10 @@ private:
             const std::size_t at = Offset(a);
             a += kPosition_Entry_Size;
             bool terminator = true;
-            for (std::size_t k = 0; k < kPosition_Entry_Size; ++k) terminator = terminator && bank_.u8(at + k) == 0xFF;
+            for (std::size_t k = 0; k < kPosition_Entry_Size; ++k)
+                terminator = terminator && bank_.u8(at + k) == kPosition_List_End_Byte;
             if (terminator) return list;
-            list.push_back({static_cast<std::int32_t>(bank_.u32le(at)), static_cast<std::int32_t>(bank_.u32le(at + 4)),
-                            static_cast<std::int32_t>(bank_.u32le(at + 8)),
-                            static_cast<std::int32_t>(bank_.u32le(at + 12))});
+            list.push_back(Get_Record<TPosition_Rule>(bank_, at));
         }
     }
 
@@ -130,30 +121,32 @@ private:
                       std::uint64_t& a, const std::string& what) const
     {
         Expect(table_address, a, what + " address");
-        Need(a, 4 * kMax_Devices, what);
-        for (std::size_t d = 0; d < kMax_Devices; ++d) lists[d].Address = bank_.u32le(Offset(a) + 4 * d);
-        a += 4 * kMax_Devices;
+        Need(a, kRecord_Table_Size, what);
+        for (std::size_t d = 0; d < kMax_Devices; ++d)
+            Get_Value(bank_, Offset(a) + kRecord_Address_Size * d, lists[d].Address);
+        a += kRecord_Table_Size;
         for (std::size_t d = 0; d < kMax_Devices; ++d) {
             auto& list = lists[d];
             const std::string list_what = what + " record list of device " + std::to_string(d);
             Expect(list.Address, a, list_what + " address");
             std::vector<std::uint32_t> addresses;
             for (;;) {
-                Need(a, 4, list_what);
-                const std::uint32_t r = bank_.u32le(Offset(a));
-                a += 4;
+                Need(a, kRecord_Address_Size, list_what);
+                std::uint32_t r = 0;
+                Get_Value(bank_, Offset(a), r);
+                a += kRecord_Address_Size;
                 if (r == 0) break;
                 addresses.push_back(r);
             }
             for (const std::uint32_t r : addresses) {
                 Expect(r, a, list_what + " record address");
-                Need(a, Record::kHeader_Size, list_what);
-                Record record = Record::Get_Header(bank_, Offset(a));
+                Need(a, kRecord_Size<Record>, list_what);
+                Record record = Get_Record<Record>(bank_, Offset(a));
                 record.Address = r;
-                Need(a + Record::kHeader_Size, record.Data_Size(), list_what);
-                const auto* data = bank_.bytes().data() + Offset(a) + Record::kHeader_Size;
+                Need(a + kRecord_Size<Record>, record.Data_Size(), list_what);
+                const auto* data = bank_.bytes().data() + Offset(a) + kRecord_Size<Record>;
                 record.Data.assign(data, data + record.Data_Size());
-                a += Record::kHeader_Size + record.Data_Size();
+                a += kRecord_Size<Record> + record.Data_Size();
                 list.Records.push_back(std::move(record));
             }
         }

@@ -64,32 +64,14 @@ std::size_t Put_CAN_Table(const TCAN_Table& table, Byte_Buffer& bank, std::size_
     const std::size_t end = at + kCAN_Table_Entries * kCAN_Entry_Size;
     if (bank.size() < end) bank.resize(end);
     for (std::size_t i = 0; i < kCAN_Table_Entries; ++i) {
-        const TCAN_Frame_Entry e = i < table.size() ? table[i] : TCAN_Frame_Entry{};
-        const std::size_t p = at + i * kCAN_Entry_Size;
-        bank.put_u32le(p + 0x00, e.CobID);
-        bank.put_u32le(p + 0x04, e.Time);
-        bank.put_u32le(p + 0x08, e.TimeOut);
-        bank.put_u8(p + 0x0C, e.Reserved_0C);
-        bank.put_u8(p + 0x0D, e.Direction);
-        bank.put_u8(p + 0x0E, e.Dim);
-        bank.put_u8(p + 0x0F, e.Reserved_0F);
-        for (std::size_t n = 0; n < e.Position.size(); ++n) bank.put_u16le(p + 0x10 + 2 * n, e.Position[n]);
+        Put_Record(bank, at + i * kCAN_Entry_Size, i < table.size() ? table[i] : TCAN_Frame_Entry{});
     }
     return end;
 }
 
 TCAN_Frame_Entry Get_CAN_Entry(const Byte_Buffer& bank, std::size_t at)
 {
-    TCAN_Frame_Entry e;
-    e.CobID = bank.u32le(at + 0x00);
-    e.Time = bank.u32le(at + 0x04);
-    e.TimeOut = bank.u32le(at + 0x08);
-    e.Reserved_0C = bank.u8(at + 0x0C);
-    e.Direction = bank.u8(at + 0x0D);
-    e.Dim = bank.u8(at + 0x0E);
-    e.Reserved_0F = bank.u8(at + 0x0F);
-    for (std::size_t n = 0; n < e.Position.size(); ++n) e.Position[n] = bank.u16le(at + 0x10 + 2 * n);
-    return e;
+    return Get_Record<TCAN_Frame_Entry>(bank, at);
 }
 
 }  // namespace cfq

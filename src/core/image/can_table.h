@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/can/can_frame_file.h"
+#include "core/image/record_layout.h"
 #include "core/shell/byte_buffer.h"
 
 #include <array>
@@ -40,6 +41,18 @@ struct TCAN_Frame_Entry {
 
     bool operator==(const TCAN_Frame_Entry&) const = default;
 };
+
+// Entry, 32 bytes.
+template <>
+struct TRecord_Layout<TCAN_Frame_Entry> {
+    static constexpr std::size_t kSize = kCAN_Entry_Size;
+    static constexpr auto kFields =
+        std::tuple{Field(0x00, &TCAN_Frame_Entry::CobID),       Field(0x04, &TCAN_Frame_Entry::Time),
+                   Field(0x08, &TCAN_Frame_Entry::TimeOut),     Field(0x0C, &TCAN_Frame_Entry::Reserved_0C),
+                   Field(0x0D, &TCAN_Frame_Entry::Direction),   Field(0x0E, &TCAN_Frame_Entry::Dim),
+                   Field(0x0F, &TCAN_Frame_Entry::Reserved_0F), Field(0x10, &TCAN_Frame_Entry::Position)};
+};
+static_assert(Fields_Fill_Record<TCAN_Frame_Entry>());
 
 using TCAN_Table = std::vector<TCAN_Frame_Entry>;
 

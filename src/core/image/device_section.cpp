@@ -13,56 +13,6 @@
 
 namespace cfq {
 
-void TData_Prm_Description::Put_Header(Byte_Buffer& bank, std::size_t at) const
-{
-    bank.put_u32le(at + 0, Len);
-    bank.put_u32le(at + 4, API);
-    bank.put_u16le(at + 8, Slot);
-    bank.put_u16le(at + 10, Subslot);
-    bank.put_u16le(at + 12, Index);
-}
-
-TData_Prm_Description TData_Prm_Description::Get_Header(const Byte_Buffer& bank, std::size_t at)
-{
-    TData_Prm_Description r;
-    r.Len = bank.u32le(at + 0);
-    r.API = bank.u32le(at + 4);
-    r.Slot = bank.u16le(at + 8);
-    r.Subslot = bank.u16le(at + 10);
-    r.Index = bank.u16le(at + 12);
-    return r;
-}
-
-void TESMB_API_Description::Put_Header(Byte_Buffer& bank, std::size_t at) const
-{
-    bank.put_u16le(at + 0, Len);
-    bank.put_u16le(at + 2, NumerofApi);
-}
-
-TESMB_API_Description TESMB_API_Description::Get_Header(const Byte_Buffer& bank, std::size_t at)
-{
-    TESMB_API_Description r;
-    r.Len = bank.u16le(at + 0);
-    r.NumerofApi = bank.u16le(at + 2);
-    return r;
-}
-
-void TIOCR_API_Description::Put_Header(Byte_Buffer& bank, std::size_t at) const
-{
-    const std::uint16_t fields[] = {Len,           IOCR,           FrameID,       SendClockFactor, ReductionRate,
-                                    WatchDogRatio, DataHoldFactor, IOCRTagHeader, Num_Api};
-    for (std::size_t i = 0; i < std::size(fields); ++i) bank.put_u16le(at + 2 * i, fields[i]);
-}
-
-TIOCR_API_Description TIOCR_API_Description::Get_Header(const Byte_Buffer& bank, std::size_t at)
-{
-    TIOCR_API_Description r;
-    std::uint16_t* fields[] = {&r.Len,           &r.IOCR,           &r.FrameID,       &r.SendClockFactor, &r.ReductionRate,
-                               &r.WatchDogRatio, &r.DataHoldFactor, &r.IOCRTagHeader, &r.Num_Api};
-    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = bank.u16le(at + 2 * i);
-    return r;
-}
-
 void Clear_Device_Tables(TDevice_Section& section) { section = TDevice_Section{}; }
 
 namespace {
@@ -125,13 +75,13 @@ void Place_Record_Table(std::array<TDevice_Record_List<Record>, kMax_Devices>& l
                         std::uint64_t& a)
 {
     table_address = static_cast<std::uint32_t>(a);
-    a += 4 * kMax_Devices;
+    a += kRecord_Table_Size;
     for (auto& list : lists) {
         list.Address = static_cast<std::uint32_t>(a);
-        a += 4 * (list.Records.size() + 1);
+        a += kRecord_Address_Size * (list.Records.size() + 1);
         for (auto& record : list.Records) {
             record.Address = static_cast<std::uint32_t>(a);
-            a += Record::kHeader_Size + record.Data_Size();
+            a += kRecord_Size<Record> + record.Data_Size();
             if (a > kBank2_End_Address) return;
         }
     }
@@ -166,13 +116,10 @@ std::size_t Offset_Of(std::uint32_t device_address) { return device_address - kB
 void Put_Position_List(const std::vector<TPosition_Rule>& entries, Byte_Buffer& bank, std::size_t at)
 {
     for (const auto& e : entries) {
-        bank.put_u32le(at + 0, static_cast<std::uint32_t>(e.Start));
-        bank.put_u32le(at + 4, static_cast<std::uint32_t>(e.Quantity));
-        bank.put_u32le(at + 8, static_cast<std::uint32_t>(e.Offset));
-        bank.put_u32le(at + 12, static_cast<std::uint32_t>(e.Options));
+        Put_Record(bank, at, e);
         at += kPosition_Entry_Size;
     }
-    for (std::size_t i = 0; i < kPosition_Entry_Size; ++i) bank.put_u8(at + i, 0xFF);
+    for (std::size_t i = 0; i < kPosition_Entry_Size; ++i) bank.put_u8(at + i, kPosition_List_End_Byte);
 }
 
 template <typename Record>
@@ -181,22 +128,23 @@ void Put_Record_Table(const std::array<TDevice_Record_List<Record>, kMax_Devices
 {
     std::size_t at = Offset_Of(table_address);
     for (const auto& list : lists) {
-        bank.put_u32le(at, list.Address);
-        at += 4;
+        Put_Value(bank, at, list.Address);
+        at += kRecord_Address_Size;
     }
     for (const auto& list : lists) {
         at = Offset_Of(list.Address);
         for (const auto& record : list.Records) {
-            bank.put_u32le(at, record.Address);
-            at += 4;
+            Put_Value(bank, at, record.Address);
+            at += kRecord_Address_Size;
         }
-        bank.put_u32le(at, 0);
+        Put_Value(bank, at, std::uint32_t{0});
         for (const auto& record : list.Records) {
             const std::size_t r = Offset_Of(record.Address);
-            record.Put_Header(bank, r);
+            Put_Record(bank, r, record);
+            const std::size_t data = r + kRecord_Size<Record>;
             const std::size_t n = std::min(record.Data.size(), record.Data_Size());
-            bank.put_bytes(r + Record::kHeader_Size, record.Data.data(), n);
-            for (std::size_t i = n; i < record.Data_Size(); ++i) bank.put_u8(r + Record::kHeader_Size + i, 0);
+            bank.put_bytes(data, record.Data.data(), n);
+            for (std::size_t i = n; i < record.Data_Size(); ++i) bank.put_u8(data + i, 0);
         }
     }
 }
@@ -208,20 +156,11 @@ std::size_t Put_Device_Section(const TDevice_Section& section, Byte_Buffer& bank
     const std::size_t end = Offset_Of(section.End_Address);
     bank2.resize(end);  // keeps the CAN table before the section
 
-    const std::size_t header = Offset_Of(section.Base);
-    for (std::size_t i = 0; i < section.Header.size(); ++i) bank2.put_u32le(header + 4 * i, section.Header[i]);
+    Put_Value(bank2, Offset_Of(section.Base), section.Header);
 
     for (std::size_t i = 0; i < kMax_Devices; ++i) {
         const auto& rule = section.Rules[i];
-        const std::size_t at = Offset_Of(section.Header[Rule_Table]) + i * kRule_Size;
-        bank2.put_bytes(at + 0, rule.IP_Address.data(), rule.IP_Address.size());
-        bank2.put_u32le(at + 4, rule.Pos_Add_In);
-        bank2.put_u32le(at + 8, rule.Pos_Add_Out);
-        bank2.put_bytes(at + 12, rule.PROFINET_Device_Name.data(), rule.PROFINET_Device_Name.size());
-        bank2.put_u16le(at + 44, rule.PROFINET_Len_In);
-        bank2.put_u16le(at + 46, rule.PROFINET_Len_Out);
-        bank2.put_u32le(at + 48, rule.Time_Poll);
-        bank2.put_u32le(at + 52, rule.Options);
+        Put_Record(bank2, Offset_Of(section.Header[Rule_Table]) + i * kRule_Size, rule);
         Put_Position_List(rule.Pos_In_Arr, bank2, Offset_Of(rule.Pos_Add_In));
         Put_Position_List(rule.Pos_Out_Arr, bank2, Offset_Of(rule.Pos_Add_Out));
     }

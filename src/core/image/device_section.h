@@ -5,6 +5,7 @@
 // section is loaded at 0x58000.
 #pragma once
 
+#include "core/image/record_layout.h"
 #include "core/shell/byte_buffer.h"
 
 #include <array>
@@ -25,9 +26,6 @@ inline constexpr std::size_t kMax_Devices = 10;
 inline constexpr std::uint32_t kDevice_Section_Address = 0x58000;
 inline constexpr std::uint32_t kBank2_Device_Address = 0x50000;  // where bank 2 is loaded
 inline constexpr std::size_t kDevice_Section_Offset = kDevice_Section_Address - kBank2_Device_Address;
-inline constexpr std::size_t kSection_Header_Size = 16;
-inline constexpr std::size_t kRule_Size = 56;
-inline constexpr std::size_t kPosition_Entry_Size = 16;
 inline constexpr std::size_t kDevice_Name_Size = 32;
 inline constexpr std::size_t kBank2_Capacity = 262144;
 
@@ -38,6 +36,16 @@ struct TPosition_Rule {
     std::int32_t Options = 0;  // bit 0: Status "Y", bit 1: Word_Pos "Y"
     bool operator==(const TPosition_Rule&) const = default;
 };
+
+// Position entry, 16 bytes. A list of entries ends with 16 bytes 0xFF.
+template <>
+struct TRecord_Layout<TPosition_Rule> {
+    static constexpr std::size_t kSize = 16;
+    static constexpr auto kFields =
+        std::tuple{Field(0, &TPosition_Rule::Start), Field(4, &TPosition_Rule::Quantity),
+                   Field(8, &TPosition_Rule::Offset), Field(12, &TPosition_Rule::Options)};
+};
+inline constexpr std::uint8_t kPosition_List_End_Byte = 0xFF;
 
 struct TPROFINET_Master_Rule {
     std::array<std::uint8_t, 4> IP_Address{};
@@ -50,6 +58,18 @@ struct TPROFINET_Master_Rule {
     std::uint16_t PROFINET_Len_Out = 0;
     std::uint32_t Time_Poll = 0;
     std::uint32_t Options = 0;  // bit 0: NewSessionSPI
+    bool operator==(const TPROFINET_Master_Rule&) const = default;
+};
+
+// Rule, 56 bytes; the position lists lie elsewhere, at Pos_Add_In and Pos_Add_Out.
+template <>
+struct TRecord_Layout<TPROFINET_Master_Rule> {
+    static constexpr std::size_t kSize = 56;
+    static constexpr auto kFields = std::tuple{
+        Field(0, &TPROFINET_Master_Rule::IP_Address),       Field(4, &TPROFINET_Master_Rule::Pos_Add_In),
+        Field(8, &TPROFINET_Master_Rule::Pos_Add_Out),      Field(12, &TPROFINET_Master_Rule::PROFINET_Device_Name),
+        Field(44, &TPROFINET_Master_Rule::PROFINET_Len_In), Field(46, &TPROFINET_Master_Rule::PROFINET_Len_Out),
+        Field(48, &TPROFINET_Master_Rule::Time_Poll),       Field(52, &TPROFINET_Master_Rule::Options)};
 };
 
 // One parameter record to write at connection set-up; Data is the record as
@@ -63,10 +83,18 @@ struct TData_Prm_Description {
     std::vector<std::uint8_t> Data;
     std::uint32_t Address = 0;
 
-    static constexpr std::size_t kHeader_Size = 14;
     std::size_t Data_Size() const { return Len; }
-    void Put_Header(Byte_Buffer& bank, std::size_t at) const;
-    static TData_Prm_Description Get_Header(const Byte_Buffer& bank, std::size_t at);
+    bool operator==(const TData_Prm_Description&) const = default;
+};
+
+// Parameter record header, 14 bytes, followed by the Len data bytes.
+template <>
+struct TRecord_Layout<TData_Prm_Description> {
+    static constexpr std::size_t kSize = 14;
+    static constexpr auto kFields =
+        std::tuple{Field(0, &TData_Prm_Description::Len), Field(4, &TData_Prm_Description::API),
+                   Field(8, &TData_Prm_Description::Slot), Field(10, &TData_Prm_Description::Subslot),
+                   Field(12, &TData_Prm_Description::Index)};
 };
 
 // One expected-submodule block (the API sections of one slot).
@@ -76,10 +104,16 @@ struct TESMB_API_Description {
     std::vector<std::uint8_t> Data;
     std::uint32_t Address = 0;
 
-    static constexpr std::size_t kHeader_Size = 4;
     std::size_t Data_Size() const { return Len; }
-    void Put_Header(Byte_Buffer& bank, std::size_t at) const;
-    static TESMB_API_Description Get_Header(const Byte_Buffer& bank, std::size_t at);
+    bool operator==(const TESMB_API_Description&) const = default;
+};
+
+// Expected-submodule record header, 4 bytes, followed by the Len data bytes.
+template <>
+struct TRecord_Layout<TESMB_API_Description> {
+    static constexpr std::size_t kSize = 4;
+    static constexpr auto kFields =
+        std::tuple{Field(0, &TESMB_API_Description::Len), Field(2, &TESMB_API_Description::NumerofApi)};
 };
 
 // One IOCR description (input or output connection of a device).
@@ -96,10 +130,20 @@ struct TIOCR_API_Description {
     std::vector<std::uint8_t> Data;
     std::uint32_t Address = 0;
 
-    static constexpr std::size_t kHeader_Size = 18;
     std::size_t Data_Size() const { return Len; }
-    void Put_Header(Byte_Buffer& bank, std::size_t at) const;
-    static TIOCR_API_Description Get_Header(const Byte_Buffer& bank, std::size_t at);
+    bool operator==(const TIOCR_API_Description&) const = default;
+};
+
+// IOCR record header, 18 bytes, followed by the Len data bytes.
+template <>
+struct TRecord_Layout<TIOCR_API_Description> {
+    static constexpr std::size_t kSize = 18;
+    static constexpr auto kFields = std::tuple{
+        Field(0, &TIOCR_API_Description::Len),             Field(2, &TIOCR_API_Description::IOCR),
+        Field(4, &TIOCR_API_Description::FrameID),         Field(6, &TIOCR_API_Description::SendClockFactor),
+        Field(8, &TIOCR_API_Description::ReductionRate),   Field(10, &TIOCR_API_Description::WatchDogRatio),
+        Field(12, &TIOCR_API_Description::DataHoldFactor), Field(14, &TIOCR_API_Description::IOCRTagHeader),
+        Field(16, &TIOCR_API_Description::Num_Api)};
 };
 
 // The records of one device position and the address of its record address list.
@@ -107,22 +151,39 @@ template <typename Record>
 struct TDevice_Record_List {
     std::vector<Record> Records;
     std::uint32_t Address = 0;
+    bool operator==(const TDevice_Record_List&) const = default;
 };
 using TDevice_wr_Data = TDevice_Record_List<TData_Prm_Description>;
 using TDevice_ESMB = TDevice_Record_List<TESMB_API_Description>;
 using TDevice_IOCR = TDevice_Record_List<TIOCR_API_Description>;
 
-// Section header, in this order.
+// A record table: one u32 list address per device position; each list is one
+// u32 record address per record and a u32 0, followed by the records.
+inline constexpr std::size_t kRecord_Address_Size = 4;
+inline constexpr std::size_t kRecord_Table_Size = kMax_Devices * kRecord_Address_Size;
+
+inline constexpr std::size_t kRule_Size = kRecord_Size<TPROFINET_Master_Rule>;
+inline constexpr std::size_t kPosition_Entry_Size = kRecord_Size<TPosition_Rule>;
+static_assert(Fields_Fill_Record<TPosition_Rule>());
+static_assert(Fields_Fill_Record<TPROFINET_Master_Rule>());
+static_assert(Fields_Fill_Record<TData_Prm_Description>());
+static_assert(Fields_Fill_Record<TESMB_API_Description>());
+static_assert(Fields_Fill_Record<TIOCR_API_Description>());
+
+// Section header: the device addresses of the four tables, in this order.
 enum TSection_Table : std::size_t { Rule_Table = 0, Parameter_Table = 1, ESMB_Table = 2, IOCR_Table = 3 };
+using TSection_Header = std::array<std::uint32_t, 4>;
+inline constexpr std::size_t kSection_Header_Size = kStored_Size<TSection_Header>;
 
 struct TDevice_Section {
     std::uint32_t Base = 0;  // device address of the header
-    std::array<std::uint32_t, 4> Header{};
+    TSection_Header Header{};
     std::array<TPROFINET_Master_Rule, kMax_Devices> Rules;
     std::array<TDevice_wr_Data, kMax_Devices> wr_Data;
     std::array<TDevice_ESMB, kMax_Devices> ESMB;
     std::array<TDevice_IOCR, kMax_Devices> IOCR;
     std::uint32_t End_Address = 0;  // device address after the last table
+    bool operator==(const TDevice_Section&) const = default;
 };
 
 // Running totals over the devices of one compile.

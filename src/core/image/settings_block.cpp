@@ -30,12 +30,12 @@ void Init_Settings_Block(TSettings_Block& block)
     b.put_bytes(settings_field::IP_Address, kDefault_IP.data(), kDefault_IP.size());
     b.put_bytes(settings_field::Subnet_Mask, kDefault_Mask.data(), kDefault_Mask.size());
     b.put_bytes(settings_field::Gateway, kNo_Gateway.data(), kNo_Gateway.size());
-    // Reserved fields the firmware expects with these values.
-    b.put_u32le(0x00C, 9600);
-    b.put_u16le(0x034, 5000);
-    b.put_u16le(0x036, 10001);
-    b.put_u16le(0x038, 10001);
-    b.put_u32le(0x03C, 9600);
+    for (const auto& r : kReserved_Defaults) {
+        if (r.Width == 2)
+            b.put_u16le(r.Offset, static_cast<std::uint16_t>(r.Value));
+        else
+            b.put_u32le(r.Offset, r.Value);
+    }
 }
 
 std::uint32_t CAN_Baudrate_Of_Index(int index)

@@ -29,7 +29,28 @@ inline constexpr std::size_t CAN_Table_Address = 0x0C8;       // u32
 inline constexpr std::size_t Device_Count = 0x280;            // u32
 inline constexpr std::size_t Device_Section_Address = 0x284;  // u32
 inline constexpr std::size_t Checksum = 0x7FC;                // u32
+
+// Reserved fields: this converter does not use them, but the firmware expects
+// these five with the values of kReserved_Defaults; all other reserved bytes
+// are zero.
+inline constexpr std::size_t Reserved_U32_00C = 0x00C;
+inline constexpr std::size_t Reserved_U16_034 = 0x034;
+inline constexpr std::size_t Reserved_U16_036 = 0x036;
+inline constexpr std::size_t Reserved_U16_038 = 0x038;
+inline constexpr std::size_t Reserved_U32_03C = 0x03C;
 }  // namespace settings_field
+
+// A reserved field and the value it always holds.
+struct TReserved_Default {
+    std::size_t Offset;
+    std::size_t Width;  // 2 or 4 bytes
+    std::uint32_t Value;
+};
+inline constexpr TReserved_Default kReserved_Defaults[] = {
+    {settings_field::Reserved_U32_00C, 4, 9600},  {settings_field::Reserved_U16_034, 2, 5000},
+    {settings_field::Reserved_U16_036, 2, 10001}, {settings_field::Reserved_U16_038, 2, 10001},
+    {settings_field::Reserved_U32_03C, 4, 9600},
+};
 
 struct TSettings_Block {
     Byte_Buffer Bytes{kSettings_Block_Size};

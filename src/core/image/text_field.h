@@ -11,4 +11,8 @@ namespace cfq {
 // a valid UTF-8 sequence stands for itself.
 std::string Text_Field_Bytes(std::string_view utf8);
 
+// The bytes of a text field read back as text: each byte is the character of
+// that number (U+0000 to U+00FF), in UTF-8.
+std::string Text_Field_Utf8(std::string_view field);
+
 }  // namespace cfq

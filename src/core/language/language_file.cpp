@@ -16,6 +16,7 @@
 #include "core/language/message_catalog.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/text_encoding.h"
 #include "core/shell/text_rules.h"
 
 namespace cfq {
@@ -25,140 +26,6 @@ namespace {
 constexpr std::string_view kEntry_Prefix = "STR";
 constexpr std::string_view kComment_Mark = "/#/";
 constexpr std::string_view kPilcrow = "\xC2\xB6";  // U+00B6 in UTF-8
-constexpr char32_t kReplacement = 0xFFFD;
-
-void Append_Utf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of the well-formed UTF-8 sequence starting at `i` (no overlong
-// forms, no surrogates, nothing above U+10FFFF), or 0 when there is none.
-std::size_t Utf8_Sequence_Length(std::string_view s, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) return 1;
-    std::size_t len = 0;
-    unsigned char lo = 0x80;
-    unsigned char hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        if (b0 == 0xE0) lo = 0xA0;  // overlong
-        if (b0 == 0xED) hi = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        if (b0 == 0xF0) lo = 0x90;  // overlong
-        if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    const unsigned char b1 = byte(i + 1);
-    if (b1 < lo || b1 > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    }
-    return len;
-}
-
-bool Is_Valid_Utf8(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = Utf8_Sequence_Length(s, i);
-        if (len == 0) return false;
-        i += len;
-    }
-    return true;
-}
-
-// UTF-8 that follows a byte-order mark: kept as it is, with every broken
-// sequence replaced by U+FFFD so that the catalog only ever holds valid text.
-std::string Repair_Utf8(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const std::size_t len = Utf8_Sequence_Length(s, i);
-        if (len == 0) {
-            Append_Utf8(out, kReplacement);
-            ++i;
-        } else {
-            out.append(s.substr(i, len));
-            i += len;
-        }
-    }
-    return out;
-}
-
-std::string Decode_Utf16(std::string_view s, bool big_endian)
-{
-    std::string out;
-    out.reserve(s.size());
-    const auto unit = [&](std::size_t i) -> char32_t {
-        const auto a = static_cast<unsigned char>(s[i]);
-        const auto b = static_cast<unsigned char>(s[i + 1]);
-        return big_endian ? static_cast<char32_t>((a << 8) | b) : static_cast<char32_t>((b << 8) | a);
-    };
-    std::size_t i = 0;
-    for (; i + 1 < s.size(); i += 2) {
-        const char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 3 < s.size()) {
-                const char32_t v = unit(i + 2);
-                if (v >= 0xDC00 && v <= 0xDFFF) {
-                    Append_Utf8(out, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
-                    i += 2;
-                    continue;
-                }
-            }
-            Append_Utf8(out, kReplacement);
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            Append_Utf8(out, kReplacement);
-        } else {
-            Append_Utf8(out, u);
-        }
-    }
-    if (i < s.size()) Append_Utf8(out, kReplacement);  // a lone last byte
-    return out;
-}
-
-// Windows-1252: 0x80 to 0x9F hold typographic characters; the five codes the
-// code page leaves undefined map to the C1 control of the same value, as the
-// system's conversion does. Every other byte is its own code point.
-constexpr char32_t kCp1252_High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
-};
-
-std::string Decode_Cp1252(std::string_view s)
-{
-    std::string out;
-    out.reserve(s.size() * 2);
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        Append_Utf8(out, (b >= 0x80 && b <= 0x9F) ? kCp1252_High[b - 0x80] : static_cast<char32_t>(b));
-    }
-    return out;
-}
 
 bool Starts_With(std::string_view s, std::string_view prefix)
 {
@@ -225,10 +92,10 @@ bool Is_Language_File(const std::filesystem::path& file)
 std::string Decode_Language_Bytes(std::string_view bytes)
 {
     if (Starts_With(bytes, "\xEF\xBB\xBF")) return Repair_Utf8(bytes.substr(3));
-    if (Starts_With(bytes, "\xFF\xFE")) return Decode_Utf16(bytes.substr(2), false);
-    if (Starts_With(bytes, "\xFE\xFF")) return Decode_Utf16(bytes.substr(2), true);
+    if (Starts_With(bytes, "\xFF\xFE")) return Utf16_To_Utf8(bytes.substr(2), false);
+    if (Starts_With(bytes, "\xFE\xFF")) return Utf16_To_Utf8(bytes.substr(2), true);
     if (Is_Valid_Utf8(bytes)) return std::string(bytes);
-    return Decode_Cp1252(bytes);
+    return Single_Byte_To_Utf8(bytes, TCode_Page::Windows_1252);
 }
 
 void TMessage_Catalog::Apply_Language_Text(std::string_view utf8_text)

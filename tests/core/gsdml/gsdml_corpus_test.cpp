@@ -3,8 +3,10 @@
 #include "core/gsdml/gsdml_model.h"
 
 #include "core/shell/paths.h"
+#include "core/shell/text_encoding.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -103,6 +105,42 @@ TEST(GsdmlCorpus, NonAsciiTextsOfLatin1AndUtf8FilesComeOutAsUtf8)
     TGSDML utf8;
     ASSERT_TRUE(utf8.Decode_GSDML(kCorpus + "/", "GSDML-V2.42-Siemens-Sinamics_G220-20240814.xml"));
     EXPECT_TRUE(Any_Text_Contains(utf8, "die durchg\xC3\xA4ngige Antriebs-Familie"));
+}
+
+// Every text of every corpus file is UTF-8, and each one is what the XML
+// parser on its own reads from the same file (which follows the declaration
+// of the Latin-1 files and takes the others as UTF-8): the conversion to
+// UTF-8 changes nothing in files that were already read correctly.
+TEST(GsdmlCorpus, EveryTextIsUtf8AndAsTheParserAloneReadsIt)
+{
+    for (const auto& name : Corpus_Files()) {
+        SCOPED_TRACE(name);
+        TGSDML g;
+        ASSERT_TRUE(g.Decode_GSDML(kCorpus + "/", name));
+        EXPECT_TRUE(Is_Valid_Utf8(g.ProfileBody.DeviceIdentity.VendorName));
+
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file(Path_From_Utf8(kCorpus + "/" + name).c_str()));
+        const auto texts =
+            doc.child("ISO15745Profile").child("ProfileBody").child("ApplicationProcess").child("ExternalTextList");
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (const auto t : texts.child("PrimaryLanguage").children("Text"))
+            expected.emplace_back(t.attribute("TextId").value(), t.attribute("Value").value());
+        for (const auto l : texts.children("Language"))
+            for (const auto t : l.children("Text"))
+                expected.emplace_back(t.attribute("TextId").value(), t.attribute("Value").value());
+
+        std::vector<std::pair<std::string, std::string>> decoded;
+        const auto& list = *g.ProfileBody.ApplicationProcess.ExternalTextList;
+        for (const auto& t : list.PrimaryLanguage.TextList) decoded.emplace_back(t.TextId.str(), t.Value.str());
+        for (const auto& l : list.LanguageList)
+            for (const auto& t : l.TextList) decoded.emplace_back(t.TextId.str(), t.Value.str());
+        ASSERT_EQ(decoded.size(), expected.size());
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            ASSERT_TRUE(Is_Valid_Utf8(decoded[i].first) && Is_Valid_Utf8(decoded[i].second)) << decoded[i].first;
+            ASSERT_EQ(decoded[i], expected[i]);
+        }
+    }
 }
 
 TEST(GsdmlCorpus, DecodersOnSeveralThreadsGiveTheSameModels)

@@ -3,6 +3,7 @@
 #include "core/gsdml/gsdml_model.h"
 
 #include "core/gsdml/gsdml_fixture.h"
+#include "core/shell/text_encoding.h"
 #include "core/shell/xml_file.h"
 #include "support/temp_folder.h"
 
@@ -173,6 +174,130 @@ TEST(GsdmlDecoder, ReadsEveryCommonEncoding)
         ASSERT_TRUE(g.Decode_GSDML_Bytes(c.bytes, "enc.xml")) << c.what;
         EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorName, c.expected) << c.what;
         EXPECT_EQ(g.GetString_ExternalTextList("T_Dap"), "Head") << c.what;
+    }
+}
+
+// Every text the decoder keeps, for the check that all of them are UTF-8.
+bool All_Texts_Are_Utf8(const TGSDML& g)
+{
+    const auto& id = g.ProfileBody.DeviceIdentity;
+    if (!Is_Valid_Utf8(id.VendorName)) return false;
+    if (const auto& texts = g.ProfileBody.ApplicationProcess.ExternalTextList) {
+        for (const auto& t : texts->PrimaryLanguage.TextList)
+            if (!Is_Valid_Utf8(t.TextId) || !Is_Valid_Utf8(t.Value)) return false;
+        for (const auto& l : texts->LanguageList)
+            for (const auto& t : l.TextList)
+                if (!Is_Valid_Utf8(t.TextId) || !Is_Valid_Utf8(t.Value)) return false;
+    }
+    return true;
+}
+
+// A vendor name and a text written in the single-byte code pages of device
+// makers, under the spellings their declarations use, and 8-bit files whose
+// declaration names no such code page (UTF-8, US-ASCII or none) but which hold
+// bytes of an older code page: these are read as windows-1252.
+TEST(GsdmlDecoder, EveryTextOfAnEightBitFileComesOutAsUtf8)
+{
+    struct Case {
+        const char* declaration;  // empty: no XML declaration
+        std::string bytes;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"ISO-8859-2", "\xA3\xF3" "d\xBC", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+        {"ISO-8859-3", "\xA1" "amrun", "\xC4\xA6" "amrun"},
+        {"ISO-8859-4", "\xD3" "ekava", "\xC4\xB6" "ekava"},
+        {"ISO-8859-9", "\xDDzmir", "\xC4\xB0zmir"},
+        {"ISO-8859-10", "\xDE\xF3rsh\xF6" "fn", "\xC3\x9E\xC3\xB3rsh\xC3\xB6" "fn"},
+        {"ISO-8859-13", "\xC0\xFEuolas", "\xC4\x84\xC5\xBEuolas"},
+        {"ISO-8859-14", "\xD0yddfa", "\xC5\xB4yddfa"},
+        {"ISO-8859-15", "5 \xA4 \xBCuvre", "5 \xE2\x82\xAC \xC5\x92uvre"},
+        {"iso-8859-15", "\xA6\xA8", "\xC5\xA0\xC5\xA1"},
+        {"ISO-8859-16", "\xAAtefan", "\xC8\x98tefan"},
+        {"windows-1250", "\x8Akoda Plze\xF2", "\xC5\xA0koda Plze\xC5\x88"},
+        {"WINDOWS-1250", "\x9C", "\xC5\x9B"},
+        {"ISO8859-1", "M\xFCller \xA4", "M\xC3\xBCller \xC2\xA4"},
+        {"ISO_8859-1:1987", "M\xFCller", "M\xC3\xBCller"},
+        {"latin-1", "M\xFCller", "M\xC3\xBCller"},
+        {"cp1252", "M\xFCller \x80", "M\xC3\xBCller \xE2\x82\xAC"},
+        {"US-ASCII", "M\xFCller \x80", "M\xC3\xBCller \xE2\x82\xAC"},
+        {"UTF-8", "M\xFCller \x80", "M\xC3\xBCller \xE2\x82\xAC"},
+        {"", "M\xFCller \x80", "M\xC3\xBCller \xE2\x82\xAC"},
+        {"utf-8", "caf\xC3\xA9 M\xFCller", "caf\xC3\xA9 M\xC3\xBCller"},  // UTF-8 with one stray byte
+        {"windows-1251", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},               // a code page not read: as windows-1252
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("declared \"") + c.declaration + "\"");
+        Fixture f;
+        f.declaration = *c.declaration ? std::string(R"(<?xml version="1.0" encoding=")") + c.declaration + R"("?>)"
+                                       : std::string();
+        f.identity = "<DeviceIdentity VendorID=\"1\"><VendorName Value=\"" + c.bytes + "\"/></DeviceIdentity>";
+        f.texts = "<ExternalTextList><PrimaryLanguage><Text TextId=\"T_Dap\" Value=\"" + c.bytes +
+                  "\"/></PrimaryLanguage><Language xml:lang=\"x\"><Text TextId=\"" + c.bytes + "\" Value=\"" +
+                  c.bytes + "\"/></Language></ExternalTextList>";
+        TGSDML g;
+        ASSERT_TRUE(Decode(g, f));
+        EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorName, c.utf8);
+        EXPECT_EQ(g.GetString_ExternalTextList("T_Dap"), c.utf8);
+        EXPECT_EQ(g.ProfileBody.ApplicationProcess.ExternalTextList->LanguageList.at(0).TextList.at(0).TextId, c.utf8);
+        EXPECT_TRUE(All_Texts_Are_Utf8(g));
+    }
+}
+
+// UTF-16 and UTF-32 with and without a byte order mark, and what does not
+// stand for a character in them, or in a numeric character reference,
+// becomes U+FFFD rather than bytes that are not UTF-8.
+TEST(GsdmlDecoder, WideEncodingsAndCharacterReferencesGiveUtf8)
+{
+    const auto widen = [](std::string_view ascii_document, std::size_t width, bool big_endian,
+                          std::string_view mark, std::string_view vendor_units) {
+        // Each ASCII byte widened to `width` bytes; the vendor name ("@") given as units.
+        std::string out(mark);
+        for (const char c : ascii_document) {
+            if (c == '@') {
+                out += vendor_units;
+                continue;
+            }
+            std::string unit(width, '\0');
+            unit[big_endian ? width - 1 : 0] = c;
+            out += unit;
+        }
+        return out;
+    };
+    Fixture f;
+    f.declaration = R"(<?xml version="1.0" encoding="UTF-16"?>)";
+    f.identity = R"(<DeviceIdentity VendorID="1"><VendorName Value="@"/></DeviceIdentity>)";
+    const std::string doc = f.Document();
+    using namespace std::string_literals;
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string vendor;
+    };
+    const Case cases[] = {
+        {"UTF-16 BE without mark", widen(doc, 2, true, "", "\x00\xFC\x20\xAC"s), "\xC3\xBC\xE2\x82\xAC"},
+        {"UTF-16 LE with mark", widen(doc, 2, false, "\xFF\xFE", "\xFC\x00\xAC\x20"s), "\xC3\xBC\xE2\x82\xAC"},
+        {"UTF-16 lone surrogate", widen(doc, 2, false, "\xFF\xFE", "A\0\x00\xD8" "B\0"s), "A" + fffd + "B"},
+        {"UTF-32 LE with mark", widen(doc, 4, false, "\xFF\xFE\0\0"s, "\x00\xF6\x01\x00"s), "\xF0\x9F\x98\x80"},
+        {"UTF-32 BE without mark", widen(doc, 4, true, "", "\x00\x00\x20\xAC"s), "\xE2\x82\xAC"},
+        {"UTF-32 beyond U+10FFFF", widen(doc, 4, false, "\xFF\xFE\0\0"s, "\x00\x00\x11\x00"s), fffd},
+        {"references to surrogates and beyond U+10FFFF",
+         [] {
+             Fixture r;
+             r.identity = R"(<DeviceIdentity VendorID="1"><VendorName )"
+                          R"(Value="a&#xD800;b&#56320;c&#x110000;d&#x0000DFFF;e&#x10FFFF;&#x41;"/></DeviceIdentity>)";
+             return r.Document();
+         }(),
+         "a" + fffd + "b" + fffd + "c" + fffd + "d" + fffd + "e\xF4\x8F\xBF\xBF" + "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGSDML g;
+        ASSERT_TRUE(g.Decode_GSDML_Bytes(c.bytes, "wide.xml"));
+        EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorName, c.vendor);
+        EXPECT_EQ(g.GetString_ExternalTextList("T_Dap"), "Head");
+        EXPECT_TRUE(All_Texts_Are_Utf8(g));
     }
 }
 
