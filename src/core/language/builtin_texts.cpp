@@ -384,6 +384,26 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     // --- Main window, update, options and small dialogs: 3120 to 3199 ---
 
 
+    // --- Device catalog: 3200 to 3229 ---
+    {3200, "not well-formed XML: "},
+    {3201, "not a complete device description: "},
+    {3202, "the file could not be read: "},
+    {3203, "read-only"},
+    {3204, "not a regular file"},
+    {3205, "already in the catalog under the same family, vendor and product family"},
+    {3206, "Search by name, file, vendor, family or category"},
+    {3207, "Files not in the catalog: "},
+    {3208, "File"},
+    {3209, "Reason"},
+    {3210, "The file is not a complete device description and was not imported. File: "},
+    {3211, "The file is not well-formed XML and was not imported: "},
+    {3212, "File already present in Catalog. Do you want to overwrite it? File: "},
+    {3213, "The file could not be copied into the catalog; nothing was imported. File: "},
+    {3214, "The file is already the catalog's own file and cannot be copied onto itself. File: "},
+    {3215, "The catalog finds only files whose name starts with GSDML and ends with .xml, so this file would be missing at the next start. Import it under this name? "},
+    {3216, "Hide the files not in the catalog"},
+    {3217, "Import a device description into the catalog"},
+
 };
 
 constexpr bool Is_Sorted_By_Index()
