@@ -53,4 +53,8 @@ struct Description {
 // The summary of a description as the loader would file it from `folder`.
 TGSDML_Summary Summary_Of(const Description& d, const std::string& file_name, const std::string& folder = "/cat/");
 
+// Copies the description corpus into `folder` as writable files (the corpus
+// itself is read-only, and the catalog passes read-only files over).
+void Copy_Corpus(const std::filesystem::path& folder);
+
 }  // namespace cfq::catalog::test
