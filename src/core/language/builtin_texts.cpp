@@ -395,13 +395,12 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {3207, "Files not in the catalog: "},
     {3208, "File"},
     {3209, "Reason"},
-    {3210, "The file is not a complete device description and was not imported. File: "},
-    {3211, "The file is not well-formed XML and was not imported: "},
+    {3210, "The file is not a device description the catalog can take and was not imported. File: "},
     {3212, "File already present in Catalog. Do you want to overwrite it? File: "},
     {3213, "The file could not be copied into the catalog; nothing was imported. File: "},
     {3214, "The file is already the catalog's own file and cannot be copied onto itself. File: "},
     {3215, "The catalog finds only files whose name starts with GSDML and ends with .xml, so this file would be missing at the next start. Import it under this name? "},
-    {3216, "Hide the files not in the catalog"},
+    {3216, "Show or hide the files of the catalog folder that are not in the catalog, with the reason for each"},
     {3217, "Import a device description into the catalog"},
 
 };

@@ -31,13 +31,12 @@ inline constexpr int kCatalog_Search_Hint = 3206;
 inline constexpr int kCatalog_Skipped_Button = 3207;  // + the number of files
 inline constexpr int kCatalog_Skipped_File = 3208;
 inline constexpr int kCatalog_Skipped_Reason = 3209;
-inline constexpr int kCatalog_Import_Not_Complete = 3210;  // + file, new line, reason
-inline constexpr int kCatalog_Import_Not_Well_Formed = 3211;  // + the parser's error
+inline constexpr int kCatalog_Import_Not_Decoded = 3210;  // + file, new line, reason
 inline constexpr int kCatalog_Import_Overwrite = 3212;  // + file
 inline constexpr int kCatalog_Import_Copy_Failed = 3213;  // + file, new line, reason
 inline constexpr int kCatalog_Import_Onto_Itself = 3214;  // + file
 inline constexpr int kCatalog_Import_Rename = 3215;  // + the matching name
-inline constexpr int kCatalog_Skipped_Hide = 3216;
+inline constexpr int kCatalog_Skipped_Hint = 3216;
 inline constexpr int kCatalog_Import_Title = 3217;
 
 

@@ -1,6 +1,7 @@
 #include "core/catalog/catalog_fixture.h"
 
 #include "core/gsdml/gsdml_model.h"
+#include "support/writable_copy.h"
 
 #include <stdexcept>
 
@@ -14,16 +15,6 @@ TGSDML_Summary Summary_Of(const Description& d, const std::string& file_name, co
     return Summarize(g);
 }
 
-void Copy_Corpus(const std::filesystem::path& folder)
-{
-    namespace fs = std::filesystem;
-    fs::create_directories(folder);
-    for (const auto& e : fs::directory_iterator(CFQ_CORPUS_DIR)) {
-        if (!e.is_regular_file()) continue;
-        const auto target = folder / e.path().filename();
-        fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
-        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
-    }
-}
+void Copy_Corpus(const std::filesystem::path& folder) { cfq::test::Copy_Files_Writable(CFQ_CORPUS_DIR, folder); }
 
 }  // namespace cfq::catalog::test
