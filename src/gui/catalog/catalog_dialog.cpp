@@ -44,6 +44,9 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
     TW_Catalog_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TW_Catalog_->setSelectionMode(QAbstractItemView::SingleSelection);
     TW_Catalog_->setUniformRowHeights(true);
+    // Long device names scroll sideways instead of being cut short.
+    TW_Catalog_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TW_Catalog_->header()->setStretchLastSection(false);
     layout->addWidget(TW_Catalog_, 1);
 
     Btn_Skipped_ = new QToolButton(this);
@@ -62,7 +65,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
     TW_Skipped_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TW_Skipped_->header()->setStretchLastSection(true);
     TW_Skipped_->setVisible(false);
-    TW_Skipped_->setMaximumHeight(160);
+    TW_Skipped_->setMaximumHeight(140);
     layout->addWidget(TW_Skipped_);
 
     auto* buttons = new QHBoxLayout;
@@ -97,7 +100,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
     });
 
     choose_file_ = [this] { return QFileDialog::getOpenFileName(this, ctx_.Msg(msg::kCatalog_Import_Title)); };
-    resize(640, 560);
+    resize(860, 620);
     Set_Lang();
     Show_Skipped();
 }
