@@ -247,6 +247,24 @@ TEST(Catalog_Loader_Thread, Notifications_Run_On_The_Interface_Thread_In_Order)
     EXPECT_EQ(loader.Result().Files_Found, 6u);
 }
 
+TEST(Catalog_Loader_Thread, Closing_While_Loading_Ends_The_Loader_Without_Waiting_For_The_Interface)
+{
+    test::Temp_Folder dir;
+    test::Copy_Files_Writable(CFQ_CORPUS_DIR, dir / "cat");
+    catalog::TPROFINET_Catalog tree;
+    bool notified = false;
+    {
+        TPROFINETCatLoad loader(tree, dir / "cat", {.Threads = 2},
+                                {[&] { notified = true; }, nullptr, [&] { notified = true; }});
+        loader.start();
+        // No event is processed: the start notification is still queued
+        // when the window goes, and the loader must not wait for it.
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(notified);
+    EXPECT_EQ(tree.Count(), 0u);
+}
+
 TEST(Catalog_Main_Window, New_User_With_The_Corpus_Sees_The_Count_And_Every_Vendor)
 {
     test::Temp_Folder dir;
