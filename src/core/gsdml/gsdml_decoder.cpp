@@ -272,6 +272,8 @@ bool TGSDML::Decode_Document(const pugi::xml_node& root, TReader& r)
 
 std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
 {
+    // An empty reference stays empty, even when a text carries an empty id.
+    if (Str.empty()) return {};
     if (const auto& texts = ProfileBody.ApplicationProcess.ExternalTextList)
         for (const auto& item : texts->PrimaryLanguage.TextList)
             if (item.TextId == Str) return item.Value.str();

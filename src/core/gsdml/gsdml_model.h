@@ -134,13 +134,17 @@ public:
     const std::string& Decode_Failure() const { return decode_failure_; }
 
     // The primary-language text of text id `Str` (first exact match), or
-    // `Str` itself when no text has that id.
+    // `Str` itself when no text has that id. An empty `Str` gives an empty
+    // text, whatever texts the description holds.
     std::string GetString_ExternalTextList(std::string_view Str) const;
 
     // Parses a blank-separated number list into ArrValueList: tokens read by
     // the integer text rule; negative and unreadable tokens ("x", "1..4") are
     // dropped.
     bool GetValuesFromValueList(std::string_view ValueList);
+
+    // Bytes reserved for the characters of the tree's texts.
+    std::size_t Text_Bytes() const { return store_->Reserved_Bytes(); }
 
 private:
     bool Decode_Document(const pugi::xml_node& root, TReader& r);

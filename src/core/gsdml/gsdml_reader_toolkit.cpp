@@ -1,5 +1,6 @@
 #include "core/gsdml/gsdml_reader_toolkit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -7,20 +8,27 @@ namespace cfq::gsdml {
 
 TText TText_Store::Keep_In_New_Block(std::string_view text)
 {
-    // Texts go into blocks of 64 KiB; a long text gets a block of its own so
-    // that the rest of the current block stays in use.
-    constexpr std::size_t kBlock = 64 * 1024;
+    // Blocks start small and double up to 64 KiB, so that a small description
+    // costs little more than its texts and a large one needs few blocks. A long
+    // text gets a block of its own so that the rest of the current block stays
+    // in use.
+    constexpr std::size_t kFirstBlock = 1024;
+    constexpr std::size_t kLargestBlock = 64 * 1024;
+    const std::size_t block = std::min(kLargestBlock, last_block_ == 0 ? kFirstBlock : 2 * last_block_);
     const std::size_t need = text.size() + 1;
-    if (need > kBlock / 4) {
+    if (need > block / 4) {
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(need));
+        reserved_ += need;
         char* own = blocks_.back().get();
         text.copy(own, text.size());
         own[text.size()] = '\0';
         return TText(own, text.size());
     }
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+    reserved_ += block;
+    last_block_ = block;
     free_ = blocks_.back().get();
-    room_ = kBlock;
+    room_ = block;
     return Keep(text);
 }
 

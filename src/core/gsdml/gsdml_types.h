@@ -91,12 +91,17 @@ public:
         return Keep_In_New_Block(text);
     }
 
+    // Bytes held by the store's blocks.
+    std::size_t Reserved_Bytes() const noexcept { return reserved_; }
+
 private:
     TText Keep_In_New_Block(std::string_view text);
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     std::size_t room_ = 0;
+    std::size_t last_block_ = 0;  // size of the newest shared block
+    std::size_t reserved_ = 0;
 };
 
 }  // namespace cfq::gsdml

@@ -415,6 +415,25 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kUpdater_Still_Running, "The updater is still running after 150 s. The configurator no longer waits for it: check the updater's window for the result."},
     {msg::kNo_Version_Service, "No version service is configured"},
 
+    // --- Device catalog: 3200 to 3229 ---
+    {3200, "not well-formed XML: "},
+    {3201, "not a complete device description: "},
+    {3202, "the file could not be read: "},
+    {3203, "read-only"},
+    {3204, "not a regular file"},
+    {3205, "already in the catalog under the same family, vendor and product family"},
+    {3206, "Search by name, file, vendor, family or category"},
+    {3207, "Files not in the catalog: "},
+    {3208, "File"},
+    {3209, "Reason"},
+    {3210, "The file is not a device description the catalog can take and was not imported. File: "},
+    {3212, "File already present in Catalog. Do you want to overwrite it? File: "},
+    {3213, "The file could not be copied into the catalog; nothing was imported. File: "},
+    {3214, "The file is already the catalog's own file and cannot be copied onto itself. File: "},
+    {3215, "The catalog finds only files whose name starts with GSDML and ends with .xml, so this file would be missing at the next start. Import it under this name? "},
+    {3216, "Show or hide the files of the catalog folder that are not in the catalog, with the reason for each"},
+    {3217, "Import a device description into the catalog"},
+
 };
 
 constexpr bool Is_Sorted_By_Index()

@@ -66,6 +66,28 @@ inline constexpr int kUpdater_Still_Running = 3148;
 inline constexpr int kNo_Version_Service = 3160;
 
 
-// --- Reserved for later: 3200 to 3299 ---
+// --- Device catalog: 3200 to 3229 ---
+// Why a catalog file is not in the catalog.
+inline constexpr int kCatalog_Not_Well_Formed = 3200;  // + the parser's message and offset
+inline constexpr int kCatalog_Not_Complete = 3201;     // + the decoder's path
+inline constexpr int kCatalog_Unreadable = 3202;       // + the system's reason
+inline constexpr int kCatalog_Read_Only = 3203;
+inline constexpr int kCatalog_Not_Regular_File = 3204;
+inline constexpr int kCatalog_Already_Filed = 3205;
+// The catalog dialog.
+inline constexpr int kCatalog_Search_Hint = 3206;
+inline constexpr int kCatalog_Skipped_Button = 3207;  // + the number of files
+inline constexpr int kCatalog_Skipped_File = 3208;
+inline constexpr int kCatalog_Skipped_Reason = 3209;
+inline constexpr int kCatalog_Import_Not_Decoded = 3210;  // + file, new line, reason
+inline constexpr int kCatalog_Import_Overwrite = 3212;  // + file
+inline constexpr int kCatalog_Import_Copy_Failed = 3213;  // + file, new line, reason
+inline constexpr int kCatalog_Import_Onto_Itself = 3214;  // + file
+inline constexpr int kCatalog_Import_Rename = 3215;  // + the matching name
+inline constexpr int kCatalog_Skipped_Hint = 3216;
+inline constexpr int kCatalog_Import_Title = 3217;
+
+
+// --- Reserved for later: 3230 to 3299 ---
 
 }  // namespace cfq::msg

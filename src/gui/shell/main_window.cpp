@@ -9,7 +9,10 @@
 #include "core/shell/projects.h"
 #include "core/shell/settings_file.h"
 #include "core/image/compile_image.h"
+#include "core/catalog/catalog_loader.h"
 #include "gui/can/receive_can_dialog.h"
+#include "gui/catalog/catalog_dialog.h"
+#include "gui/catalog/catalog_loader_thread.h"
 #include "gui/can/transmit_can_dialog.h"
 #include "gui/common/message_box.h"
 #include "gui/common/window_place.h"
@@ -68,7 +71,8 @@ QToolButton* Make_Tool_Button(QWidget* parent, const char* name, QStyle::Standar
 
 TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem::path& program_folder,
                                        QWidget* parent)
-    : QWidget(parent), ctx_(ctx), version_check_([this] { return Check_Version(ctx_.hosts.version_service); })
+    : QWidget(parent), ctx_(ctx), version_check_([this] { return Check_Version(ctx_.hosts.version_service); }),
+      catalog_(std::make_unique<catalog::TPROFINET_Catalog>())
 {
     setObjectName("TFOrvaneleFirmWare");
     Build_Controls();
@@ -106,7 +110,12 @@ TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem:
     Btn_New_->setFocus();
 }
 
-TFOrvaneleFirmWare::~TFOrvaneleFirmWare() = default;
+TFOrvaneleFirmWare::~TFOrvaneleFirmWare()
+{
+    // The loader ends before the catalog it fills.
+    delete cat_load_;
+    cat_load_ = nullptr;
+}
 
 void TFOrvaneleFirmWare::Build_Controls()
 {
@@ -243,8 +252,11 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     dialogs_.push_back(receive_can_);
     transmit_can_ = new TFTransmitCAN(ctx_, this);
     dialogs_.push_back(transmit_can_);
-    // The dialogs with tables open where the user left them.
-    for (TForm* dialog : {static_cast<TForm*>(receive_can_), static_cast<TForm*>(transmit_can_)})
+    catalog_dialog_ = new TFPROFINETCatalog(ctx_, *catalog_, this);
+    dialogs_.push_back(catalog_dialog_);
+    // The dialogs with tables or trees open where the user left them.
+    for (TForm* dialog : {static_cast<TForm*>(receive_can_), static_cast<TForm*>(transmit_can_),
+                          static_cast<TForm*>(catalog_dialog_)})
         dialog->Remember_Place(U8(dialog->objectName()));
 }
 
@@ -351,7 +363,9 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
             Show_Information(this, ctx_.Msg(27));
             return;
         }
-        return;  // the network dialog opens here once it exists
+        // Until the network dialog exists, the step opens the catalog dialog.
+        catalog_dialog_->Execute();
+        return;
     }
     if (sender == Btn_Communication_) {
         pargen_->Execute();
@@ -437,9 +451,25 @@ void TFOrvaneleFirmWare::Timer_UpdateTimer()
     Update_Timer_->start();
 }
 
-void TFOrvaneleFirmWare::Catalog_Load_Started() { Catalog_Indicator_->setVisible(true); }
+void TFOrvaneleFirmWare::Catalog_Load_Started()
+{
+    Catalog_Progress_->setRange(0, 0);  // endless until the first file is counted
+    Catalog_Indicator_->setVisible(true);
+}
 
-void TFOrvaneleFirmWare::Catalog_Load_Ended() { Catalog_Indicator_->setVisible(false); }
+void TFOrvaneleFirmWare::Catalog_Load_Progress(std::size_t done, std::size_t found)
+{
+    Catalog_Progress_->setRange(0, static_cast<int>(found));
+    Catalog_Progress_->setValue(static_cast<int>(done));
+    Catalog_Progress_->setFormat(QStringLiteral("%v / %m"));
+    Catalog_Progress_->setTextVisible(true);
+}
+
+void TFOrvaneleFirmWare::Catalog_Load_Ended()
+{
+    Catalog_Indicator_->setVisible(false);
+    if (cat_load_) catalog_dialog_->Set_Skipped(cat_load_->Result().Skipped);
+}
 
 bool TFOrvaneleFirmWare::Catalog_Loading() const { return !Catalog_Indicator_->isHidden(); }
 
@@ -448,8 +478,13 @@ void TFOrvaneleFirmWare::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (shown_once_) return;
     shown_once_ = true;
-    // No catalog loader runs yet: loading ends as soon as the window shows.
-    QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Catalog_Load_Ended);
+    catalog::TLoad_Options options;
+    options.Cache_File = catalog::Catalog_Cache_File(ctx_.state.Catalog_Folder);
+    cat_load_ = new TPROFINETCatLoad(*catalog_, ctx_.state.Catalog_Folder, std::move(options),
+                                     {[this] { Catalog_Load_Started(); },
+                                      [this](std::size_t done, std::size_t found) { Catalog_Load_Progress(done, found); },
+                                      [this] { Catalog_Load_Ended(); }});
+    cat_load_->start();
     QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Show_Start_Notices);
 }
 

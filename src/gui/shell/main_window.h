@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -17,9 +18,15 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
+namespace cfq::catalog {
+class TPROFINET_Catalog;
+}
+
 namespace cfq::gui {
 
 class TFAbout;
+class TFPROFINETCatalog;
+class TPROFINETCatLoad;
 class TFNew_Project;
 class TFOpenConf;
 class TFBoot;
@@ -47,8 +54,14 @@ public:
 
     // Loading of the device catalog (the indicator is the signal).
     void Catalog_Load_Started();
+    void Catalog_Load_Progress(std::size_t done, std::size_t found);
     void Catalog_Load_Ended();
     bool Catalog_Loading() const;
+    // The device catalog of this run, its loader and its dialog.
+    catalog::TPROFINET_Catalog& PROFINET_Catalog() const { return *catalog_; }
+    TPROFINETCatLoad* Catalog_Loader() const { return cat_load_; }
+    TFPROFINETCatalog* Catalog_Dialog() const { return catalog_dialog_; }
+    QProgressBar* Catalog_Progress() const { return Catalog_Progress_; }
 
     // The version check run by the timer; returns true when a newer release exists.
     void Set_Version_Check(std::function<bool()> check) { version_check_ = std::move(check); }
@@ -132,7 +145,10 @@ private:
     TFParGen* pargen_ = nullptr;
     TFReceiveCAN* receive_can_ = nullptr;
     TFTransmitCAN* transmit_can_ = nullptr;
+    TFPROFINETCatalog* catalog_dialog_ = nullptr;
     std::vector<TForm*> dialogs_;
+    std::unique_ptr<catalog::TPROFINET_Catalog> catalog_;
+    TPROFINETCatLoad* cat_load_ = nullptr;
 };
 
 }  // namespace cfq::gui

@@ -314,7 +314,8 @@ TEST(GsdmlDecoder, TextLookupUsesThePrimaryLanguageFirstMatch)
     EXPECT_EQ(g.GetString_ExternalTextList("a"), "lower");
     EXPECT_EQ(g.GetString_ExternalTextList("Missing"), "Missing");
     EXPECT_EQ(g.GetString_ExternalTextList("OnlyGerman"), "OnlyGerman");
-    EXPECT_EQ(g.GetString_ExternalTextList(""), "no id");
+    // An empty reference names no text, not the one whose id is empty.
+    EXPECT_EQ(g.GetString_ExternalTextList(""), "");
     const auto& languages = g.ProfileBody.ApplicationProcess.ExternalTextList->LanguageList;
     ASSERT_EQ(languages.size(), 1u);
     EXPECT_EQ(languages[0].Lang, "de");
@@ -329,6 +330,34 @@ TEST(GsdmlDecoder, WithoutPrimaryLanguageEveryLookupGivesTheId)
     ASSERT_TRUE(Decode(g, f));
     EXPECT_EQ(g.GetString_ExternalTextList("T_Dap"), "T_Dap");
     EXPECT_EQ(g.GetString_ExternalTextList(""), "");
+}
+
+TEST(GsdmlDecoder, SmallDescriptionReservesLittleMoreThanItsTexts)
+{
+    // The fixture's texts take well under 200 bytes; a fixed 64 KiB block per
+    // file would cost a catalog of small files many times their size.
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, Fixture{}));
+    EXPECT_LT(g.Text_Bytes(), 4096u);
+}
+
+TEST(GsdmlDecoder, ManyTextsSpreadOverGrowingBlocksStayIntact)
+{
+    // About 600 KB of texts, with some longer than a small block: every text
+    // keeps its own characters wherever its block begins or ends.
+    Fixture f;
+    f.texts = "<ExternalTextList><PrimaryLanguage>";
+    for (int i = 0; i < 4000; ++i) {
+        const std::string value = "text " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), 'x');
+        f.texts += "<Text TextId=\"T" + std::to_string(i) + "\" Value=\"" + value + "\"/>";
+    }
+    f.texts += "</PrimaryLanguage></ExternalTextList>";
+    TGSDML g;
+    ASSERT_TRUE(Decode(g, f));
+    for (const int i : {0, 1, 299, 300, 1234, 3999})
+        EXPECT_EQ(g.GetString_ExternalTextList("T" + std::to_string(i)),
+                  "text " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), 'x'));
+    EXPECT_LT(g.Text_Bytes(), 2u * 1024 * 1024);
 }
 
 TEST(GsdmlDecoder, ValueListParserKeepsReadableNonNegativeNumbers)

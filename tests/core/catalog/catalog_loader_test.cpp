@@ -1,0 +1,276 @@
+// Loading a catalog folder: which files are taken, in which order, why the
+// others are not, the same tree from one thread and from many, and the cache.
+#include "core/catalog/catalog_loader.h"
+
+#include "core/catalog/catalog_cache.h"
+#include "core/catalog/catalog_fixture.h"
+#include "core/language/message_catalog.h"
+#include "core/shell/paths.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace cfq::catalog::test {
+namespace {
+
+namespace fs = std::filesystem;
+using cfq::test::Read_Text;
+using cfq::test::Temp_Folder;
+using cfq::test::Write_Text;
+
+std::vector<std::string> Filed_Files(const TPROFINET_Catalog& c)
+{
+    std::vector<std::string> names;
+    for (const auto& m : c.MainFamily_list)
+        for (const auto& v : m->Vendor_List)
+            for (const auto& p : v->ProductFamily_List)
+                for (const auto& e : p->GSDML_List) names.push_back(e->GSDML.GSDML_FileName);
+    return names;
+}
+
+TEST(CatalogLoader, MalformedAndIncompleteFilesAreListedWithTheirReasonAndLoadingGoesOn)
+{
+    Temp_Folder dir;
+    Write_Text(dir / "GSDML-a.xml", "<ISO15745Profile><ProfileHeader>");
+    std::string incomplete = Description().Xml();
+    incomplete.replace(incomplete.find("<DeviceAccessPointList>"), 23, "<DeviceAccessPoints>");
+    incomplete.replace(incomplete.find("</DeviceAccessPointList>"), 24, "</DeviceAccessPoints>");
+    Write_Text(dir / "GSDML-c.xml", incomplete);
+    Description().Write(dir / "GSDML-b.xml");
+    TPROFINET_Catalog c;
+    const TLoad_Result r = Load_Catalog(c, dir.path(), {.Threads = 1});
+    EXPECT_TRUE(r.Folder_Found);
+    EXPECT_EQ(r.Files_Found, 3u);
+    EXPECT_EQ(Filed_Files(c), std::vector<std::string>{"GSDML-b.xml"});
+    ASSERT_EQ(r.Skipped.size(), 2u);
+    EXPECT_EQ(r.Skipped[0].File, "GSDML-a.xml");
+    EXPECT_EQ(r.Skipped[0].Reason, TSkip_Reason::Not_Well_Formed);
+    // The parser's message and where it stopped.
+    EXPECT_NE(r.Skipped[0].Detail.find("(offset "), std::string::npos) << r.Skipped[0].Detail;
+    EXPECT_GT(r.Skipped[0].Detail.size(), std::string("(offset 0)").size()) << r.Skipped[0].Detail;
+    EXPECT_EQ(r.Skipped[1].File, "GSDML-c.xml");
+    EXPECT_EQ(r.Skipped[1].Reason, TSkip_Reason::Not_Complete);
+    EXPECT_NE(r.Skipped[1].Detail.find("DeviceAccessPointList"), std::string::npos) << r.Skipped[1].Detail;
+    // What the user reads comes from the message catalog.
+    const TMessage_Catalog texts;
+    EXPECT_EQ(Skip_Reason_Text(r.Skipped[1], texts), "not a complete device description: " + r.Skipped[1].Detail);
+}
+
+TEST(CatalogLoader, NamesMatchWithoutRegardToCaseAndFilesAreTakenInNameOrder)
+{
+    Temp_Folder dir;
+    for (const char* name : {"gsdml-x.XML", "GSDML-b.xml", "GSDML-a.xml", "gsdml-A.xml", "device.xml", "GSDML-y.xml.bak",
+                             "XGSDML-z.xml"})
+        Description().Write(dir / name);
+    TPROFINET_Catalog c;
+    const TLoad_Result r = Load_Catalog(c, dir.path());
+    EXPECT_EQ(r.Files_Found, 4u);
+    // Case-insensitive first, byte order between names that differ only in case.
+    const std::vector<std::string> expected = {"GSDML-a.xml", "gsdml-A.xml", "GSDML-b.xml", "gsdml-x.XML"};
+    EXPECT_EQ(Filed_Files(c), expected);
+    EXPECT_TRUE(r.Skipped.empty());
+}
+
+TEST(CatalogLoader, ReadOnlyAndNonRegularFilesAreListedWithTheirReason)
+{
+    Temp_Folder dir;
+    Description().Write(dir / "GSDML-1-ro.xml");
+    fs::permissions(dir / "GSDML-1-ro.xml", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory(dir / "GSDML-2-dir.xml");
+    Description().Write(dir / "target.txt");
+    fs::create_symlink(dir / "target.txt", dir / "GSDML-3-link.xml");
+    Description().Write(dir / "GSDML-4.xml");
+    TPROFINET_Catalog c;
+    const TLoad_Result r = Load_Catalog(c, dir.path());
+    EXPECT_EQ(r.Files_Found, 4u);
+    EXPECT_EQ(Filed_Files(c), std::vector<std::string>{"GSDML-4.xml"});
+    const std::vector<TSkipped_File> expected = {{"GSDML-1-ro.xml", TSkip_Reason::Read_Only, ""},
+                                                 {"GSDML-2-dir.xml", TSkip_Reason::Not_Regular_File, ""},
+                                                 {"GSDML-3-link.xml", TSkip_Reason::Not_Regular_File, ""}};
+    EXPECT_EQ(r.Skipped, expected);
+    const TMessage_Catalog texts;
+    EXPECT_EQ(Skip_Reason_Text(r.Skipped[0], texts), "read-only");
+}
+
+TEST(CatalogLoader, MissingOrEmptyFolderGivesAnEmptyCatalog)
+{
+    Temp_Folder dir;
+    TPROFINET_Catalog c;
+    const TLoad_Result missing = Load_Catalog(c, dir / "none");
+    EXPECT_FALSE(missing.Folder_Found);
+    const TLoad_Result empty = Load_Catalog(c, dir.path());
+    EXPECT_TRUE(empty.Folder_Found);
+    EXPECT_EQ(empty.Files_Found, 0u);
+    EXPECT_EQ(c.Count(), 0u);
+}
+
+TEST(CatalogLoader, ProgressCountsEveryFileUpToTheNumberFound)
+{
+    Temp_Folder dir;
+    for (int i = 0; i < 5; ++i) Description().Write(dir / ("GSDML-" + std::to_string(i) + ".xml"));
+    Write_Text(dir / "GSDML-bad.xml", "not xml");
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    TPROFINET_Catalog c;
+    Load_Catalog(c, dir.path(), {.Threads = 3, .Progress = [&](std::size_t done, std::size_t found) {
+                                     seen.emplace_back(done, found);
+                                 }});
+    ASSERT_EQ(seen.size(), 6u);
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], std::make_pair(i + 1, std::size_t{6}));
+}
+
+TEST(CatalogLoader, OneThreadAndManyThreadsFileTheCorpusIntoTheSameTree)
+{
+    Temp_Folder dir;
+    Copy_Corpus(dir / "cat");
+    TPROFINET_Catalog one, many;
+    const TLoad_Result r1 = Load_Catalog(one, dir / "cat", {.Threads = 1});
+    const TLoad_Result r4 = Load_Catalog(many, dir / "cat", {.Threads = 4});
+    ASSERT_GT(one.Count(), 50u);
+    EXPECT_EQ(r1.Files_Found, r4.Files_Found);
+    EXPECT_EQ(one.Count() + r1.Skipped.size(), r1.Files_Found);
+    EXPECT_TRUE(Same_Tree(one, many));
+    EXPECT_EQ(r1.Skipped, r4.Skipped);
+}
+
+TEST(CatalogLoader, CorpusCategoryFoldersShowCategoryTextsNotElementIds)
+{
+    Temp_Folder dir;
+    Copy_Corpus(dir / "cat");
+    TPROFINET_Catalog c;
+    Load_Catalog(c, dir / "cat", {});
+    std::size_t with_category = 0, raw_ids = 0;
+    for (const auto& m : c.MainFamily_list)
+        for (const auto& v : m->Vendor_List)
+            for (const auto& p : v->ProductFamily_List)
+                for (const auto& e : p->GSDML_List)
+                    for (const auto& d : e->GSDML.Daps) {
+                        if (d.Category.empty()) continue;
+                        ++with_category;
+                        if (d.Category.rfind("ID_", 0) == 0) ++raw_ids;
+                    }
+    ASSERT_GT(with_category, 50u);
+    EXPECT_LT(raw_ids * 10, with_category) << raw_ids << " of " << with_category << " show a raw id";
+}
+
+class CatalogCache : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(dir / "cat");
+        for (int i = 0; i < 4; ++i) {
+            Description d;
+            d.vendor = "Vendor " + std::to_string(i % 2);
+            d.daps = {{"D" + std::to_string(i), "Head\t" + std::to_string(i), "CAT", "SUB"}};
+            d.category_list = R"(<CategoryList><CategoryItem ID="CAT" TextId="T_Cat"/></CategoryList>)";
+            d.extra_texts = R"(<Text TextId="T_Cat" Value="M&#xFC;ller &amp; &lt;Co&gt;"/>)";
+            d.Write(dir / "cat" / ("GSDML-" + std::to_string(i) + ".xml"));
+        }
+        Write_Text(dir / "cat" / "GSDML-bad.xml", "<oops>");
+    }
+
+    TLoad_Result Load(TPROFINET_Catalog& c, unsigned threads = 2)
+    {
+        return Load_Catalog(c, dir / "cat", {.Threads = threads, .Cache_File = Catalog_Cache_File(dir / "cat")});
+    }
+
+    Temp_Folder dir;
+};
+
+TEST_F(CatalogCache, LivesBesideTheCatalogFolder)
+{
+    EXPECT_EQ(Catalog_Cache_File(dir / "cat"), dir / "cat.cache");
+    EXPECT_EQ(Catalog_Cache_File(dir / "cat" / ""), dir / "cat.cache");
+}
+
+TEST_F(CatalogCache, WarmLoadDecodesNothingAndBuildsTheSameTree)
+{
+    TPROFINET_Catalog cold, warm, plain;
+    const TLoad_Result r_cold = Load(cold);
+    EXPECT_EQ(r_cold.Files_Decoded, 5u);
+    EXPECT_TRUE(r_cold.Cache_Error.empty()) << r_cold.Cache_Error;
+    ASSERT_TRUE(fs::exists(dir / "cat.cache"));
+    const TLoad_Result r_warm = Load(warm);
+    EXPECT_EQ(r_warm.Files_Decoded, 0u);
+    Load_Catalog(plain, dir / "cat", {.Threads = 1});
+    EXPECT_TRUE(Same_Tree(cold, plain));
+    EXPECT_TRUE(Same_Tree(warm, plain));
+    EXPECT_EQ(r_warm.Skipped, r_cold.Skipped);
+    EXPECT_EQ(warm.Find_File((dir / "cat" / "").string(), "GSDML-1.xml")->GSDML.Daps.at(0).Category,
+              "M\xC3\xBCller & <Co>");
+}
+
+TEST_F(CatalogCache, ChangedFilesAreDecodedAgainAndRemovedOnesDropped)
+{
+    TPROFINET_Catalog first;
+    Load(first);
+    Description changed;
+    changed.vendor = "Changed vendor";
+    changed.daps = {{"N", "Renamed head", "", ""}};
+    changed.Write(dir / "cat" / "GSDML-2.xml");
+    fs::last_write_time(dir / "cat" / "GSDML-2.xml", fs::last_write_time(dir / "cat" / "GSDML-2.xml") + std::chrono::seconds(5));
+    fs::remove(dir / "cat" / "GSDML-3.xml");
+    TPROFINET_Catalog second, plain;
+    const TLoad_Result r = Load(second);
+    EXPECT_EQ(r.Files_Decoded, 1u);
+    Load_Catalog(plain, dir / "cat", {.Threads = 1});
+    EXPECT_TRUE(Same_Tree(second, plain));
+    EXPECT_EQ(Read_Catalog_Cache(dir / "cat.cache").count("GSDML-3.xml"), 0u);
+}
+
+TEST_F(CatalogCache, DamagedOrOtherVersionCacheIsIgnoredAndRewritten)
+{
+    const std::string other_version = R"(<PROFINET_Catalog_Cache Version="999"><File Name="GSDML-0.xml" Size="1" )"
+                                      R"(Time="1" MainFamily="Wrong" ProductFamily="Wrong" Vendor="Wrong"/>)"
+                                      R"(</PROFINET_Catalog_Cache>)";
+    for (const std::string& bad : {std::string("<PROFINET_Catalog_Cache Version=\"1\"><File Name="), other_version}) {
+        Write_Text(dir / "cat.cache", bad);
+        TPROFINET_Catalog c, plain;
+        const TLoad_Result r = Load(c);
+        EXPECT_EQ(r.Files_Decoded, 5u);
+        Load_Catalog(plain, dir / "cat", {.Threads = 1});
+        EXPECT_TRUE(Same_Tree(c, plain));
+        EXPECT_EQ(Read_Catalog_Cache(dir / "cat.cache").size(), 5u);
+    }
+}
+
+TEST_F(CatalogCache, CacheThatCannotBeWrittenIsReportedAndTheCatalogStillLoads)
+{
+    fs::create_directory(dir / "cat.cache");  // a folder where the file would go
+    TPROFINET_Catalog c;
+    const TLoad_Result r = Load(c);
+    EXPECT_EQ(c.Count(), 4u);
+    EXPECT_NE(r.Cache_Error.find("cat.cache"), std::string::npos) << r.Cache_Error;
+}
+
+TEST(CatalogCorpusCache, TreeFromTheCacheIsTheTreeFromDecoding)
+{
+    Temp_Folder dir;
+    Copy_Corpus(dir / "cat");
+    const auto cache = dir / "corpus.cache";
+    TPROFINET_Catalog cold, warm;
+    const TLoad_Result r_cold = Load_Catalog(cold, dir / "cat", {.Cache_File = cache});
+    const TLoad_Result r_warm = Load_Catalog(warm, dir / "cat", {.Cache_File = cache});
+    ASSERT_GT(cold.Count(), 50u);
+    EXPECT_EQ(r_warm.Files_Decoded, 0u);
+    EXPECT_TRUE(Same_Tree(cold, warm));
+    EXPECT_EQ(r_cold.Skipped, r_warm.Skipped);
+}
+
+TEST(CatalogFileNames, MatchingNameForAnImport)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"GSDML-a.xml", "GSDML-a.xml"}, {"gsdml-a.XML", "gsdml-a.XML"}, {"device.xml", "GSDML-device.xml"},
+        {"GSDML-a.txt", "GSDML-a.txt.xml"}, {"dev", "GSDML-dev.xml"}, {"GSDML.xml", "GSDML.xml"},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(Catalog_File_Name_For(name), expected) << name;
+        EXPECT_TRUE(Is_Catalog_File_Name(Catalog_File_Name_For(name))) << name;
+    }
+    EXPECT_FALSE(Is_Catalog_File_Name("GSDMLxml"));
+    EXPECT_FALSE(Is_Catalog_File_Name("xGSDML-a.xml"));
+}
+
+}  // namespace
+}  // namespace cfq::catalog::test

@@ -1,0 +1,12 @@
+// Copies of read-only sample files that tests may change.
+#pragma once
+
+#include <filesystem>
+
+namespace cfq::test {
+
+// Copies the regular files of `from` into `to` (created when missing), each
+// writable by its owner.
+void Copy_Files_Writable(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace cfq::test
