@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
 
-#include "core/language/error_message.h"
+#include "core/messages/error_message.h"
 #include "core/shell/app_state.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "cli/cli_json.h"
 
 #include "core/catalog/catalog_loader.h"
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/paths.h"
 
 #include <charconv>

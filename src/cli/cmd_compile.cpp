@@ -3,7 +3,7 @@
 #include "cli/cli_command.h"
 
 #include "core/image/compile_image.h"
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/paths.h"
 
 #include <filesystem>

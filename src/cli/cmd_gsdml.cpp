@@ -4,7 +4,7 @@
 #include "cli/cli_json.h"
 
 #include "core/gsdml/gsdml_model.h"
-#include "core/language/error_message.h"
+#include "core/messages/error_message.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_encoding.h"

@@ -6,7 +6,7 @@
 #include "core/image/bank_decode.h"
 #include "core/image/settings_block.h"
 #include "core/image/text_field.h"
-#include "core/language/error_message.h"
+#include "core/messages/error_message.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 

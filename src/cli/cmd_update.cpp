@@ -4,8 +4,8 @@
 #include "cli/cli_command.h"
 
 #include "core/image/compile_image.h"
-#include "core/language/message_catalog.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_catalog.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/app_state.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"

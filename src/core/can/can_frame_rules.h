@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/can/can_frame_file.h"
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/table_data.h"
 
 #include <pugixml.hpp>

@@ -4,8 +4,8 @@
 
 #include "core/catalog/catalog_cache.h"
 #include "core/gsdml/gsdml_model.h"
-#include "core/language/message_catalog.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_catalog.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/xml_file.h"

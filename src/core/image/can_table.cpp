@@ -2,7 +2,7 @@
 
 #include "core/can/can_frame_file.h"
 #include "core/image/compile_error.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 
 namespace cfq {

@@ -1,6 +1,6 @@
 #include "core/image/compile_error.h"
 
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 
 namespace cfq {
 

@@ -2,7 +2,7 @@
 // what in it cannot be compiled.
 #pragma once
 
-#include "core/shell/message_text.h"
+#include "core/messages/message_text.h"
 
 #include <string>
 #include <vector>

@@ -3,10 +3,10 @@
 // its tables from scratch in state owned by the call.
 #pragma once
 
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/app_state.h"
 #include "core/shell/byte_buffer.h"
-#include "core/shell/message_text.h"
+#include "core/messages/message_text.h"
 
 #include <cstdint>
 #include <filesystem>

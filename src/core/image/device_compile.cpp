@@ -3,7 +3,7 @@
 // yet. Such a device is refused rather than left out, so that no bank is
 // ever written without a device the network names.
 #include "core/image/compile_error.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/image/device_section.h"
 #include "core/shell/paths.h"
 

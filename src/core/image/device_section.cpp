@@ -1,7 +1,7 @@
 #include "core/image/device_section.h"
 
 #include "core/image/compile_error.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/image/settings_block.h"
 #include "core/shell/paths.h"
 #include "core/shell/xml_file.h"

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/language/message_catalog.h"
+#include "core/language/language_file.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_encoding.h"
@@ -98,14 +98,14 @@ std::string Decode_Language_Bytes(std::string_view bytes)
     return Single_Byte_To_Utf8(bytes, TCode_Page::Windows_1252);
 }
 
-void TMessage_Catalog::Apply_Language_Text(std::string_view utf8_text)
+void Apply_Language_Text(TMessage_Catalog& catalog, std::string_view utf8_text)
 {
     std::size_t start = 0;
     while (start <= utf8_text.size()) {
         std::size_t end = utf8_text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = utf8_text.size();
         if (auto entry = Parse_Entry_Line(utf8_text.substr(start, end - start))) {
-            Set_Message(entry->index, std::move(entry->text));
+            catalog.Set_Message(entry->index, std::move(entry->text));
         }
         if (end == utf8_text.size()) break;
         // CR LF is one line end.
@@ -113,7 +113,7 @@ void TMessage_Catalog::Apply_Language_Text(std::string_view utf8_text)
     }
 }
 
-void TMessage_Catalog::Read_Language_File(const std::filesystem::path& path)
+void Read_Language_File(TMessage_Catalog& catalog, const std::filesystem::path& path)
 {
     std::string bytes;
     try {
@@ -121,7 +121,7 @@ void TMessage_Catalog::Read_Language_File(const std::filesystem::path& path)
     } catch (const std::exception&) {
         return;  // an unreadable language file leaves the catalog as it is
     }
-    Apply_Language_Text(Decode_Language_Bytes(bytes));
+    Apply_Language_Text(catalog, Decode_Language_Bytes(bytes));
 }
 
 void Load_Language(TMessage_Catalog& catalog, const std::filesystem::path& language_folder,
@@ -131,13 +131,13 @@ void Load_Language(TMessage_Catalog& catalog, const std::filesystem::path& langu
     if (Is_Plain_Language_Name(language_name)) {
         const auto file = language_folder / Path_From_Utf8(language_name + ".lng");
         if (Is_Language_File(file)) {
-            catalog.Read_Language_File(file);
+            Read_Language_File(catalog, file);
             return;
         }
     }
     language_name = "English";
     const auto english = language_folder / "English.lng";
-    if (Is_Language_File(english)) catalog.Read_Language_File(english);
+    if (Is_Language_File(english)) Read_Language_File(catalog, english);
 }
 
 }  // namespace cfq

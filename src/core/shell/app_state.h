@@ -3,7 +3,7 @@
 // owned by the application for the whole run.
 #pragma once
 
-#include "core/shell/message_text.h"
+#include "core/messages/message_text.h"
 #include "core/shell/window_place.h"
 
 #include <filesystem>

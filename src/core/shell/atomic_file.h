@@ -4,7 +4,7 @@
 // flushed too. Files that belong together are replaced as one unit.
 #pragma once
 
-#include "core/shell/message_text.h"
+#include "core/messages/message_text.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "core/shell/xml_file.h"
 
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 

@@ -3,7 +3,7 @@
 // exact name, attribute presence, and saving through a temporary file.
 #pragma once
 
-#include "core/shell/message_text.h"
+#include "core/messages/message_text.h"
 
 #include <pugixml.hpp>
 

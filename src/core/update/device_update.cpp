@@ -1,8 +1,8 @@
 #include "core/update/device_update.h"
 
-#include "core/language/echo_value.h"
-#include "core/language/error_message.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/echo_value.h"
+#include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"

@@ -3,7 +3,7 @@
 // dialog and the command-line tool.
 #pragma once
 
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/app_state.h"
 #include "core/update/clock.h"
 #include "core/update/echo.h"

@@ -1,6 +1,6 @@
 #include "gui/catalog/catalog_dialog.h"
 
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "gui/common/message_box.h"
 

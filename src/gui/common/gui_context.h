@@ -3,7 +3,7 @@
 // maker's hosts.
 #pragma once
 
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/options/version_check.h"
 #include "core/shell/app_state.h"
 

@@ -1,7 +1,8 @@
 #include "gui/options/soft_options_dialog.h"
 
-#include "core/language/echo_value.h"
-#include "core/language/message_numbers.h"
+#include "core/language/language_file.h"
+#include "core/messages/echo_value.h"
+#include "core/messages/message_numbers.h"
 #include "core/options/software_options.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"

@@ -1,7 +1,7 @@
 #include "gui/settings/pargen_dialog.h"
 
-#include "core/language/error_message.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/xml_file.h"

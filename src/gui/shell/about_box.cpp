@@ -1,6 +1,6 @@
 #include "gui/shell/about_box.h"
 
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/app_state.h"
 #include "gui/options/version_service.h"
 

@@ -1,6 +1,6 @@
 #include "gui/shell/application.h"
 
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/app_state.h"
 #include "core/shell/paths.h"
 #include "gui/shell/main_window.h"

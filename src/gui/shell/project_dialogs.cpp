@@ -1,7 +1,7 @@
 #include "gui/shell/project_dialogs.h"
 
-#include "core/language/error_message.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "gui/common/message_box.h"

@@ -4,7 +4,7 @@
 
 #include "core/catalog/catalog_cache.h"
 #include "core/catalog/catalog_fixture.h"
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/paths.h"
 #include "support/temp_folder.h"
 

@@ -3,7 +3,7 @@
 // reported before anything uses it.
 #include "core/image/compile_image.h"
 
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "support/killed_write.h"
 #include "support/temp_folder.h"

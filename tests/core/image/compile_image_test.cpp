@@ -1,7 +1,7 @@
 #include "core/image/compile_image.h"
 
 #include "core/image/expected_banks.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "support/temp_folder.h"
 

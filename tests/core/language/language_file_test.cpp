@@ -3,7 +3,8 @@
 #include <map>
 #include <string>
 
-#include "core/language/message_catalog.h"
+#include "core/language/language_file.h"
+#include "core/messages/message_catalog.h"
 #include "support/temp_folder.h"
 
 namespace cfq {
@@ -60,7 +61,7 @@ TEST(Language_File_Reader, Applies_Entry_Lines_By_The_File_Rules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMessage_Catalog catalog;
-        catalog.Apply_Language_Text(c.file_text);
+        Apply_Language_Text(catalog, c.file_text);
         Expect_Catalog(catalog, c.changed);
     }
 }
@@ -70,7 +71,7 @@ TEST(Language_File_Reader, Applies_Entry_Lines_By_The_File_Rules)
 TEST(Language_File_Reader, Comment_Cut_Comes_Before_Pilcrows)
 {
     TMessage_Catalog catalog;
-    catalog.Apply_Language_Text("STR12 = " + kP + " a /#/ b " + kP);
+    Apply_Language_Text(catalog, "STR12 = " + kP + " a /#/ b " + kP);
     EXPECT_EQ(catalog.Message(12), " a");
 }
 
@@ -136,7 +137,7 @@ TEST(Language_File_Decoding, Files_In_Each_Encoding_Set_The_Same_Entry)
         SCOPED_TRACE(name);
         test::Write_Text(folder / name, bytes);
         TMessage_Catalog catalog;
-        catalog.Read_Language_File(folder / name);
+        Read_Language_File(catalog, folder / name);
         Expect_Catalog(catalog, {{7, "Schlie\xE2\x82\xAC" "en"}});
     }
 }
@@ -146,7 +147,7 @@ TEST(Language_File_Reader, Missing_File_Changes_Nothing)
     test::Temp_Folder folder;
     TMessage_Catalog catalog;
     catalog.Set_Message(12, "kept");
-    catalog.Read_Language_File(folder / "absent.lng");
+    Read_Language_File(catalog, folder / "absent.lng");
     Expect_Catalog(catalog, {{12, "kept"}});
 }
 

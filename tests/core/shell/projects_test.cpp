@@ -1,6 +1,6 @@
 #include "core/shell/projects.h"
 
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

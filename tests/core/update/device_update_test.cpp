@@ -1,4 +1,4 @@
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/xml_file.h"
 #include "core/update/device_update.h"
 #include "core/update/update_fakes.h"

@@ -2,7 +2,7 @@
 #include "gui/can/transmit_can_dialog.h"
 
 #include "core/image/compile_image.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "gui/common/table_view.h"
 #include "gui/gui_test_support.h"

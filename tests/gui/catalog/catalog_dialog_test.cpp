@@ -4,7 +4,7 @@
 #include "gui/catalog/catalog_dialog.h"
 
 #include "core/catalog/catalog_fixture.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "gui/catalog/catalog_loader_thread.h"
 #include "gui/shell/main_window.h"

@@ -1,3 +1,4 @@
+#include "core/language/language_file.h"
 #include "core/shell/paths.h"
 #include "gui/gui_test_support.h"
 #include "gui/options/soft_options_dialog.h"

@@ -1,6 +1,7 @@
 #include "gui/shell/main_window.h"
 
-#include "core/language/message_numbers.h"
+#include "core/language/language_file.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/xml_file.h"

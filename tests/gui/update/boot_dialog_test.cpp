@@ -1,4 +1,4 @@
-#include "core/language/message_numbers.h"
+#include "core/messages/message_numbers.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
 #include "gui/update/boot_dialog.h"

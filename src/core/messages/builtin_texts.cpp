@@ -1,8 +1,8 @@
 // Built-in English texts of the message catalog. Entries not listed here
 // belong to protocol sides this converter does not have; they hold a single
 // blank so that a language file can still set them.
-#include "core/language/message_catalog.h"
-#include "core/language/message_numbers.h"
+#include "core/messages/message_catalog.h"
+#include "core/messages/message_numbers.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "core/language/error_message.h"
+#include "core/messages/error_message.h"
 
 namespace cfq {
 

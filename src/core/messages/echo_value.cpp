@@ -1,4 +1,4 @@
-#include "core/language/echo_value.h"
+#include "core/messages/echo_value.h"
 
 namespace cfq {
 

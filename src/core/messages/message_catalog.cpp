@@ -1,4 +1,4 @@
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 
 namespace cfq {
 

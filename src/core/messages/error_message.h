@@ -2,8 +2,8 @@
 // or any exception, as the text the user reads.
 #pragma once
 
-#include "core/language/message_catalog.h"
-#include "core/shell/message_text.h"
+#include "core/messages/message_catalog.h"
+#include "core/messages/message_text.h"
 
 #include <exception>
 #include <string>

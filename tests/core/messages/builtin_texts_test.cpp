@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 
 namespace cfq {
 namespace {
