@@ -211,7 +211,10 @@ private:
         for (std::size_t i = 0; i < stored.size(); ++i) {
             auto& slot = device.SlotList[i];
             const std::string module_id = stored[i].attribute("Module_ID").value();
-            if (module_id.empty()) {
+            // A fixed choice whose description gives no ID is written with an
+            // empty ID too: that is the fixed choice, not "no module".
+            const bool fixed_without_id = slot.Fixed && slot.Selected_Module && slot.Selected_Module->ID.empty();
+            if (module_id.empty() && !fixed_without_id) {
                 slot.Select_Module(nullptr);
                 continue;
             }
@@ -244,7 +247,9 @@ private:
             const auto& e = stored[j];
             const std::string submodule_id = e.attribute("Submodule_ID").value();
             bool values_belong_here = true;
-            if (submodule_id.empty()) {
+            const bool fixed_without_id =
+                subslot.Fixed && subslot.Selected_SubModule && subslot.Selected_SubModule->ID.empty();
+            if (submodule_id.empty() && !fixed_without_id) {
                 subslot.Select_Submodule(nullptr);
             } else {
                 const TPROFINET_Submodule* submodule = nullptr;
