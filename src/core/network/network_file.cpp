@@ -179,6 +179,14 @@ public:
         return text;
     }
 
+    // " (device name, file name)" of the device being read.
+    std::string Who() const
+    {
+        std::string who = device_name_;
+        if (!file_name_.empty()) who += who.empty() ? file_name_ : ", " + file_name_;
+        return who.empty() ? who : " (" + who + ")";
+    }
+
 private:
     int Required(const pugi::xml_node& e, const char* name, int slot, int subslot) const
     {
@@ -196,9 +204,7 @@ private:
         loss.DeviceName = device_name_;
         loss.SlotNum = slot;
         loss.SubslotNum = subslot;
-        std::string who = device_name_;
-        if (!file_name_.empty()) who += who.empty() ? file_name_ : ", " + file_name_;
-        loss.Text = Place(slot, subslot) + (who.empty() ? "" : " (" + who + ")") + ": " + catalog_.Message(reason) + detail;
+        loss.Text = Place(slot, subslot) + Who() + ": " + catalog_.Message(reason) + detail;
         result_.Losses.push_back(std::move(loss));
     }
 
@@ -371,7 +377,12 @@ TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& 
     for (const auto& e : Elements(network)) {
         ++position;
         try {
-            if (auto device = reader.Read_Device(e, position)) devices.push_back(std::move(device));
+            if (auto device = reader.Read_Device(e, position)) {
+                for (const auto& w : device->Warnings)
+                    result.Warnings.push_back(reader.Place(-1, -1) + reader.Who() + ": " + Warning_Text(w, catalog));
+                result.Device_Positions.push_back(position);
+                devices.push_back(std::move(device));
+            }
         } catch (const Read_Stop& why) {
             return stop(why.text);
         }

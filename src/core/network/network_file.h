@@ -35,6 +35,10 @@ struct TNetwork_Load_Result {
     bool Complete = true;
     std::string Error;
     std::vector<TNetwork_Loss> Losses;
+    // Per device read, its position in the file (from 1), and the warnings of
+    // the devices as the user reads them, each naming its device.
+    std::vector<int> Device_Positions;
+    std::vector<std::string> Warnings;
 };
 
 // Rebuilds `devices` from the file (no file: an empty network). Each device

@@ -49,7 +49,7 @@ TEST(Sample_Device, Decodes_And_Builds_The_Designed_Slots_And_Defaults)
 
     const auto& head = d->SlotList[0];
     EXPECT_TRUE(head.Fixed);
-    EXPECT_EQ(Subslot_Texts(head), (std::vector<std::string>{"1 Head: KIO-M8 Head", "32768 Interface: X1",
+    EXPECT_EQ(Subslot_Texts(head), (std::vector<std::string>{"1 : KIO-M8 Head", "32768 Interface: X1",
                                                              "32769 Port 1: X1 P1", "32770 Port 2: X1 P2"}));
     EXPECT_EQ(head.SubSlotList[1].Selected_SubModule->IdentNumber, 0x8000u);
 
