@@ -33,7 +33,13 @@ struct TModule_Build {
 
 class TDevice_Builder {
 public:
-    explicit TDevice_Builder(TPROFINET_Device& device) : d_(device), g_(*device.gsdml_) {}
+    explicit TDevice_Builder(TPROFINET_Device& device) : d_(device), g_(*device.gsdml_)
+    {
+        // The primary language's texts by id, first definition of each, as
+        // GetString_ExternalTextList finds them (without its linear search).
+        if (const auto& texts = g_.ProfileBody.ApplicationProcess.ExternalTextList)
+            for (const auto& item : texts->PrimaryLanguage.TextList) text_.emplace(item.TextId.view(), item.Value.view());
+    }
 
     void Run()
     {
@@ -67,9 +73,13 @@ public:
                     port->ID = Entry_ID(entry).str();
                     d_.SubmoduleList.push_back(std::move(port));
                 }
+                submodule_by_id_.emplace(d_.SubmoduleList.back()->ID, d_.SubmoduleList.back().get());
             }
         if (process.ModuleList)
-            for (const auto& item : process.ModuleList->ModuleItemList) d_.ModulesList.push_back(Read_ModuleItem(item));
+            for (const auto& item : process.ModuleList->ModuleItemList) {
+                d_.ModulesList.push_back(Read_ModuleItem(item));
+                module_by_id_.emplace(d_.ModulesList.back()->ID, d_.ModulesList.back().get());
+            }
 
         d_.FixedInSlots = Str_To_Int_Def(dap->FixedInSlots, 0);
         Build_Access_Point_Slot(*dap);
@@ -85,7 +95,11 @@ public:
     }
 
 private:
-    std::string Text(std::string_view id) const { return g_.GetString_ExternalTextList(id); }
+    std::string Text(std::string_view id) const
+    {
+        const auto it = text_.find(id);
+        return std::string(it == text_.end() ? id : it->second);
+    }
     std::string Subslot_Name_Text(std::string_view id) const { return id.empty() ? std::string() : Text(id); }
 
     const TDeviceAccessPointItem* Find_Access_Point()
@@ -252,13 +266,9 @@ private:
 
     void Import_Submodule(TModule_Build& m, const TSubmoduleItemRef& ref, const TSubslotList* names)
     {
-        const TPROFINET_Submodule* submodule = nullptr;
-        for (const auto& s : d_.SubmoduleList)
-            if (s->ID == ref.SubmoduleItemTarget) {
-                submodule = s.get();
-                break;
-            }
-        if (!submodule) return;
+        const auto found = submodule_by_id_.find(ref.SubmoduleItemTarget.view());
+        if (found == submodule_by_id_.end()) return;
+        const TPROFINET_Submodule* submodule = found->second;
         const std::string owner = "SubmoduleItemRef " + ref.SubmoduleItemTarget.str();
         if (!ref.FixedInSubslots.empty()) {
             for (const int n : Numbers(ref.FixedInSubslots, TList_Rule::All_Items, owner, "FixedInSubslots")) {
@@ -368,13 +378,9 @@ private:
 
     void Import_Module(const TModulesItemRef& ref)
     {
-        const TPROFINET_Module* module = nullptr;
-        for (const auto& m : d_.ModulesList)
-            if (m->ID == ref.ModuleItemTarget) {
-                module = m.get();
-                break;
-            }
-        if (!module) return;
+        const auto found = module_by_id_.find(ref.ModuleItemTarget.view());
+        if (found == module_by_id_.end()) return;
+        const TPROFINET_Module* module = found->second;
         const std::string owner = "ModuleItemRef " + ref.ModuleItemTarget.str();
         if (!ref.FixedInSlots.empty()) {
             for (const int n : Numbers(ref.FixedInSlots, TList_Rule::All_Items, owner, "FixedInSlots")) {
@@ -399,6 +405,10 @@ private:
     TGSDML& g_;
     const TDeviceAccessPointItem* dap_ = nullptr;
     std::unordered_map<int, std::size_t> slot_at_;
+    // First of each ID or text id, as the linear lookups of the description find them.
+    std::unordered_map<std::string_view, std::string_view> text_;
+    std::unordered_map<std::string_view, const TPROFINET_Submodule*> submodule_by_id_;
+    std::unordered_map<std::string_view, const TPROFINET_Module*> module_by_id_;
 };
 
 void TPROFINET_Device::ReadInfoFromGSDML()
