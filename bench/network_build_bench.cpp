@@ -50,13 +50,7 @@ std::unique_ptr<TPROFINET_Device> Build(const Corpus_File& f, std::size_t dap_in
     auto g = std::make_unique<cfq::gsdml::TGSDML>();
     g->Decode_GSDML_Bytes(f.bytes, f.name);
     const auto& dap = g->ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList[dap_index];
-    auto d = std::make_unique<TPROFINET_Device>();
-    d->DeviceName = g->GetString_ExternalTextList(dap.ModuleInfo.Name);
-    d->DeviceCategoryRef = g->GetString_ExternalTextList(dap.ModuleInfo.CategoryRef);
-    d->DAP_ID = dap.ID.str();
-    d->Set_GSDML(std::move(g));
-    d->ReadInfoFromGSDML();
-    return d;
+    return Build_PROFINET_Device(std::move(g), dap);
 }
 
 // The baseline: one decode per access point.

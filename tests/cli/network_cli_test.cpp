@@ -4,13 +4,11 @@
 #include "core/network/network_file.h"
 #include "core/network/sample_device.h"
 #include "core/shell/paths.h"
+#include "cli_run_support.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 namespace cfq {
@@ -21,27 +19,9 @@ using test::Read_Text;
 using test::Temp_Folder;
 using test::Write_Text;
 
-struct Cli_Run {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Cli_Run Run_Network(const Temp_Folder& dir, const std::string& args)
+test::Cli_Run Run_Network(const Temp_Folder& dir, const std::string& args)
 {
-    const auto err_file = dir / "stderr.txt";
-    const std::string command =
-        std::string("\"") + CFQ_CLI_PATH + "\" network " + args + " 2>\"" + err_file.string() + "\"";
-    Cli_Run r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = Read_Text(err_file);
-    return r;
+    return test::Run_Cli(dir, "network " + args);
 }
 
 const char* const kCorpus_A = "GSDML-V2.4-RT-Labs-P-Net-Sample-App-20230424.xml";
@@ -58,13 +38,7 @@ protected:
         auto g = std::make_unique<gsdml::TGSDML>();
         EXPECT_TRUE(g->Decode_GSDML(Utf8_From_Path(gsdml) + "/", file_name));
         const auto& dap = g->ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList.at(0);
-        auto d = std::make_unique<TPROFINET_Device>();
-        d->DeviceName = g->GetString_ExternalTextList(dap.ModuleInfo.Name);
-        d->DeviceCategoryRef = g->GetString_ExternalTextList(dap.ModuleInfo.CategoryRef);
-        d->DAP_ID = dap.ID.str();
-        d->Set_GSDML(std::move(g));
-        d->ReadInfoFromGSDML();
-        return d;
+        return Build_PROFINET_Device(std::move(g), dap);
     }
 
     void SetUp() override

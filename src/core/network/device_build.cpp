@@ -12,24 +12,35 @@ namespace cfq::network {
 
 using namespace cfq::gsdml;
 
-// One module being built, with a lookup of its subslots by number (the first
-// subslot of a number counts, as in a linear search).
-struct TModule_Build {
-    TPROFINET_Module& module;
+// A list of slots or subslots being built, with a lookup by number (the
+// first of a number counts, as in a linear search).
+template <class Item, int Item::*Number>
+struct TNumbered_List {
+    std::vector<Item>& items;
     std::unordered_map<int, std::size_t> at{};
 
-    TPROFINET_Subslot* Find(int n)
+    Item* Find(int n)
     {
         const auto it = at.find(n);
-        return it == at.end() ? nullptr : &module.SubslotsList[it->second];
+        return it == at.end() ? nullptr : &items[it->second];
     }
-    TPROFINET_Subslot& Append(TPROFINET_Subslot subslot)
+    Item& Append(Item item)
     {
-        at.emplace(subslot.SubslotNum, module.SubslotsList.size());
-        module.SubslotsList.push_back(std::move(subslot));
-        return module.SubslotsList.back();
+        at.emplace(item.*Number, items.size());
+        items.push_back(std::move(item));
+        return items.back();
+    }
+    // The item of number n, appended (made by `make`) when there is none.
+    template <class Make>
+    Item& Find_Or_Append(int n, Make make)
+    {
+        if (auto* found = Find(n)) return *found;
+        return Append(make());
     }
 };
+
+// The subslots of one module being built.
+using TModule_Build = TNumbered_List<TPROFINET_Subslot, &TPROFINET_Subslot::SubslotNum>;
 
 class TDevice_Builder {
 public:
@@ -246,22 +257,18 @@ private:
     void Create_Subslots(TModule_Build& m, std::string_view physical, const TSubslotList* names,
                          std::string_view owner)
     {
-        for (const int n : Numbers(physical, TList_Rule::Last_Item_Is_Whole_Text, owner, "PhysicalSubslots")) {
-            if (m.Find(n)) continue;
-            TPROFINET_Subslot subslot;
-            subslot.SubslotNum = n;
-            subslot.SubSlotName = Subslot_Name_Of(names, n, *this);
-            m.Append(std::move(subslot));
-        }
+        for (const int n : Numbers(physical, TList_Rule::Last_Item_Is_Whole_Text, owner, "PhysicalSubslots"))
+            Subslot_Or_New(m, n, names);
     }
 
     TPROFINET_Subslot& Subslot_Or_New(TModule_Build& m, int n, const TSubslotList* names)
     {
-        if (auto* found = m.Find(n)) return *found;
-        TPROFINET_Subslot subslot;
-        subslot.SubslotNum = n;
-        subslot.SubSlotName = Subslot_Name_Of(names, n, *this);
-        return m.Append(std::move(subslot));
+        return m.Find_Or_Append(n, [&] {
+            TPROFINET_Subslot subslot;
+            subslot.SubslotNum = n;
+            subslot.SubSlotName = Subslot_Name_Of(names, n, *this);
+            return subslot;
+        });
     }
 
     void Import_Submodule(TModule_Build& m, const TSubmoduleItemRef& ref, const TSubslotList* names)
@@ -299,7 +306,7 @@ private:
         module->Name = Text(item.ModuleInfo.Name);
         module->Info = Text(item.ModuleInfo.InfoText);
         module->ModuleIdentNumber = item.ModuleIdentNumber;
-        TModule_Build m{*module};
+        TModule_Build m{module->SubslotsList};
         if (item.VirtualSubmoduleList)
             for (const auto& v : item.VirtualSubmoduleList->VirtualSubmoduleItelList) {
                 const int n = Str_To_Int_Def(v.FixedInSubslots, 1);
@@ -322,7 +329,7 @@ private:
         module.Name = Text(dap.ModuleInfo.Name);
         module.Info = Text(dap.ModuleInfo.InfoText);
         module.ModuleIdentNumber = 0;
-        TModule_Build m{module};
+        TModule_Build m{module.SubslotsList};
         std::uint32_t api = 0;
         if (dap.VirtualSubmoduleList)
             for (const auto& v : dap.VirtualSubmoduleList->VirtualSubmoduleItelList) {
@@ -345,28 +352,18 @@ private:
         slot.SlotNum = d_.FixedInSlots;
         slot.ModulesList = {&module};
         slot.Select_Module(&module);
-        Append_Slot(std::move(slot));
+        slots_.Append(std::move(slot));
     }
 
     // ---- slots ----------------------------------------------------------------
 
-    TPROFINET_Slot* Find_Slot(int n)
-    {
-        const auto it = slot_at_.find(n);
-        return it == slot_at_.end() ? nullptr : &d_.SlotList[it->second];
-    }
-    TPROFINET_Slot& Append_Slot(TPROFINET_Slot slot)
-    {
-        slot_at_.emplace(slot.SlotNum, d_.SlotList.size());
-        d_.SlotList.push_back(std::move(slot));
-        return d_.SlotList.back();
-    }
     TPROFINET_Slot& Slot_Or_New(int n)
     {
-        if (auto* found = Find_Slot(n)) return *found;
-        TPROFINET_Slot slot;
-        slot.SlotNum = n;
-        return Append_Slot(std::move(slot));
+        return slots_.Find_Or_Append(n, [n] {
+            TPROFINET_Slot slot;
+            slot.SlotNum = n;
+            return slot;
+        });
     }
 
     void Create_Slots(std::string_view physical)
@@ -397,14 +394,14 @@ private:
             }
             if (!ref.UsedInSlots.empty())
                 for (const int n : Numbers(ref.UsedInSlots, TList_Rule::All_Items, owner, "UsedInSlots"))
-                    if (auto* slot = Find_Slot(n)) slot->Select_Module(module);
+                    if (auto* slot = slots_.Find(n)) slot->Select_Module(module);
         }
     }
 
     TPROFINET_Device& d_;
     TGSDML& g_;
     const TDeviceAccessPointItem* dap_ = nullptr;
-    std::unordered_map<int, std::size_t> slot_at_;
+    TNumbered_List<TPROFINET_Slot, &TPROFINET_Slot::SlotNum> slots_{d_.SlotList};
     // First of each ID or text id, as the linear lookups of the description find them.
     std::unordered_map<std::string_view, std::string_view> text_;
     std::unordered_map<std::string_view, const TPROFINET_Submodule*> submodule_by_id_;

@@ -151,12 +151,8 @@ public:
             return nullptr;
         }
 
-        auto device = std::make_unique<TPROFINET_Device>();
-        device->DeviceName = device_name_;
-        device->DeviceCategoryRef = e.attribute("DeviceCategoryRef").value();
-        device->DAP_ID = e.attribute("DAP_ID").value();
-        device->Set_GSDML(std::move(gsdml));
-        device->ReadInfoFromGSDML();
+        auto device = Build_PROFINET_Device(std::move(gsdml), device_name_, e.attribute("DeviceCategoryRef").value(),
+                                            e.attribute("DAP_ID").value());
 
         device->NameOfStation = e.attribute("NameOfStation").value();
         device->IPAddress = e.attribute("IPAddress").value();

@@ -134,6 +134,27 @@ bool TPROFINET_Device::Take_Slot_Choices(const std::vector<TPROFINET_Slot>& work
     return true;
 }
 
+std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml, std::string DeviceName,
+                                                        std::string DeviceCategoryRef, std::string DAP_ID)
+{
+    auto device = std::make_unique<TPROFINET_Device>();
+    device->DeviceName = std::move(DeviceName);
+    device->DeviceCategoryRef = std::move(DeviceCategoryRef);
+    device->DAP_ID = std::move(DAP_ID);
+    device->Set_GSDML(std::move(gsdml));
+    device->ReadInfoFromGSDML();
+    return device;
+}
+
+std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml,
+                                                        const gsdml::TDeviceAccessPointItem& dap)
+{
+    auto name = gsdml->GetString_ExternalTextList(dap.ModuleInfo.Name);
+    auto category = gsdml->GetString_ExternalTextList(dap.ModuleInfo.CategoryRef);
+    auto id = dap.ID.str();
+    return Build_PROFINET_Device(std::move(gsdml), std::move(name), std::move(category), std::move(id));
+}
+
 const gsdml::TDeviceAccessPointItem* Find_DAP(const gsdml::TGSDML& gsdml, std::string_view dap_id,
                                               std::string_view name, std::string_view category)
 {

@@ -15,6 +15,8 @@
 //     device->DAP_ID = "...";                // the catalog's pick; empty for older files
 //     device->Set_GSDML(std::move(decoded)); // also the default station name
 //     device->ReadInfoFromGSDML();
+//
+// (Build_PROFINET_Device below does these steps.)
 #pragma once
 
 #include "core/gsdml/gsdml_model.h"
@@ -222,6 +224,15 @@ private:
 };
 
 using TPROFINET_Device_List = std::vector<std::unique_ptr<TPROFINET_Device>>;
+
+// A device as the network dialog adds one from the catalog's pick: the
+// access point's name and category texts and its ID, the decoded
+// description (default station name), then built.
+std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml, std::string DeviceName,
+                                                        std::string DeviceCategoryRef, std::string DAP_ID);
+// The same for access point `dap` of `gsdml` (its texts and ID are taken).
+std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml,
+                                                        const gsdml::TDeviceAccessPointItem& dap);
 
 // Finds the access point of a project device: by `dap_id` when it is not
 // empty and the description holds it; otherwise the first whose name text

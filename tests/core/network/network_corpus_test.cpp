@@ -84,12 +84,8 @@ TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Networ
         for (const auto& dap : listing.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList) {
             auto gsdml = std::make_unique<gsdml::TGSDML>();
             ASSERT_TRUE(gsdml->Decode_GSDML(Folder_Text(gsdml_folder), name));
-            auto d = std::make_unique<TPROFINET_Device>();
-            d->DeviceName = listing.GetString_ExternalTextList(dap.ModuleInfo.Name);
-            d->DeviceCategoryRef = listing.GetString_ExternalTextList(dap.ModuleInfo.CategoryRef);
-            d->DAP_ID = dap.ID.str();
-            d->Set_GSDML(std::move(gsdml));
-            d->ReadInfoFromGSDML();
+            auto d = Build_PROFINET_Device(std::move(gsdml), listing.GetString_ExternalTextList(dap.ModuleInfo.Name),
+                                           listing.GetString_ExternalTextList(dap.ModuleInfo.CategoryRef), dap.ID.str());
             const std::string where = name + " / " + d->DAP_ID;
             ASSERT_TRUE(d->DAP()) << where;
             EXPECT_EQ(d->DAP()->ID, dap.ID) << where;

@@ -65,11 +65,7 @@ protected:
         Write_Text(gsdml_folder / name, document);
         auto g = std::make_unique<gsdml::TGSDML>();
         EXPECT_TRUE(g->Decode_GSDML(Utf8_From_Path(gsdml_folder) + "/", name));
-        auto d = std::make_unique<TPROFINET_Device>();
-        d->DeviceName = device_name;
-        d->Set_GSDML(std::move(g));
-        d->ReadInfoFromGSDML();
-        return d;
+        return Build_PROFINET_Device(std::move(g), device_name, {}, {});
     }
 
     TNetwork_Load_Result Load(TPROFINET_Device_List& devices)

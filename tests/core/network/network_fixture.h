@@ -71,13 +71,7 @@ inline std::unique_ptr<gsdml::TGSDML> Decoded(const Fixture& f, const std::strin
 inline std::unique_ptr<TPROFINET_Device> Build(const Fixture& f, std::string name = "Head", std::string category = {},
                                                std::string dap_id = {})
 {
-    auto d = std::make_unique<TPROFINET_Device>();
-    d->DeviceName = std::move(name);
-    d->DeviceCategoryRef = std::move(category);
-    d->DAP_ID = std::move(dap_id);
-    d->Set_GSDML(Decoded(f));
-    d->ReadInfoFromGSDML();
-    return d;
+    return Build_PROFINET_Device(Decoded(f), std::move(name), std::move(category), std::move(dap_id));
 }
 
 // Slot numbers in list order.

@@ -17,12 +17,10 @@ std::unique_ptr<TPROFINET_Device> Sample_Device()
         << g->Decode_Failure();
     const auto& daps = g->ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList;
     EXPECT_EQ(daps.size(), 1u);
-    auto d = std::make_unique<TPROFINET_Device>();
-    d->DeviceName = g->GetString_ExternalTextList(daps.at(0).ModuleInfo.Name);
-    d->DeviceCategoryRef = g->GetString_ExternalTextList(daps.at(0).ModuleInfo.CategoryRef);
-    d->Set_GSDML(std::move(g));
-    d->ReadInfoFromGSDML();
-    return d;
+    // Found by name and category, as a file without the access point's ID finds it.
+    auto name = g->GetString_ExternalTextList(daps.at(0).ModuleInfo.Name);
+    auto category = g->GetString_ExternalTextList(daps.at(0).ModuleInfo.CategoryRef);
+    return Build_PROFINET_Device(std::move(g), std::move(name), std::move(category), {});
 }
 
 std::vector<std::string> Subslot_Texts(const TPROFINET_Slot& slot)
