@@ -25,7 +25,10 @@ using namespace cfq::network;
 
 const char* const kUsage = "Usage: cfq4410-cli network PROJECT_FOLDER [--json]\n";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 // The update time the dialog shows: the offered entry at UpdateTime; a
 // device without offered times shows its stored send clock and ratio.
@@ -47,7 +50,10 @@ long double Answer_Time_ms(const TPROFINET_Device& d)
 
 // ---- text -----------------------------------------------------------------------
 
-std::string Yes_No(bool b) { return b ? "yes" : "no"; }
+std::string Yes_No(bool b)
+{
+    return b ? "yes" : "no";
+}
 
 void Print_Parameter(const TParametersGroup& group, const TParam& p, std::ostream& out)
 {
@@ -96,7 +102,8 @@ void Print_Device(int position, const TPROFINET_Device& d, std::ostream& out)
             }
             const auto& sub = *s.Selected_SubModule;
             out << sub.Name << " [" << sub.ID << "]  in " << sub.DataLenIn << " bytes, out " << sub.DataLenOut
-                << " bytes; map only data: " << Yes_No(s.Status) << ", different word: " << Yes_No(s.Word_Pos);
+                << " bytes; map only data: " << Yes_No(s.Status)
+                << ", different word: " << Yes_No(s.Word_Pos);
             if (!s.Mnemonic.empty()) out << "; mnemonic \"" << s.Mnemonic << "\"";
             out << "\n";
             for (const auto& group : s.ParametersList) {
@@ -151,7 +158,8 @@ QJsonObject Device_Json(const TPROFINET_Device& d)
                     po["value"] = Q(p.Value);
                     po["default"] = Q(p.DefaultValue);
                     QJsonArray choices;
-                    for (const auto& c : p.DiscreteList) choices.append(QJsonObject{{"value", c.Value}, {"text", Q(c.Text)}});
+                    for (const auto& c : p.DiscreteList)
+                        choices.append(QJsonObject{{"value", c.Value}, {"text", Q(c.Text)}});
                     po["choices"] = choices;
                     params.append(po);
                 }
@@ -199,8 +207,8 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
 
     const TMessage_Catalog catalog;
     TPROFINET_Device_List devices;
-    const auto result =
-        Load_PROFINET_Network_Project(folder / kNetwork_File_Name, folder / kGSDML_Folder_Name, devices, catalog);
+    const auto result = Load_PROFINET_Network_Project(folder / kNetwork_File_Name,
+                                                      folder / kGSDML_Folder_Name, devices, catalog);
     std::vector<std::string> losses;
     for (const auto& loss : result.Losses) losses.push_back(loss.Text);
     const auto& warnings = result.Warnings;
@@ -215,8 +223,8 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
         if (!result.Complete) o["error"] = Q(result.Error);
         io.out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
     } else {
-        io.out << "Network of " << folder_arg << ": " << devices.size() << (devices.size() == 1 ? " device" : " devices")
-               << "\n";
+        io.out << "Network of " << folder_arg << ": " << devices.size()
+               << (devices.size() == 1 ? " device" : " devices") << "\n";
         for (std::size_t i = 0; i < devices.size(); ++i)
             Print_Device(result.Device_Positions[i], *devices[i], io.out);
         if (!losses.empty()) {

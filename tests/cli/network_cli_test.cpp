@@ -1,10 +1,10 @@
 // The network command on a project holding the sample device and two corpus
 // devices: it prints what the network file holds, in text and JSON, and its
 // exit status tells a clean read, a read with losses and a failed read apart.
+#include "cli_run_support.h"
 #include "core/network/network_file.h"
 #include "core/network/sample_device.h"
 #include "core/shell/paths.h"
-#include "cli_run_support.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -78,13 +78,15 @@ TEST_F(Network_Cli, Text_Shows_Every_Device_With_Its_Slots_And_Values)
     const auto r = Run_Network(dir, Quoted_Project());
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     for (const char* part :
-         {"3 devices", "Device 1: KIO-M8 Head (Head stations)", "access point DAP_KIO_M8", "station name: \"kio-1\"",
-          "IP address:   \"127.0.0.11\"", "station problem indicator is active: yes",
-          "update time:  4 ms (send clock 32, reduction ratio 4)", "answer time:  20 ms (factor 5)",
-          "subslot 32769 Port 1: X1 P1 [PORT1_KIO]", "slot 3: AI 2 x U/I [MOD_AI2]",
+         {"3 devices", "Device 1: KIO-M8 Head (Head stations)", "access point DAP_KIO_M8",
+          "station name: \"kio-1\"", "IP address:   \"127.0.0.11\"",
+          "station problem indicator is active: yes", "update time:  4 ms (send clock 32, reduction ratio 4)",
+          "answer time:  20 ms (factor 5)", "subslot 32769 Port 1: X1 P1 [PORT1_KIO]",
+          "slot 3: AI 2 x U/I [MOD_AI2]",
           "subslot 1: AI 2 x U/I [SUB_AI2]  in 4 bytes, out 0 bytes; map only data: yes, different word: no; "
           "mnemonic \"tank level\"",
-          "Measuring range = 2  [Unsigned8, record 128, byte 0]  choices: 0=\"-10..+10 V\" 1=\"0..10 V\" 2=\"4..20 mA\"",
+          "Measuring range = 2  [Unsigned8, record 128, byte 0]  choices: 0=\"-10..+10 V\" 1=\"0..10 V\" "
+          "2=\"4..20 mA\"",
           "Filter time [ms] = (default 50)", "slot 5: DO 8 x 24 V DC / 0.5 A [MOD_DO8]",
           "subslot 2 Outputs: DO 4 [SUB_DO4]", "station name: \"pnet-2\"", "IP address:   \"127.0.0.13\""})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
@@ -95,14 +97,29 @@ TEST_F(Network_Cli, Json_Gives_The_Same_Facts_By_Name)
 {
     const auto r = Run_Network(dir, "--json " + Quoted_Project());
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* part :
-         {R"("dap_id": "DAP_KIO_M8")", R"("dap_name": "KIO-M8 Head")", R"("category": "Head stations")",
-          R"("station": "kio-1")", R"("ip": "127.0.0.11")", R"("new_session": true)", R"("update_time_ms": 4)",
-          R"("answer_time_ms": 20)", R"("send_clock": 32)", R"("reduction_ratio": 4)", R"("module_id": "MOD_AI2")",
-          R"("submodule_name": "AI 2 x U/I")", R"("input_len": 4)", R"("mnemonic": "tank level")",
-          R"("name": "Measuring range")", R"("value": "2")", R"("text": "4..20 mA")", R"("default": "AI-0")",
-          R"("type": "VisibleString")", R"("index": 128)", R"("station": "pnet-2")", R"("losses": [)",
-          R"("warnings": [)"})
+    for (const char* part : {R"("dap_id": "DAP_KIO_M8")",
+                             R"("dap_name": "KIO-M8 Head")",
+                             R"("category": "Head stations")",
+                             R"("station": "kio-1")",
+                             R"("ip": "127.0.0.11")",
+                             R"("new_session": true)",
+                             R"("update_time_ms": 4)",
+                             R"("answer_time_ms": 20)",
+                             R"("send_clock": 32)",
+                             R"("reduction_ratio": 4)",
+                             R"("module_id": "MOD_AI2")",
+                             R"("submodule_name": "AI 2 x U/I")",
+                             R"("input_len": 4)",
+                             R"("mnemonic": "tank level")",
+                             R"("name": "Measuring range")",
+                             R"("value": "2")",
+                             R"("text": "4..20 mA")",
+                             R"("default": "AI-0")",
+                             R"("type": "VisibleString")",
+                             R"("index": 128)",
+                             R"("station": "pnet-2")",
+                             R"("losses": [)",
+                             R"("warnings": [)"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out.substr(0, 3000);
     EXPECT_EQ(r.out.rfind("{", 0), 0u);
 }

@@ -49,7 +49,8 @@ public:
         // The primary language's texts by id, first definition of each, as
         // GetString_ExternalTextList finds them (without its linear search).
         if (const auto& texts = g_.ProfileBody.ApplicationProcess.ExternalTextList)
-            for (const auto& item : texts->PrimaryLanguage.TextList) text_.emplace(item.TextId.view(), item.Value.view());
+            for (const auto& item : texts->PrimaryLanguage.TextList)
+                text_.emplace(item.TextId.view(), item.Value.view());
     }
 
     void Run()
@@ -134,7 +135,8 @@ private:
 
     // The numbers of a list text; a range left out for the cap is named in
     // a warning of the device.
-    std::vector<int> Numbers(std::string_view text, TList_Rule rule, std::string_view owner, const char* attribute)
+    std::vector<int> Numbers(std::string_view text, TList_Rule rule, std::string_view owner,
+                             const char* attribute)
     {
         auto list = Read_List_Text(text, rule);
         if (list.Capped)
@@ -182,7 +184,8 @@ private:
                     for (const auto& item : values->ValueItemList) {
                         if (item.ID != ref.ValueItemTarget) continue;
                         for (const auto& assign : item.AssignmentsList) {
-                            p.DiscreteList.push_back({Str_To_Int_Def(assign.Content, 0), Text(assign.TextId)});
+                            p.DiscreteList.push_back(
+                                {Str_To_Int_Def(assign.Content, 0), Text(assign.TextId)});
                             p.DiscreteSL.push_back(p.DiscreteList.back().Text);
                         }
                         break;
@@ -278,21 +281,23 @@ private:
         const TPROFINET_Submodule* submodule = found->second;
         const std::string owner = "SubmoduleItemRef " + ref.SubmoduleItemTarget.str();
         if (!ref.FixedInSubslots.empty()) {
-            for (const int n : Numbers(ref.FixedInSubslots, TList_Rule::All_Items, owner, "FixedInSubslots")) {
+            for (const int n :
+                 Numbers(ref.FixedInSubslots, TList_Rule::All_Items, owner, "FixedInSubslots")) {
                 auto& subslot = Subslot_Or_New(m, n, names);
                 subslot.SubmodulesList = {submodule};
                 subslot.SubModNameList = {submodule->Name};
                 subslot.Select_Submodule(submodule);
             }
         } else if (!ref.AllowedInSubslots.empty()) {
-            for (const int n : Numbers(ref.AllowedInSubslots, TList_Rule::All_Items, owner, "AllowedInSubslots")) {
+            for (const int n :
+                 Numbers(ref.AllowedInSubslots, TList_Rule::All_Items, owner, "AllowedInSubslots")) {
                 auto& subslot = Subslot_Or_New(m, n, names);
                 subslot.SubmodulesList.push_back(submodule);
                 subslot.SubModNameList.push_back(submodule->Name);
             }
             if (!ref.UsedInSubslots.empty())
-                for (const int n :
-                     Numbers(ref.UsedInSubslots, TList_Rule::Last_Item_Is_Whole_Text, owner, "UsedInSubslots"))
+                for (const int n : Numbers(ref.UsedInSubslots, TList_Rule::Last_Item_Is_Whole_Text, owner,
+                                           "UsedInSubslots"))
                     if (auto* subslot = m.Find(n)) subslot->Select_Submodule(submodule);
         }
     }
@@ -310,7 +315,8 @@ private:
         if (item.VirtualSubmoduleList)
             for (const auto& v : item.VirtualSubmoduleList->VirtualSubmoduleItelList) {
                 const int n = Str_To_Int_Def(v.FixedInSubslots, 1);
-                m.Append(Fixed_Subslot(n, Subslot_Name_Text(dap_->Get_SubslotName(n)), Keep(Read_Submodule(v))));
+                m.Append(
+                    Fixed_Subslot(n, Subslot_Name_Text(dap_->Get_SubslotName(n)), Keep(Read_Submodule(v))));
             }
         const std::string owner = "ModuleItem " + module->ID;
         if (!item.PhysicalSubslots.empty())
@@ -334,12 +340,15 @@ private:
         if (dap.VirtualSubmoduleList)
             for (const auto& v : dap.VirtualSubmoduleList->VirtualSubmoduleItelList) {
                 const int n = Str_To_Int_Def(v.FixedInSubslots, 1);
-                m.Append(Fixed_Subslot(n, Subslot_Name_Text(dap.Get_SubslotName(n)), Keep(Read_Submodule(v))));
+                m.Append(
+                    Fixed_Subslot(n, Subslot_Name_Text(dap.Get_SubslotName(n)), Keep(Read_Submodule(v))));
                 api = v.API;
             }
         if (const auto& sys = dap.SystemDefinedSubmoduleList) {
-            m.Append(System_Subslot(sys->InterfaceSubmoduleItem, sys->InterfaceSubmoduleItem.RecordDataList.get(), api));
-            for (const auto& port : sys->PortSubmoduleItemList) m.Append(System_Subslot(port, &port.RecordDataList, api));
+            m.Append(System_Subslot(sys->InterfaceSubmoduleItem,
+                                    sys->InterfaceSubmoduleItem.RecordDataList.get(), api));
+            for (const auto& port : sys->PortSubmoduleItemList)
+                m.Append(System_Subslot(port, &port.RecordDataList, api));
         }
         const std::string owner = "DeviceAccessPointItem " + module.ID;
         Create_Subslots(m, dap.PhysicalSubslots, dap.SubslotList.get(), owner);
@@ -368,8 +377,8 @@ private:
 
     void Create_Slots(std::string_view physical)
     {
-        for (const int n : Numbers(physical, TList_Rule::All_Items, "DeviceAccessPointItem " + d_.DAP_ID,
-                                   "PhysicalSlots"))
+        for (const int n :
+             Numbers(physical, TList_Rule::All_Items, "DeviceAccessPointItem " + d_.DAP_ID, "PhysicalSlots"))
             Slot_Or_New(n);
     }
 

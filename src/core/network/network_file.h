@@ -52,7 +52,8 @@ TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& 
 std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices);
 
 // Writes the file whole or not at all; throws File_Write_Error naming it.
-void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices);
+void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file,
+                                   const TPROFINET_Device_List& devices);
 
 // A warning of a device as the user reads it.
 std::string Warning_Text(const TNetwork_Warning& warning, const TMessage_Catalog& catalog);

@@ -24,21 +24,14 @@ TEST(Slot_List_Text, Reads_Items_Ranges_And_The_Last_Item_Exception)
     const auto all = TList_Rule::All_Items;
     const auto last = TList_Rule::Last_Item_Is_Whole_Text;
     const List_Case cases[] = {
-        {"0..3", all, {0, 1, 2, 3}},
-        {"1..3 5", all, {1, 2, 3, 5}},
-        {"3..1", all, {}},
-        {"x 2", all, {2}},
-        {"  7\t", all, {7}},
-        {"-1..2 4", all, {4}},
+        {"0..3", all, {0, 1, 2, 3}}, {"1..3 5", all, {1, 2, 3, 5}},
+        {"3..1", all, {}},           {"x 2", all, {2}},
+        {"  7\t", all, {7}},         {"-1..2 4", all, {4}},
         {"1 .. 2", all, {1, 2}},  // three items: "1", an empty range "..", "2"
-        {"0x10", all, {16}},
-        {"1 2 3", last, {1, 2}},
-        {"1..3", last, {1, 2, 3}},
-        {"1 2", last, {1}},
-        {"1..2", last, {1, 2}},
-        {"5", last, {5}},
-        {"1..2 7..8", last, {1, 2}},
-        {"", all, {}},
+        {"0x10", all, {16}},         {"1 2 3", last, {1, 2}},
+        {"1..3", last, {1, 2, 3}},   {"1 2", last, {1}},
+        {"1..2", last, {1, 2}},      {"5", last, {5}},
+        {"1..2 7..8", last, {1, 2}}, {"", all, {}},
     };
     for (const auto& c : cases) {
         const auto list = Read_List_Text(c.text, c.rule);
@@ -93,8 +86,10 @@ TEST(Device_Build, Allowed_And_Used_Slots_Offer_In_Order_And_Select_With_Subslot
         Dap(R"(ID="D" PhysicalSlots="0..3")",
             R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="1..3 5"/>)"
             R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="2" UsedInSlots="2"/></UseableModules>)"),
-        "<ModuleList>" + Module("A") + Module("B", "", "<VirtualSubmoduleList>" + Submodule("VB", "<IOData/>", "", "1") +
-                                                           "</VirtualSubmoduleList>") +
+        "<ModuleList>" + Module("A") +
+            Module("B", "",
+                   "<VirtualSubmoduleList>" + Submodule("VB", "<IOData/>", "", "1") +
+                       "</VirtualSubmoduleList>") +
             "</ModuleList>"));
     EXPECT_EQ(Slot_Numbers(*d), (std::vector<int>{0, 1, 2, 3, 5}));
     for (const int n : {1, 3, 5}) {
@@ -145,10 +140,11 @@ TEST(Device_Build, Fixed_Module_Replaces_What_A_Slot_Offered_And_Stays_Changeabl
 
 TEST(Device_Build, Physical_Subslots_Drop_The_Last_Of_Several_Items)
 {
-    const auto d = Build(Description(Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M3" FixedInSlots="1"/>)"
-                                                      R"(<ModuleItemRef ModuleItemTarget="R3" FixedInSlots="2"/></UseableModules>)"),
-                                     "<ModuleList>" + Module("M3", R"(PhysicalSubslots="1 2 3")") +
-                                         Module("R3", R"(PhysicalSubslots="1..3")") + "</ModuleList>"));
+    const auto d = Build(Description(
+        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M3" FixedInSlots="1"/>)"
+                         R"(<ModuleItemRef ModuleItemTarget="R3" FixedInSlots="2"/></UseableModules>)"),
+        "<ModuleList>" + Module("M3", R"(PhysicalSubslots="1 2 3")") +
+            Module("R3", R"(PhysicalSubslots="1..3")") + "</ModuleList>"));
     EXPECT_EQ(Subslot_Numbers(d->ModulesList[0]->SubslotsList), (std::vector<int>{1, 2}));
     EXPECT_EQ(Subslot_Numbers(d->ModulesList[1]->SubslotsList), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Subslot_Numbers(Slot(*d, 2)->SubSlotList), (std::vector<int>{1, 2, 3}));
@@ -163,9 +159,11 @@ TEST(Device_Build, Used_In_Subslots_Drops_The_Last_Of_Several_Items)
 {
     const std::string submodules = "<SubmoduleList>" + Submodule("S") + "</SubmoduleList>";
     const auto module = [](const char* used) {
-        return Module(used[1] == '.' ? "R" : "L", "",
-                      std::string(R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S" AllowedInSubslots="1..2" UsedInSubslots=")") +
-                          used + R"("/></UseableSubmodules>)");
+        return Module(
+            used[1] == '.' ? "R" : "L", "",
+            std::string(
+                R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S" AllowedInSubslots="1..2" UsedInSubslots=")") +
+                used + R"("/></UseableSubmodules>)");
     };
     const auto d = Build(Description(
         Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="L" FixedInSlots="1"/>)"
@@ -185,11 +183,13 @@ TEST(Device_Build, Used_In_Subslots_Drops_The_Last_Of_Several_Items)
 TEST(Device_Build, Fixed_Submodule_In_A_Physical_Subslot_Gets_Its_Parameter_Groups)
 {
     const auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
+        Dap(R"(ID="D")",
+            R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
         "<ModuleList>" +
-            Module("M", R"(PhysicalSubslots="1..2")",
-                   R"(<SubslotList><SubslotItem SubslotNumber="2" TextId="T_Two"/></SubslotList>)"
-                   R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S" FixedInSubslots="2"/></UseableSubmodules>)") +
+            Module(
+                "M", R"(PhysicalSubslots="1..2")",
+                R"(<SubslotList><SubslotItem SubslotNumber="2" TextId="T_Two"/></SubslotList>)"
+                R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S" FixedInSubslots="2"/></UseableSubmodules>)") +
             "</ModuleList><SubmoduleList>" + Submodule("S", "<IOData/>", Record(7, {"P1", "P2"})) +
             "</SubmoduleList>"));
     const auto& subslots = Slot(*d, 1)->SubSlotList;
@@ -248,9 +248,12 @@ TEST(Device_Build, Parameters_With_Choices_From_The_Value_List)
         R"(<Const ByteOffset="1" Data="0x01,0x02"/><Ref ByteOffset="0" BitOffset="2" BitLength="3" DataType="BitArea" )"
         R"(DefaultValue="1" AllowedValues="0..3" ValueItemTarget="VI" TextId="T_Mode"/></ParameterRecordDataItem></RecordDataList>)";
     const auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
-        "<ModuleList>" + Module("M", "", "<VirtualSubmoduleList>" + Submodule("V", "<IOData/>", record, "1") +
-                                             "</VirtualSubmoduleList>") +
+        Dap(R"(ID="D")",
+            R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
+        "<ModuleList>" +
+            Module("M", "",
+                   "<VirtualSubmoduleList>" + Submodule("V", "<IOData/>", record, "1") +
+                       "</VirtualSubmoduleList>") +
             R"(</ModuleList><ValueList><ValueItem ID="VX"><Assignments><Assign Content="9" TextId="T_No"/></Assignments></ValueItem>)"
             R"(<ValueItem ID="VI"><Assignments><Assign Content="0" TextId="T_Off"/><Assign Content="0x1" TextId="T_On"/>)"
             R"(<Assign Content="?" TextId="T_Odd"/></Assignments></ValueItem></ValueList>)"));
@@ -281,7 +284,8 @@ TEST(Device_Build, Parameters_With_Choices_From_The_Value_List)
 TEST(Device_Build, Range_Beyond_The_Cap_Is_Named_In_A_Warning)
 {
     const auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="0..2147483647 3"/></UseableModules>)"),
+        Dap(R"(ID="D")",
+            R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="0..2147483647 3"/></UseableModules>)"),
         "<ModuleList>" + Module("A") + "</ModuleList>"));
     EXPECT_EQ(Slot_Numbers(*d), (std::vector<int>{0, 3}));
     ASSERT_EQ(d->Warnings.size(), 1u);
@@ -293,8 +297,9 @@ TEST(Device_Build, Range_Beyond_The_Cap_Is_Named_In_A_Warning)
 // ---- finding the access point ------------------------------------------------------
 
 // Two access points with the same name text and category, told apart by ID only.
-const std::string kTwin_Daps = Dap(R"(ID="First" PhysicalSlots="0..1" DNS_CompatibleName="first")", "", "T_Dap", "C") +
-                               Dap(R"(ID="Second" PhysicalSlots="0..2" DNS_CompatibleName="second")", "", "T_Dap", "C");
+const std::string kTwin_Daps =
+    Dap(R"(ID="First" PhysicalSlots="0..1" DNS_CompatibleName="first")", "", "T_Dap", "C") +
+    Dap(R"(ID="Second" PhysicalSlots="0..2" DNS_CompatibleName="second")", "", "T_Dap", "C");
 
 TEST(Device_Build, The_Access_Point_ID_Finds_The_Second_Of_Two_Twins)
 {
@@ -335,9 +340,11 @@ TEST(Device_Build, No_Access_Point_Gives_No_Slots_And_No_Update_Times)
 
 std::string Timed_Dap(const std::string& timing, const std::string& attributes = R"(ID="D")")
 {
-    return Dap(attributes, R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem ID="IF" SubslotNumber="32768">)"
-                           R"(<ApplicationRelations>)" + timing +
-                               R"(</ApplicationRelations></InterfaceSubmoduleItem></SystemDefinedSubmoduleList>)");
+    return Dap(attributes,
+               R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem ID="IF" SubslotNumber="32768">)"
+               R"(<ApplicationRelations>)" +
+                   timing +
+                   R"(</ApplicationRelations></InterfaceSubmoduleItem></SystemDefinedSubmoduleList>)");
 }
 
 TEST(Device_Timing, Update_Times_Per_Send_Clock_And_Ratio)
@@ -378,7 +385,8 @@ TEST(Device_Timing, Access_Point_Without_Timing_Offers_Two_ms)
 
 TEST(Device_Timing, Unreadable_Lists_Fall_Back_With_A_Warning)
 {
-    const auto d = Build(Description(Timed_Dap(R"(<TimingProperties SendClock="x" ReductionRatio="1..4 -2"/>)")));
+    const auto d =
+        Build(Description(Timed_Dap(R"(<TimingProperties SendClock="x" ReductionRatio="1..4 -2"/>)")));
     EXPECT_EQ(d->Values_SendClock, (std::vector<int>{32}));
     EXPECT_EQ(d->Values_ReductionRadio, (std::vector<int>{2}));
     EXPECT_EQ(d->UpdateTimeVal, (std::vector<std::string>{"2"}));
@@ -395,7 +403,7 @@ TEST(Device_Timing, Minimum_Device_Interval_Refuses_And_Keeps_The_Previous_Pair)
     auto d = Build(Description(Timed_Dap(R"(<TimingProperties SendClock="8 16 32" ReductionRatio="1 2"/>)",
                                          R"(ID="D" MinDeviceInterval="32")")));
     EXPECT_EQ(d->MinDevInterval, 32);
-    ASSERT_TRUE(d->CheckUpdateTime(3));  // 16 x 2 = 32: exactly the minimum
+    ASSERT_TRUE(d->CheckUpdateTime(3));   // 16 x 2 = 32: exactly the minimum
     EXPECT_FALSE(d->CheckUpdateTime(0));  // 8 x 1 = 8: faster than the device can
     EXPECT_EQ(d->SendClock, 16);
     EXPECT_EQ(d->ReductionRadio, 2);
@@ -410,9 +418,12 @@ TEST(Device_Timing, Minimum_Device_Interval_Refuses_And_Keeps_The_Previous_Pair)
 TEST(Device_Copies, Subslot_Copies_Share_References_And_Own_Their_Values)
 {
     const auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
-        "<ModuleList>" + Module("M", "", "<VirtualSubmoduleList>" + Submodule("V", "<IOData/>", Record(1, {"P"}), "1") +
-                                             "</VirtualSubmoduleList>") +
+        Dap(R"(ID="D")",
+            R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
+        "<ModuleList>" +
+            Module("M", "",
+                   "<VirtualSubmoduleList>" + Submodule("V", "<IOData/>", Record(1, {"P"}), "1") +
+                       "</VirtualSubmoduleList>") +
             "</ModuleList>"));
     auto slot = *Slot(*d, 1);
     slot.SubSlotList[0].Mnemonic = "m";
@@ -434,11 +445,13 @@ TEST(Device_Copies, Subslot_Copies_Share_References_And_Own_Their_Values)
 TEST(Device_Copies, Slot_Choices_Of_A_Working_Copy_Come_Back_As_The_Devices_Own_Templates)
 {
     auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="1" UsedInSlots="1"/>)"
-                         R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="1"/></UseableModules>)"),
+        Dap(R"(ID="D")",
+            R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="1" UsedInSlots="1"/>)"
+            R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="1"/></UseableModules>)"),
         "<ModuleList>" + Module("A") +
-            Module("B", "", "<VirtualSubmoduleList>" + Submodule("VB", "<IOData/>", Record(2, {"P"}), "1") +
-                                "</VirtualSubmoduleList>") +
+            Module("B", "",
+                   "<VirtualSubmoduleList>" + Submodule("VB", "<IOData/>", Record(2, {"P"}), "1") +
+                       "</VirtualSubmoduleList>") +
             "</ModuleList>"));
     {
         // A working copy as the modules dialog makes one: module copies.

@@ -22,8 +22,10 @@ using cfq::test::Write_Text;
 // Slot 0: the access point (virtual submodule in subslot 1); slot 1: A
 // (used) or B; slot 2: B (used). A has one record of two parameters with
 // choices; B has subslots 1 and 2 with S1 used, subslot 2 also offering S2.
-std::string Network_Description(const std::string& a_params = R"(<Ref ByteOffset="0" DataType="Unsigned8" DefaultValue="1" ValueItemTarget="VI" TextId="P_Mode"/>)"
-                                                              R"(<Ref ByteOffset="1" DataType="Unsigned8" DefaultValue="0" TextId="P_Gain"/>)")
+std::string Network_Description(
+    const std::string& a_params =
+        R"(<Ref ByteOffset="0" DataType="Unsigned8" DefaultValue="1" ValueItemTarget="VI" TextId="P_Mode"/>)"
+        R"(<Ref ByteOffset="1" DataType="Unsigned8" DefaultValue="0" TextId="P_Gain"/>)")
 {
     const auto f = Description(
         Dap(R"(ID="D" PhysicalSlots="0..2" DNS_CompatibleName="dev")",
@@ -32,14 +34,17 @@ std::string Network_Description(const std::string& a_params = R"(<Ref ByteOffset
             R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="HEAD" FixedInSubslots="1"><IOData/></VirtualSubmoduleItem>)"
             R"(</VirtualSubmoduleList>)"),
         "<ModuleList>" +
-            Module("A", R"(ModuleIdentNumber="0x10")",
-                   R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="VA" SubmoduleIdentNumber="0x11" API="5">)"
-                   R"(<IOData><Input><DataItem DataType="Unsigned16"/></Input></IOData><RecordDataList>)"
-                   R"(<ParameterRecordDataItem Index="100" Length="2"><Name TextId="G"/>)" +
-                       a_params + R"(</ParameterRecordDataItem></RecordDataList></VirtualSubmoduleItem></VirtualSubmoduleList>)") +
-            Module("B", R"(ModuleIdentNumber="0xFFFFFFFF" PhysicalSubslots="1..2")",
-                   R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" AllowedInSubslots="1..2" UsedInSubslots="1..2"/>)"
-                   R"(<SubmoduleItemRef SubmoduleItemTarget="S2" AllowedInSubslots="2"/></UseableSubmodules>)") +
+            Module(
+                "A", R"(ModuleIdentNumber="0x10")",
+                R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="VA" SubmoduleIdentNumber="0x11" API="5">)"
+                R"(<IOData><Input><DataItem DataType="Unsigned16"/></Input></IOData><RecordDataList>)"
+                R"(<ParameterRecordDataItem Index="100" Length="2"><Name TextId="G"/>)" +
+                    a_params +
+                    R"(</ParameterRecordDataItem></RecordDataList></VirtualSubmoduleItem></VirtualSubmoduleList>)") +
+            Module(
+                "B", R"(ModuleIdentNumber="0xFFFFFFFF" PhysicalSubslots="1..2")",
+                R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" AllowedInSubslots="1..2" UsedInSubslots="1..2"/>)"
+                R"(<SubmoduleItemRef SubmoduleItemTarget="S2" AllowedInSubslots="2"/></UseableSubmodules>)") +
             "</ModuleList><SubmoduleList>" +
             Submodule("S1", R"(<IOData><Output><DataItem DataType="Unsigned32"/></Output></IOData>)", "", "",
                       R"(SubmoduleIdentNumber="7")") +
@@ -114,8 +119,8 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     const auto device = doc.child("PROFINET_Master_Network").child("Network").child("Device");
     EXPECT_EQ(Attribute_Names(device),
               (std::vector<std::string>{"GSDML_FileName", "NameOfStation", "DeviceName", "DeviceCategoryRef",
-                                        "IPAddress", "NewSessionSPI", "UpdateTime", "SendClock", "ReductionRadio",
-                                        "AnswerTime", "DAP_ID"}));
+                                        "IPAddress", "NewSessionSPI", "UpdateTime", "SendClock",
+                                        "ReductionRadio", "AnswerTime", "DAP_ID"}));
     EXPECT_STREQ(device.attribute("GSDML_FileName").value(), "dev.xml");
     EXPECT_STREQ(device.attribute("NameOfStation").value(), "dev");
     EXPECT_STREQ(device.attribute("DeviceCategoryRef").value(), "");
@@ -125,7 +130,8 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     EXPECT_STREQ(device.attribute("DAP_ID").value(), "D");
 
     const auto slot0 = device.child("Slots").child("Slot");
-    EXPECT_EQ(Attribute_Names(slot0), (std::vector<std::string>{"Module_ID", "ModuleIdentNumber", "SlotNumber"}));
+    EXPECT_EQ(Attribute_Names(slot0),
+              (std::vector<std::string>{"Module_ID", "ModuleIdentNumber", "SlotNumber"}));
     EXPECT_STREQ(slot0.attribute("Module_ID").value(), "D");
     EXPECT_STREQ(slot0.attribute("ModuleIdentNumber").value(), "0");
     const auto slot1 = slot0.next_sibling("Slot");
@@ -136,10 +142,10 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
 
     const auto subslot = slot1.child("Subslots").child("Subslot");
     EXPECT_EQ(Attribute_Names(subslot),
-              (std::vector<std::string>{"SubslotNumber", "Submodule_ID", "Submodule_IdentNumber", "Submodule_LenIN",
-                                        "Submodule_LenOUT", "API", "ParameterizationDisallowed", "StartAddIn",
-                                        "QuantityIn", "StartAddOut", "QuantityOut", "Status", "Word_Pos",
-                                        "Mnemonic"}));
+              (std::vector<std::string>{"SubslotNumber", "Submodule_ID", "Submodule_IdentNumber",
+                                        "Submodule_LenIN", "Submodule_LenOUT", "API",
+                                        "ParameterizationDisallowed", "StartAddIn", "QuantityIn",
+                                        "StartAddOut", "QuantityOut", "Status", "Word_Pos", "Mnemonic"}));
     EXPECT_STREQ(subslot.attribute("Submodule_ID").value(), "VA");
     EXPECT_STREQ(subslot.attribute("Submodule_IdentNumber").value(), "17");
     EXPECT_STREQ(subslot.attribute("Submodule_LenIN").value(), "2");
@@ -152,8 +158,8 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     EXPECT_STREQ(group.attribute("Index").value(), "100");
     const auto param = group.child("Param");
     EXPECT_EQ(Attribute_Names(param),
-              (std::vector<std::string>{"Value", "Mnemonic", "ByteOffset", "BitOffset", "BitLength", "Name", "Length",
-                                        "DataType", "DefaultValue"}));
+              (std::vector<std::string>{"Value", "Mnemonic", "ByteOffset", "BitOffset", "BitLength", "Name",
+                                        "Length", "DataType", "DefaultValue"}));
     EXPECT_STREQ(param.attribute("Value").value(), "");
     EXPECT_STREQ(param.attribute("DefaultValue").value(), "1");
     EXPECT_STREQ(param.next_sibling("Param").attribute("Value").value(), "42");
@@ -240,7 +246,8 @@ std::string Hand_Made(const std::string& device_attributes, const std::string& s
 
 const std::string kTiming = R"(UpdateTime="0" SendClock="32" ReductionRadio="2" AnswerTime="0")";
 
-std::string Subslot_Xml(const std::string& id, const std::string& extra = {}, const std::string& children = {})
+std::string Subslot_Xml(const std::string& id, const std::string& extra = {},
+                        const std::string& children = {})
 {
     return R"(<Subslot Submodule_ID=")" + id +
            R"(" StartAddIn="0" QuantityIn="0" StartAddOut="0" QuantityOut="0" )" + extra + ">" + children +
@@ -250,9 +257,11 @@ std::string Subslot_Xml(const std::string& id, const std::string& extra = {}, co
 TEST_F(Network_File, Only_1_And_Y_Count_As_Set)
 {
     Add(Network_Description());
-    Write_Text(file, Hand_Made(kTiming + R"( NewSessionSPI="true")",
-                               R"(<Slots><Slot Module_ID="D"><Subslots>)" + Subslot_Xml("HEAD", R"(Status="y" Word_Pos="Y")") +
-                                   R"(</Subslots></Slot><Slot Module_ID="A"/><Slot Module_ID="B"/></Slots>)"));
+    Write_Text(file,
+               Hand_Made(kTiming + R"( NewSessionSPI="true")",
+                         R"(<Slots><Slot Module_ID="D"><Subslots>)" +
+                             Subslot_Xml("HEAD", R"(Status="y" Word_Pos="Y")") +
+                             R"(</Subslots></Slot><Slot Module_ID="A"/><Slot Module_ID="B"/></Slots>)"));
     TPROFINET_Device_List loaded;
     ASSERT_TRUE(Load(loaded).Complete);
     EXPECT_FALSE(loaded[0]->NewSessionSPI);
@@ -263,8 +272,10 @@ TEST_F(Network_File, Only_1_And_Y_Count_As_Set)
 TEST_F(Network_File, One_Slot_Fewer_Restores_No_Slot_Choice_And_Says_So)
 {
     Add(Network_Description());
-    Write_Text(file, Hand_Made(R"(UpdateTime="0" SendClock="16" ReductionRadio="4" AnswerTime="5" NameOfStation="kept")",
-                               R"(<Slots><Slot Module_ID="D"/><Slot Module_ID="B"/></Slots>)"));
+    Write_Text(
+        file,
+        Hand_Made(R"(UpdateTime="0" SendClock="16" ReductionRadio="4" AnswerTime="5" NameOfStation="kept")",
+                  R"(<Slots><Slot Module_ID="D"/><Slot Module_ID="B"/></Slots>)"));
     TPROFINET_Device_List loaded;
     const auto result = Load(loaded);
     ASSERT_TRUE(result.Complete);
@@ -277,7 +288,8 @@ TEST_F(Network_File, One_Slot_Fewer_Restores_No_Slot_Choice_And_Says_So)
     ASSERT_EQ(result.Losses.size(), 1u);
     EXPECT_EQ(result.Losses[0].Device, 1);
     EXPECT_EQ(result.Losses[0].SlotNum, -1);
-    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Slot_Count) + "2, 3"), std::string::npos);
+    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Slot_Count) + "2, 3"),
+              std::string::npos);
     EXPECT_NE(result.Losses[0].Text.find("dev.xml"), std::string::npos);
 }
 
@@ -292,7 +304,8 @@ TEST_F(Network_File, A_Changed_Description_Reports_Every_Choice_It_Drops)
     Save_PROFINET_Netword_Project(file, devices);
 
     // The new description: A has one parameter fewer, S2 is gone.
-    std::string changed = Network_Description(R"(<Ref ByteOffset="0" DataType="Unsigned8" DefaultValue="1" TextId="P_Mode"/>)");
+    std::string changed =
+        Network_Description(R"(<Ref ByteOffset="0" DataType="Unsigned8" DefaultValue="1" TextId="P_Mode"/>)");
     const auto s2 = changed.find(R"(<SubmoduleItemRef SubmoduleItemTarget="S2")");
     changed.erase(s2, changed.find("/>", s2) + 2 - s2);
     Write_Text(gsdml_folder / "dev.xml", changed);
@@ -303,11 +316,13 @@ TEST_F(Network_File, A_Changed_Description_Reports_Every_Choice_It_Drops)
     ASSERT_EQ(result.Losses.size(), 2u);
     EXPECT_EQ(result.Losses[0].SlotNum, 1);
     EXPECT_EQ(result.Losses[0].SubslotNum, 1);
-    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Param_Count) + "G, 2, 1"), std::string::npos);
+    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Param_Count) + "G, 2, 1"),
+              std::string::npos);
     EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Where_Slot) + "1"), std::string::npos);
     EXPECT_EQ(result.Losses[1].SlotNum, 2);
     EXPECT_EQ(result.Losses[1].SubslotNum, 2);
-    EXPECT_NE(result.Losses[1].Text.find(catalog.Message(msg::kNet_Loss_Submodule) + "S2"), std::string::npos);
+    EXPECT_NE(result.Losses[1].Text.find(catalog.Message(msg::kNet_Loss_Submodule) + "S2"),
+              std::string::npos);
     // The rebuilt defaults stay where the stored choice could not go; the
     // subslot's own mnemonic is still its own.
     EXPECT_EQ(loaded[0]->SlotList[1].SubSlotList[0].ParametersList[0].Parameters_List[0].Value, "");
@@ -365,7 +380,8 @@ TEST_F(Network_File, Reading_Stops_At_A_Missing_Number_And_Keeps_The_Devices_Bef
     };
     const Case cases[] = {
         {R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" SendClock="32" ReductionRadio="2" AnswerTime="0"/>)",
-         catalog.Message(msg::kNet_Where_Device) + "2: " + catalog.Message(msg::kNet_Not_A_Number) + "UpdateTime"},
+         catalog.Message(msg::kNet_Where_Device) + "2: " + catalog.Message(msg::kNet_Not_A_Number) +
+             "UpdateTime"},
         {R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" UpdateTime="0" SendClock="32" ReductionRadio="2 " AnswerTime="0"/>)",
          "ReductionRadio"},
         {R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" )" + kTiming +
@@ -382,7 +398,8 @@ TEST_F(Network_File, Reading_Stops_At_A_Missing_Number_And_Keeps_The_Devices_Bef
         const auto result = Load(loaded);
         EXPECT_FALSE(result.Complete) << c.where;
         EXPECT_EQ(loaded.size(), 1u) << c.where;
-        EXPECT_EQ(result.Error.find(catalog.Message(msg::kNet_Read_Error) + Utf8_From_Path(file)), 0u) << result.Error;
+        EXPECT_EQ(result.Error.find(catalog.Message(msg::kNet_Read_Error) + Utf8_From_Path(file)), 0u)
+            << result.Error;
         EXPECT_NE(result.Error.find(c.where), std::string::npos) << result.Error;
     }
 }
@@ -428,7 +445,8 @@ TEST_F(Network_File, The_Stored_Access_Point_ID_Picks_The_Twin_And_Older_Files_T
     const auto twins = Description(Dap(R"(ID="First" PhysicalSlots="0..1")", "", "T_Dap", "C") +
                                    Dap(R"(ID="Second" PhysicalSlots="0..2")", "", "T_Dap", "C"));
     Write_Text(gsdml_folder / "twins.xml", twins.Document());
-    const std::string device = R"(<Device GSDML_FileName="twins.xml" DeviceName="Head" DeviceCategoryRef="C" )" + kTiming;
+    const std::string device =
+        R"(<Device GSDML_FileName="twins.xml" DeviceName="Head" DeviceCategoryRef="C" )" + kTiming;
     Write_Text(file, "<PROFINET_Master_Network><Network>" + device + R"( DAP_ID="Second"/>)" + device +
                          "/></Network></PROFINET_Master_Network>");
     TPROFINET_Device_List loaded;
@@ -443,10 +461,11 @@ TEST_F(Network_File, The_Stored_Access_Point_ID_Picks_The_Twin_And_Older_Files_T
 TEST_F(Network_File, A_Fixed_Choice_Without_An_ID_Survives_The_Round_Trip)
 {
     TPROFINET_Device_List devices;
-    devices.push_back(Add(Description(Dap(R"(ID="D")", R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem )"
-                                                       R"(SubslotNumber="32768" SubmoduleIdentNumber="9"/>)"
-                                                       R"(</SystemDefinedSubmoduleList>)"))
-                              .Document()));
+    devices.push_back(
+        Add(Description(Dap(R"(ID="D")", R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem )"
+                                         R"(SubslotNumber="32768" SubmoduleIdentNumber="9"/>)"
+                                         R"(</SystemDefinedSubmoduleList>)"))
+                .Document()));
     ASSERT_EQ(devices[0]->SlotList[0].SubSlotList.size(), 1u);
     Save_PROFINET_Netword_Project(file, devices);
     TPROFINET_Device_List loaded;

@@ -1,7 +1,7 @@
 // The sample device that comes with the program decodes and builds the
 // slots and defaults it was designed for, and lands in an empty catalog.
-#include "core/network/network_model.h"
 #include "core/network/sample_device.h"
+#include "core/network/network_model.h"
 #include "core/shell/paths.h"
 #include "support/temp_folder.h"
 
@@ -13,7 +13,8 @@ namespace {
 std::unique_ptr<TPROFINET_Device> Sample_Device()
 {
     auto g = std::make_unique<gsdml::TGSDML>();
-    EXPECT_TRUE(g->Decode_GSDML_Bytes(std::string(Sample_GSDML_Bytes()), std::string(Sample_GSDML_File_Name())))
+    EXPECT_TRUE(
+        g->Decode_GSDML_Bytes(std::string(Sample_GSDML_Bytes()), std::string(Sample_GSDML_File_Name())))
         << g->Decode_Failure();
     const auto& daps = g->ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList;
     EXPECT_EQ(daps.size(), 1u);
