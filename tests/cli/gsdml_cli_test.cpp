@@ -1,13 +1,11 @@
 // The gsdml command, run as a script would: its output and exit status for a
 // good file, a rejected file, a file that is not XML and a missing file.
+#include "cli/cli_run_support.h"
 #include "core/shell/text_encoding.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 namespace cfq {
@@ -17,27 +15,9 @@ using test::Read_Text;
 using test::Temp_Folder;
 using test::Write_Text;
 
-struct Gsdml_Run {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Gsdml_Run Run_Gsdml(const Temp_Folder& dir, const std::string& args)
+test::Cli_Run Run_Gsdml(const Temp_Folder& dir, const std::string& args)
 {
-    const auto err_file = dir / "stderr.txt";
-    const std::string command =
-        std::string("\"") + CFQ_CLI_PATH + "\" gsdml " + args + " 2>\"" + err_file.string() + "\"";
-    Gsdml_Run r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = Read_Text(err_file);
-    return r;
+    return test::Run_Cli(dir, "gsdml " + args);
 }
 
 const char* const kDevice =

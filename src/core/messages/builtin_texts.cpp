@@ -434,6 +434,29 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {3216, "Show or hide the files of the catalog folder that are not in the catalog, with the reason for each"},
     {3217, "Import a device description into the catalog"},
 
+    // --- PROFINET network: 3230 to 3259 ---
+    {msg::kNet_Range_Not_Expanded, "A slot or subslot range of more than 32767 numbers was not expanded: "},
+    {msg::kNet_No_Send_Clock, "No send clock of the device description could be read; 32 (1 ms) is offered instead: "},
+    {msg::kNet_No_Reduction_Ratio, "No reduction ratio of the device description could be read; 2 is offered instead: "},
+    {msg::kNet_DAP_Not_Found, "The device description has no such access point; the device has no slots: "},
+    {msg::kNet_DAP_ID_Not_Found, "The stored access point ID is not in the device description; the access point was found by its name instead: "},
+    {msg::kNet_Update_Time_Clamped, "The stored update time is not offered by the device; the first one is selected. Stored position: "},
+    {msg::kNet_Answer_Time_Clamped, "The stored answer time-out is not offered; the first one (factor 3) is selected. Stored position: "},
+    {msg::kNet_Read_Error, "The network file could not be read completely; the devices before the fault were kept. File: "},
+    {msg::kNet_Where_Device, "Device "},
+    {msg::kNet_Where_Slot, ", slot "},
+    {msg::kNet_Where_Subslot, ", subslot "},
+    {msg::kNet_Missing_Element, "element missing: "},
+    {msg::kNet_Not_A_Number, "missing or not a number: attribute "},
+    {msg::kNet_Loss_No_Copy, "the device was left out: its description copy is missing from the project's GSDML folder: "},
+    {msg::kNet_Loss_Not_Decoded, "the device was left out: its description copy could not be read: "},
+    {msg::kNet_Loss_Slot_Count, "the stored slot choices were dropped: the number of slots differs (stored, now): "},
+    {msg::kNet_Loss_Module, "the stored module and its subslot choices were dropped: the description no longer offers it in this slot: "},
+    {msg::kNet_Loss_Subslot_Count, "the stored subslot choices were dropped: the number of subslots differs (stored, now): "},
+    {msg::kNet_Loss_Submodule, "the stored submodule and its parameter values were dropped: the description no longer offers it in this subslot: "},
+    {msg::kNet_Loss_Group_Count, "the stored parameter values were dropped: the number of parameter groups differs (stored, now): "},
+    {msg::kNet_Loss_Param_Count, "the stored values of a parameter group were dropped: its number of parameters differs (group, stored, now): "},
+
 };
 
 constexpr bool Is_Sorted_By_Index()

@@ -88,6 +88,37 @@ inline constexpr int kCatalog_Skipped_Hint = 3216;
 inline constexpr int kCatalog_Import_Title = 3217;
 
 
-// --- Reserved for later: 3230 to 3299 ---
+// --- PROFINET network: 3230 to 3259 ---
+// Device warnings, each followed by what it is about.
+inline constexpr int kNet_Range_Not_Expanded = 3230;
+inline constexpr int kNet_No_Send_Clock = 3231;
+inline constexpr int kNet_No_Reduction_Ratio = 3232;
+inline constexpr int kNet_DAP_Not_Found = 3233;
+inline constexpr int kNet_DAP_ID_Not_Found = 3234;
+inline constexpr int kNet_Update_Time_Clamped = 3235;
+inline constexpr int kNet_Answer_Time_Clamped = 3236;
+// Reading the network file: kNet_Read_Error, the file's name, " - ", the place
+// (kNet_Where_Device + position, kNet_Where_Slot + number, kNet_Where_Subslot
+// + number), ": " and what is wrong (kNet_Missing_Element or
+// kNet_Not_A_Number followed by the name).
+inline constexpr int kNet_Read_Error = 3237;
+inline constexpr int kNet_Where_Device = 3238;
+inline constexpr int kNet_Where_Slot = 3239;
+inline constexpr int kNet_Where_Subslot = 3240;
+inline constexpr int kNet_Missing_Element = 3241;
+inline constexpr int kNet_Not_A_Number = 3242;
+// Stored choices that could not be laid over a rebuilt device: after the
+// place, one of these followed by its detail.
+inline constexpr int kNet_Loss_No_Copy = 3243;
+inline constexpr int kNet_Loss_Not_Decoded = 3244;
+inline constexpr int kNet_Loss_Slot_Count = 3245;
+inline constexpr int kNet_Loss_Module = 3246;
+inline constexpr int kNet_Loss_Subslot_Count = 3247;
+inline constexpr int kNet_Loss_Submodule = 3248;
+inline constexpr int kNet_Loss_Group_Count = 3249;
+inline constexpr int kNet_Loss_Param_Count = 3250;
+
+
+// --- Reserved for later: 3260 to 3299 ---
 
 }  // namespace cfq::msg

@@ -11,6 +11,7 @@
 #include "core/shell/settings_file.h"
 #include "core/image/compile_image.h"
 #include "core/catalog/catalog_loader.h"
+#include "core/network/sample_device.h"
 #include "gui/can/receive_can_dialog.h"
 #include "gui/catalog/catalog_dialog.h"
 #include "gui/catalog/catalog_loader_thread.h"
@@ -80,6 +81,7 @@ TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem:
 
     TApp_State& state = ctx_.state;
     state.Init_Folders(program_folder);
+    cfq::network::Provide_Sample_Device(state.Catalog_Folder);  // a new or emptied catalog gets the sample device
     state.Project_Name.clear();
     state.Update_Read_Back = true;
     Read_Settings(state, state.Settings_File());

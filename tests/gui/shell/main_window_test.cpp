@@ -2,6 +2,7 @@
 
 #include "core/language/language_file.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/sample_device.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/xml_file.h"
@@ -72,6 +73,14 @@ TEST_F(Main_Window_Test, Without_A_Project_Every_Project_Step_Is_Refused)
         EXPECT_EQ(m.text, Msg(18));
     }
     EXPECT_FALSE(w->Update_Timer()->isActive());
+}
+
+TEST_F(Main_Window_Test, A_New_Catalog_Folder_Receives_The_Sample_Device)
+{
+    auto w = Start();
+    const auto sample = dir / "PROFINET_Catalog" / Path_From_Utf8(network::Sample_GSDML_File_Name());
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    EXPECT_EQ(test::Read_Text(sample), network::Sample_GSDML_Bytes());
 }
 
 TEST_F(Main_Window_Test, Profinet_Step_Waits_For_The_Catalog)

@@ -1,0 +1,253 @@
+// cfq4410-cli network PROJECT_FOLDER [--json]: reads the project's network as
+// the network dialog does (every device rebuilt from the project's copy of its
+// description) and prints each device with its slots, subslots and parameter
+// values, then what reading had to drop and the devices' warnings.
+// Exit status: 0 read, 1 read with losses, 2 not read (or not completely).
+#include "cli/cli_command.h"
+
+#include "core/messages/message_catalog.h"
+#include "core/network/network_file.h"
+#include "core/shell/paths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace cfq::cli {
+
+namespace {
+
+using namespace cfq::network;
+
+const char* const kUsage = "Usage: cfq4410-cli network PROJECT_FOLDER [--json]\n";
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The update time the dialog shows: the offered entry at UpdateTime; a
+// device without offered times shows its stored send clock and ratio.
+long double Update_Time_ms(const TPROFINET_Device& d)
+{
+    const auto n = d.Values_ReductionRadio.size();
+    const auto k = static_cast<std::size_t>(d.UpdateTime);
+    if (!d.UpdateTimeVal.empty() && d.UpdateTime >= 0 && k < d.UpdateTimeVal.size() && n > 0)
+        return static_cast<long double>(d.Values_SendClock[k / n]) * d.Values_ReductionRadio[k % n] / 32;
+    return static_cast<long double>(d.SendClock) * d.ReductionRadio / 32;
+}
+
+long double Answer_Time_ms(const TPROFINET_Device& d)
+{
+    long double ms = 0;
+    d.CheckAnswerTime(d.AnswerTime, ms);
+    return ms;
+}
+
+// ---- text -----------------------------------------------------------------------
+
+std::string Yes_No(bool b)
+{
+    return b ? "yes" : "no";
+}
+
+void Print_Parameter(const TParametersGroup& group, const TParam& p, std::ostream& out)
+{
+    out << "        " << p.Name << " = ";
+    if (p.Value.empty())
+        out << "(default " << p.DefaultValue << ")";
+    else
+        out << p.Value;
+    out << "  [" << p.DataType << ", record " << group.Ind << ", byte " << p.ByteOffset;
+    if (p.DataType == "Bit" || p.DataType == "BitArea") out << " bit " << p.BitOffset;
+    out << "]";
+    if (!p.Mnemonic.empty()) out << "  mnemonic \"" << p.Mnemonic << "\"";
+    if (!p.DiscreteList.empty()) {
+        out << "  choices:";
+        for (const auto& c : p.DiscreteList) out << " " << c.Value << "=\"" << c.Text << "\"";
+    }
+    out << "\n";
+}
+
+void Print_Device(int position, const TPROFINET_Device& d, std::ostream& out)
+{
+    out << "Device " << position << ": " << d.DeviceName;
+    if (!d.DeviceCategoryRef.empty()) out << " (" << d.DeviceCategoryRef << ")";
+    out << "\n  description:  " << d.GSDML_FileName() << ", access point " << d.DAP_ID << "\n"
+        << "  station name: \"" << d.NameOfStation << "\"\n"
+        << "  IP address:   \"" << d.IPAddress << "\"\n"
+        << "  new session when the station problem indicator is active: " << Yes_No(d.NewSessionSPI) << "\n"
+        << "  update time:  " << Time_Text(Update_Time_ms(d)) << " ms (send clock " << d.SendClock
+        << ", reduction ratio " << d.ReductionRadio << ")\n"
+        << "  answer time:  " << Time_Text(Answer_Time_ms(d)) << " ms (factor " << d.AnswerTime + 3 << ")\n";
+    if (d.SlotList.empty()) out << "  no slots\n";
+    for (const auto& slot : d.SlotList) {
+        out << "  slot " << slot.SlotNum << ": ";
+        if (!slot.Selected_Module) {
+            out << "no module\n";
+            continue;
+        }
+        out << slot.Selected_Module->Name << " [" << slot.Selected_Module->ID << "]\n";
+        for (const auto& s : slot.SubSlotList) {
+            out << "    subslot " << s.SubslotNum;
+            if (!s.SubSlotName.empty()) out << " " << s.SubSlotName;
+            out << ": ";
+            if (!s.Selected_SubModule) {
+                out << "no submodule\n";
+                continue;
+            }
+            const auto& sub = *s.Selected_SubModule;
+            out << sub.Name << " [" << sub.ID << "]  in " << sub.DataLenIn << " bytes, out " << sub.DataLenOut
+                << " bytes; map only data: " << Yes_No(s.Status)
+                << ", different word: " << Yes_No(s.Word_Pos);
+            if (!s.Mnemonic.empty()) out << "; mnemonic \"" << s.Mnemonic << "\"";
+            out << "\n";
+            for (const auto& group : s.ParametersList) {
+                out << "      " << group.GroupName << " (record " << group.Ind << ")\n";
+                for (const auto& p : group.Parameters_List) Print_Parameter(group, p, out);
+            }
+        }
+    }
+}
+
+// ---- JSON -----------------------------------------------------------------------
+
+QJsonObject Device_Json(const TPROFINET_Device& d)
+{
+    QJsonObject o;
+    o["gsdml_file"] = Q(d.GSDML_FileName());
+    o["dap_id"] = Q(d.DAP_ID);
+    o["dap_name"] = Q(d.DeviceName);
+    o["category"] = Q(d.DeviceCategoryRef);
+    o["station"] = Q(d.NameOfStation);
+    o["ip"] = Q(d.IPAddress);
+    o["new_session"] = d.NewSessionSPI;
+    o["update_time_ms"] = static_cast<double>(Update_Time_ms(d));
+    o["answer_time_ms"] = static_cast<double>(Answer_Time_ms(d));
+    o["send_clock"] = d.SendClock;
+    o["reduction_ratio"] = d.ReductionRadio;
+    QJsonArray slot_list;
+    for (const auto& slot : d.SlotList) {
+        QJsonObject so;
+        so["slot"] = slot.SlotNum;
+        so["module_id"] = Q(slot.Selected_Module ? slot.Selected_Module->ID : std::string());
+        so["module_name"] = Q(slot.Selected_Module ? slot.Selected_Module->Name : std::string());
+        QJsonArray subslots;
+        for (const auto& s : slot.SubSlotList) {
+            const auto* sub = s.Selected_SubModule;
+            QJsonObject ss;
+            ss["subslot"] = s.SubslotNum;
+            ss["submodule_id"] = Q(sub ? sub->ID : std::string());
+            ss["submodule_name"] = Q(sub ? sub->Name : std::string());
+            ss["input_len"] = sub ? sub->DataLenIn : 0;
+            ss["output_len"] = sub ? sub->DataLenOut : 0;
+            ss["status"] = s.Status;
+            ss["word_pos"] = s.Word_Pos;
+            ss["mnemonic"] = Q(s.Mnemonic);
+            QJsonArray params;
+            for (const auto& group : s.ParametersList)
+                for (const auto& p : group.Parameters_List) {
+                    QJsonObject po;
+                    po["index"] = group.Ind;
+                    po["name"] = Q(p.Name);
+                    po["type"] = Q(p.DataType);
+                    po["value"] = Q(p.Value);
+                    po["default"] = Q(p.DefaultValue);
+                    QJsonArray choices;
+                    for (const auto& c : p.DiscreteList)
+                        choices.append(QJsonObject{{"value", c.Value}, {"text", Q(c.Text)}});
+                    po["choices"] = choices;
+                    params.append(po);
+                }
+            ss["parameters"] = params;
+            subslots.append(ss);
+        }
+        so["subslots"] = subslots;
+        slot_list.append(so);
+    }
+    o["slots"] = slot_list;
+    return o;
+}
+
+QJsonArray Texts_Json(const std::vector<std::string>& texts)
+{
+    QJsonArray a;
+    for (const auto& t : texts) a.append(Q(t));
+    return a;
+}
+
+int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
+{
+    bool json = false;
+    std::string folder_arg;
+    for (const auto& a : args) {
+        if (a == "--json") {
+            json = true;
+        } else if (folder_arg.empty()) {
+            folder_arg = a;
+        } else {
+            io.err << kUsage;
+            return 2;
+        }
+    }
+    if (folder_arg.empty()) {
+        io.err << kUsage;
+        return 2;
+    }
+    const auto folder = Path_From_Utf8(folder_arg);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        io.err << "Not a project folder: " << folder_arg << "\n";
+        return 2;
+    }
+
+    const TMessage_Catalog catalog;
+    TPROFINET_Device_List devices;
+    const auto result = Load_PROFINET_Network_Project(folder / kNetwork_File_Name,
+                                                      folder / kGSDML_Folder_Name, devices, catalog);
+    std::vector<std::string> losses;
+    for (const auto& loss : result.Losses) losses.push_back(loss.Text);
+    const auto& warnings = result.Warnings;
+
+    if (json) {
+        QJsonObject o;
+        QJsonArray list;
+        for (const auto& d : devices) list.append(Device_Json(*d));
+        o["devices"] = list;
+        o["losses"] = Texts_Json(losses);
+        o["warnings"] = Texts_Json(warnings);
+        if (!result.Complete) o["error"] = Q(result.Error);
+        io.out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+    } else {
+        io.out << "Network of " << folder_arg << ": " << devices.size()
+               << (devices.size() == 1 ? " device" : " devices") << "\n";
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            Print_Device(result.Device_Positions[i], *devices[i], io.out);
+        if (!losses.empty()) {
+            io.out << "Dropped while reading:\n";
+            for (const auto& t : losses) io.out << "  " << t << "\n";
+        }
+        if (!warnings.empty()) {
+            io.out << "Warnings:\n";
+            for (const auto& t : warnings) io.out << "  " << t << "\n";
+        }
+    }
+    if (!result.Complete) {
+        io.err << result.Error << "\n";
+        return 2;
+    }
+    return losses.empty() ? 0 : 1;
+}
+
+const Cli_Command_Registration kRegistration{Cli_Command{
+    "network", "network PROJECT_FOLDER [--json]",
+    "read a project's PROFINET network as the network dialog does and list its devices, slots and parameters",
+    Run_Network}};
+
+}  // namespace
+
+}  // namespace cfq::cli

@@ -1,0 +1,61 @@
+// PROFINET_Master_Network.xml: the project's devices with their identity,
+// station settings, timing and, per slot and subslot, the chosen module and
+// submodule, the subslot flags and the parameter values. Reading rebuilds
+// every device from the project's copy of its description and lays the
+// stored choices over it by position; what cannot be laid over is returned
+// as a loss, so that nothing disappears from the file unannounced.
+#pragma once
+
+#include "core/messages/message_catalog.h"
+#include "core/network/network_model.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cfq::network {
+
+inline constexpr const char* kNetwork_File_Name = "PROFINET_Master_Network.xml";
+inline constexpr const char* kGSDML_Folder_Name = "GSDML";
+
+// Stored data that reading could not keep: a whole device, or the choices
+// of one level of it.
+struct TNetwork_Loss {
+    int Device = 0;  // position of the "Device" element, from 1
+    std::string GSDML_FileName;
+    std::string DeviceName;
+    int SlotNum = -1;     // -1: the whole device, or all of its slots
+    int SubslotNum = -1;  // -1: the whole slot, or all of its subslots
+    std::string Text;     // for the user: place, what was dropped and why
+};
+
+struct TNetwork_Load_Result {
+    // False when the reading stopped at an unreadable part (Error says where);
+    // the devices read before it are in the list.
+    bool Complete = true;
+    std::string Error;
+    std::vector<TNetwork_Loss> Losses;
+    // Per device read, its position in the file (from 1), and the warnings of
+    // the devices as the user reads them, each naming its device.
+    std::vector<int> Device_Positions;
+    std::vector<std::string> Warnings;
+};
+
+// Rebuilds `devices` from the file (no file: an empty network). Each device
+// is decoded from `gsdml_folder`. Warnings of the devices stay with them.
+TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,
+                                                   const std::filesystem::path& gsdml_folder,
+                                                   TPROFINET_Device_List& devices,
+                                                   const TMessage_Catalog& catalog);
+
+// The whole network as the file holds it (no validation).
+std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices);
+
+// Writes the file whole or not at all; throws File_Write_Error naming it.
+void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file,
+                                   const TPROFINET_Device_List& devices);
+
+// A warning of a device as the user reads it.
+std::string Warning_Text(const TNetwork_Warning& warning, const TMessage_Catalog& catalog);
+
+}  // namespace cfq::network

@@ -1,0 +1,154 @@
+// The network command on a project holding the sample device and two corpus
+// devices: it prints what the network file holds, in text and JSON, and its
+// exit status tells a clean read, a read with losses and a failed read apart.
+#include "cli/cli_run_support.h"
+#include "core/network/network_file.h"
+#include "core/network/sample_device.h"
+#include "core/shell/paths.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace cfq {
+namespace {
+
+using namespace cfq::network;
+using test::Read_Text;
+using test::Temp_Folder;
+using test::Write_Text;
+
+test::Cli_Run Run_Network(const Temp_Folder& dir, const std::string& args)
+{
+    return test::Run_Cli(dir, "network " + args);
+}
+
+const char* const kCorpus_A = "GSDML-V2.4-RT-Labs-P-Net-Sample-App-20230424.xml";
+const char* const kCorpus_B = "GSDML-V2.33-Balluff-BNI-PNT-507-005-Z040-20180901.xml";
+
+class Network_Cli : public ::testing::Test {
+protected:
+    Temp_Folder dir;
+    std::filesystem::path project = dir / "Plant 1";
+    std::filesystem::path gsdml = project / "GSDML";
+
+    std::unique_ptr<TPROFINET_Device> Device_From(const std::string& file_name)
+    {
+        auto g = std::make_unique<gsdml::TGSDML>();
+        EXPECT_TRUE(g->Decode_GSDML(Utf8_From_Path(gsdml) + "/", file_name));
+        const auto& dap = g->ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList.at(0);
+        return Build_PROFINET_Device(std::move(g), dap);
+    }
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(gsdml);
+        Write_Text(gsdml / Path_From_Utf8(Sample_GSDML_File_Name()), Sample_GSDML_Bytes());
+        std::filesystem::copy_file(std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_A, gsdml / kCorpus_A);
+        std::filesystem::copy_file(std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_B, gsdml / kCorpus_B);
+
+        TPROFINET_Device_List devices;
+        devices.push_back(Device_From(std::string(Sample_GSDML_File_Name())));
+        auto& kio = *devices[0];
+        kio.NameOfStation = "kio-1";
+        kio.IPAddress = "127.0.0.11";
+        kio.NewSessionSPI = true;
+        ASSERT_TRUE(kio.CheckUpdateTime(2));  // 4 ms
+        kio.UpdateTime = 2;
+        kio.AnswerTime = 2;  // factor 5: 20 ms
+        auto& ai = kio.SlotList[3].SubSlotList[0];
+        ai.ParametersList[0].Parameters_List[0].Value = "2";
+        ai.Status = true;
+        ai.Mnemonic = "tank level";
+        kio.SlotList[5].Select_Module(kio.SlotList[5].ModulesList[1]);  // DO 8 in the empty slot
+        devices.push_back(Device_From(kCorpus_A));
+        devices[1]->NameOfStation = "pnet-2";
+        devices[1]->IPAddress = "127.0.0.12";
+        devices.push_back(Device_From(kCorpus_B));
+        devices[2]->IPAddress = "127.0.0.13";
+        Save_PROFINET_Netword_Project(project / kNetwork_File_Name, devices);
+    }
+
+    std::string Quoted_Project() const { return "\"" + project.string() + "\""; }
+};
+
+TEST_F(Network_Cli, Text_Shows_Every_Device_With_Its_Slots_And_Values)
+{
+    const auto r = Run_Network(dir, Quoted_Project());
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    for (const char* part :
+         {"3 devices", "Device 1: KIO-M8 Head (Head stations)", "access point DAP_KIO_M8",
+          "station name: \"kio-1\"", "IP address:   \"127.0.0.11\"",
+          "station problem indicator is active: yes", "update time:  4 ms (send clock 32, reduction ratio 4)",
+          "answer time:  20 ms (factor 5)", "subslot 32769 Port 1: X1 P1 [PORT1_KIO]",
+          "slot 3: AI 2 x U/I [MOD_AI2]",
+          "subslot 1: AI 2 x U/I [SUB_AI2]  in 4 bytes, out 0 bytes; map only data: yes, different word: no; "
+          "mnemonic \"tank level\"",
+          "Measuring range = 2  [Unsigned8, record 128, byte 0]  choices: 0=\"-10..+10 V\" 1=\"0..10 V\" "
+          "2=\"4..20 mA\"",
+          "Filter time [ms] = (default 50)", "slot 5: DO 8 x 24 V DC / 0.5 A [MOD_DO8]",
+          "subslot 2 Outputs: DO 4 [SUB_DO4]", "station name: \"pnet-2\"", "IP address:   \"127.0.0.13\""})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Dropped while reading"), std::string::npos);
+}
+
+TEST_F(Network_Cli, Json_Gives_The_Same_Facts_By_Name)
+{
+    const auto r = Run_Network(dir, "--json " + Quoted_Project());
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* part : {R"("dap_id": "DAP_KIO_M8")",
+                             R"("dap_name": "KIO-M8 Head")",
+                             R"("category": "Head stations")",
+                             R"("station": "kio-1")",
+                             R"("ip": "127.0.0.11")",
+                             R"("new_session": true)",
+                             R"("update_time_ms": 4)",
+                             R"("answer_time_ms": 20)",
+                             R"("send_clock": 32)",
+                             R"("reduction_ratio": 4)",
+                             R"("module_id": "MOD_AI2")",
+                             R"("submodule_name": "AI 2 x U/I")",
+                             R"("input_len": 4)",
+                             R"("mnemonic": "tank level")",
+                             R"("name": "Measuring range")",
+                             R"("value": "2")",
+                             R"("text": "4..20 mA")",
+                             R"("default": "AI-0")",
+                             R"("type": "VisibleString")",
+                             R"("index": 128)",
+                             R"("station": "pnet-2")",
+                             R"("losses": [)",
+                             R"("warnings": [)"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out.substr(0, 3000);
+    EXPECT_EQ(r.out.rfind("{", 0), 0u);
+}
+
+TEST_F(Network_Cli, A_Missing_Description_Copy_Is_A_Loss_With_Status_One)
+{
+    std::filesystem::remove(gsdml / kCorpus_B);
+    const auto r = Run_Network(dir, Quoted_Project());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("2 devices"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("Dropped while reading:\n  Device 3 (")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string(kCorpus_B) + "): the device was left out"), std::string::npos) << r.out;
+    const auto json = Run_Network(dir, "--json " + Quoted_Project());
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("the device was left out"), std::string::npos);
+}
+
+TEST_F(Network_Cli, An_Unreadable_Network_Or_Folder_Gives_Status_Two)
+{
+    Write_Text(project / kNetwork_File_Name, "<PROFINET_Master_Network><Network>");
+    const auto broken = Run_Network(dir, Quoted_Project());
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find(kNetwork_File_Name), std::string::npos) << broken.err;
+    const auto missing = Run_Network(dir, "\"" + (dir / "none").string() + "\"");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none"), std::string::npos);
+    const auto usage = Run_Network(dir, "");
+    EXPECT_EQ(usage.status, 2);
+}
+
+}  // namespace
+}  // namespace cfq

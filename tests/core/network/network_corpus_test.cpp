@@ -1,0 +1,119 @@
+// Every access point of every real description of the corpus builds a device
+// whose references all point into that device, and a network of them goes
+// through the network file and back unchanged.
+#include "core/network/network_file.h"
+#include "core/network/network_model.h"
+#include "core/shell/paths.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+namespace cfq::network::test {
+namespace {
+
+std::vector<std::filesystem::path> Corpus_Files()
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Path_From_Utf8(CFQ_CORPUS_DIR), ec))
+        if (entry.path().extension() == ".xml") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Folder_Text(const std::filesystem::path& folder)
+{
+    return Utf8_From_Path(folder) + static_cast<char>(std::filesystem::path::preferred_separator);
+}
+
+// Every reference of the device points to one of its own templates.
+void Expect_Own_References(const TPROFINET_Device& d, const std::string& where)
+{
+    std::set<const TPROFINET_Module*> modules{d.DAP_Module()};
+    for (const auto& m : d.ModulesList) modules.insert(m.get());
+    std::set<const TPROFINET_Submodule*> submodules;
+    for (const auto& s : d.SubmoduleList) submodules.insert(s.get());
+    const auto check_subslot = [&](const TPROFINET_Subslot& s) {
+        if (!s.Fixed) {
+            // Offered from the description's submodule list (a virtual one only alone).
+            for (const auto* offered : s.SubmodulesList)
+                EXPECT_TRUE(submodules.count(offered) || s.SubmodulesList.size() == 1) << where;
+            EXPECT_EQ(s.SubModNameList.size(), s.SubmodulesList.size()) << where;
+        }
+        if (s.Selected_SubModule) {
+            EXPECT_NE(std::find(s.SubmodulesList.begin(), s.SubmodulesList.end(), s.Selected_SubModule),
+                      s.SubmodulesList.end())
+                << where << " subslot " << s.SubslotNum;
+        }
+    };
+    for (const auto* m : modules)
+        for (const auto& s : m->SubslotsList) check_subslot(s);
+    for (const auto& slot : d.SlotList) {
+        for (const auto* m : slot.ModulesList)
+            EXPECT_TRUE(modules.count(m)) << where << " slot " << slot.SlotNum;
+        if (slot.Selected_Module) {
+            EXPECT_NE(std::find(slot.ModulesList.begin(), slot.ModulesList.end(), slot.Selected_Module),
+                      slot.ModulesList.end())
+                << where << " slot " << slot.SlotNum;
+        }
+        EXPECT_EQ(slot.SubSlotList.size(),
+                  slot.Selected_Module ? slot.Selected_Module->SubslotsList.size() : 0u)
+            << where << " slot " << slot.SlotNum;
+        for (const auto& s : slot.SubSlotList) check_subslot(s);
+    }
+}
+
+TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Network_File)
+{
+    const auto files = Corpus_Files();
+    ASSERT_FALSE(files.empty());
+    TMessage_Catalog catalog;
+    std::size_t daps_built = 0;
+    for (const auto& file : files) {
+        const std::string name = Utf8_From_Path(file.filename());
+        cfq::test::Temp_Folder project;
+        const auto gsdml_folder = project / kGSDML_Folder_Name;
+        std::filesystem::create_directories(gsdml_folder);
+        std::filesystem::copy_file(file, gsdml_folder / file.filename());
+
+        gsdml::TGSDML listing;
+        ASSERT_TRUE(listing.Decode_GSDML(Folder_Text(gsdml_folder), name)) << name;
+        TPROFINET_Device_List devices;
+        for (const auto& dap :
+             listing.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList) {
+            auto gsdml = std::make_unique<gsdml::TGSDML>();
+            ASSERT_TRUE(gsdml->Decode_GSDML(Folder_Text(gsdml_folder), name));
+            auto d = Build_PROFINET_Device(
+                std::move(gsdml), listing.GetString_ExternalTextList(dap.ModuleInfo.Name),
+                listing.GetString_ExternalTextList(dap.ModuleInfo.CategoryRef), dap.ID.str());
+            const std::string where = name + " / " + d->DAP_ID;
+            ASSERT_TRUE(d->DAP()) << where;
+            EXPECT_EQ(d->DAP()->ID, dap.ID) << where;
+            ASSERT_FALSE(d->SlotList.empty()) << where;
+            EXPECT_EQ(d->SlotList[0].Selected_Module, d->DAP_Module()) << where;
+            EXPECT_FALSE(d->UpdateTimeVal.empty()) << where;
+            Expect_Own_References(*d, where);
+            d->IPAddress = "127.0.0.1";
+            devices.push_back(std::move(d));
+            ++daps_built;
+        }
+
+        const auto network_file = project / kNetwork_File_Name;
+        Save_PROFINET_Netword_Project(network_file, devices);
+        TPROFINET_Device_List loaded;
+        const auto result = Load_PROFINET_Network_Project(network_file, gsdml_folder, loaded, catalog);
+        EXPECT_TRUE(result.Complete) << name << ": " << result.Error;
+        EXPECT_TRUE(result.Losses.empty())
+            << name << ": " << (result.Losses.empty() ? "" : result.Losses[0].Text);
+        ASSERT_EQ(loaded.size(), devices.size()) << name;
+        EXPECT_TRUE(PROFINET_Network_Xml(loaded) == PROFINET_Network_Xml(devices)) << name;
+    }
+    EXPECT_GE(daps_built, files.size());
+}
+
+}  // namespace
+}  // namespace cfq::network::test
