@@ -3,7 +3,8 @@
 #  - src/core never uses Qt, src/gui or src/cli;
 #  - a core subsystem includes only itself and the subsystems it is declared to build on
 #    (the DEPS of its cfq_core_library line in src/core/CMakeLists.txt, followed through);
-#  - src/cli never uses src/gui.
+#  - src/cli never uses src/gui;
+#  - what differs between platforms (_WIN32, <windows.h>) stays in src/core/platform.
 # Prints each offending include as file:line and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,6 +55,10 @@ done
 while IFS=: read -r file num text; do
     fail "$file:$num" "the command-line tool uses the GUI: $(sed -E 's/.*[<"]([^>"]+)[>"].*/\1/' <<<"$text")"
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]gui/' src/cli || true)
+
+while IFS=: read -r file num text; do
+    fail "$file:$num" "a platform block outside src/core/platform: $(sed -E 's/^[[:space:]]+//' <<<"$text")"
+done < <(grep -rnE '_WIN32|<windows\.h>' src/core | grep -v '^src/core/platform/' || true)
 
 if ((status == 0)); then echo "Layering: every include follows the rules."; fi
 exit $status

@@ -1,34 +1,14 @@
 #include "core/options/language_pages.h"
 
+#include "core/platform/files.h"
 #include "core/shell/paths.h"
 
 #include <algorithm>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace cfq {
 
 namespace {
-
-bool Is_Listed_File(const std::filesystem::directory_entry& entry)
-{
-#if defined(_WIN32)
-    const DWORD attrs = GetFileAttributesW(entry.path().c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES) return false;
-    const DWORD allowed = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                          FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    return (attrs & ~allowed) == 0;
-#else
-    std::error_code ec;
-    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) return false;
-    return access(entry.path().c_str(), R_OK) == 0;
-#endif
-}
 
 char Fold(char c)
 {
@@ -56,7 +36,7 @@ std::vector<std::string> List_Languages(const std::filesystem::path& folder)
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto& p = it->path();
         if (p.extension() != ".lng" || p.stem().empty()) continue;
-        if (!Is_Listed_File(*it)) continue;
+        if (!platform::Is_Plain_Readable_File(*it)) continue;
         names.push_back(Utf8_From_Path(p.stem()));
     }
     std::sort(names.begin(), names.end(), Language_Name_Less);

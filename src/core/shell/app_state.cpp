@@ -1,18 +1,12 @@
 #include "core/shell/app_state.h"
 
+#include "core/platform/files.h"
+#include "core/platform/process.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
-
-#if defined(_WIN32)
-#include <windows.h>
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace cfq {
 
@@ -59,14 +53,7 @@ void TApp_State::Set_Files()
 std::filesystem::path Executable_Folder(const char* argv0)
 {
     std::error_code ec;
-#if defined(_WIN32)
-    wchar_t buffer[32768];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
-    if (n > 0 && n < 32768) return std::filesystem::path(buffer).parent_path();
-#elif defined(__linux__)
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !self.empty()) return self.parent_path();
-#endif
+    if (const auto self = platform::Running_Program_File(); !self.empty()) return self.parent_path();
     if (argv0 && *argv0) {
         auto p = std::filesystem::absolute(std::filesystem::path(argv0), ec);
         if (!ec) return std::filesystem::weakly_canonical(p, ec).parent_path();
@@ -80,17 +67,7 @@ namespace cfq {
 
 std::filesystem::path User_Data_Folder()
 {
-#if defined(_WIN32)
-    if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata && *appdata)
-        return std::filesystem::path(appdata) / "cfq4410";
-    if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile && *profile)
-        return std::filesystem::path(profile) / "AppData" / "Roaming" / "cfq4410";
-#else
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/')
-        return std::filesystem::path(data) / "cfq4410";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "cfq4410";
-#endif
+    if (const auto root = platform::User_Data_Root(); !root.empty()) return root / "cfq4410";
     std::error_code ec;
     return std::filesystem::temp_directory_path(ec) / "cfq4410";
 }
@@ -99,12 +76,7 @@ bool Is_Writable_Folder(const std::filesystem::path& folder)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return false;
-#if defined(_WIN32)
-    const auto pid = _getpid();
-#else
-    const auto pid = ::getpid();
-#endif
-    const auto probe = folder / (".cfq4410-write-test-" + std::to_string(pid));
+    const auto probe = folder / (".cfq4410-write-test-" + std::to_string(platform::Own_Process_Id()));
     bool ok = false;
     {
         std::ofstream out(probe, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,8 @@
 #include "core/shell/atomic_file.h"
 
 #include "core/messages/message_numbers.h"
+#include "core/platform/file_io.h"
+#include "core/platform/process.h"
 #include "core/shell/paths.h"
 
 #include <atomic>
@@ -11,19 +13,6 @@
 #include <mutex>
 #include <sstream>
 #include <system_error>
-
-#if defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <process.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace cfq {
 
@@ -84,63 +73,10 @@ int Fault(Save_Step step, const std::filesystem::path& file)
 
 std::string Reason(int err) { return std::generic_category().message(err); }
 
-// ---- the system calls ------------------------------------------------------------
-
-#if defined(_WIN32)
-int Os_Open_New(const std::filesystem::path& p)
-{
-    return _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-}
-long long Os_Write(int fd, const char* data, std::size_t n)
-{
-    return _write(fd, data, static_cast<unsigned>(n > (1u << 30) ? (1u << 30) : n));
-}
-int Os_Sync(int fd) { return _commit(fd); }
-int Os_Close(int fd) { return _close(fd); }
-int Os_Sync_Folder(const std::filesystem::path&) { return 0; }  // a rename is flushed with its volume
-unsigned long Own_Process() { return static_cast<unsigned long>(_getpid()); }
-bool Process_Alive(unsigned long pid)
-{
-    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD code = 0;
-    const bool alive = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
-    CloseHandle(h);
-    return alive;
-}
-#else
-int Os_Open_New(const std::filesystem::path& p) { return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
-long long Os_Write(int fd, const char* data, std::size_t n)
-{
-    for (;;) {
-        const ssize_t w = ::write(fd, data, n);
-        if (w >= 0 || errno != EINTR) return w;
-    }
-}
-int Os_Sync(int fd) { return ::fsync(fd); }
-int Os_Close(int fd) { return ::close(fd); }
-int Os_Sync_Folder(const std::filesystem::path& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int err = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    // Some file systems cannot flush a folder; their renames are kept anyway.
-    if (err == EINVAL || err == ENOTSUP) err = 0;
-    return err;
-}
-unsigned long Own_Process() { return static_cast<unsigned long>(::getpid()); }
-bool Process_Alive(unsigned long pid)
-{
-    if (pid == 0 || pid > 0x7FFFFFFFul) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-#endif
-
 void Sync_Folder(const std::filesystem::path& folder, const std::filesystem::path& target)
 {
     int err = Fault(Save_Step::Sync_Folder, folder);
-    if (!err) err = Os_Sync_Folder(folder);
+    if (!err) err = platform::Sync_Folder(folder);
     if (err) throw File_Write_Error(target, "the folder could not be flushed to disk: " + Reason(err));
 }
 
@@ -154,7 +90,7 @@ std::filesystem::path Temporary_Name(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
     auto name = target.filename();
-    name += std::string(kTemporary_Mark) + std::to_string(Own_Process()) + "_" + std::to_string(counter++);
+    name += std::string(kTemporary_Mark) + std::to_string(platform::Own_Process_Id()) + "_" + std::to_string(counter++);
     return target.parent_path() / name;
 }
 
@@ -171,7 +107,7 @@ void Remove_Stale_Temporaries(const std::filesystem::path& target)
         std::size_t i = prefix.size();
         while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 0xFFFFFFFFul)
             pid = pid * 10 + static_cast<unsigned long>(name[i++] - '0');
-        if (i < name.size() && name[i] == '_' && (pid == Own_Process() || Process_Alive(pid))) continue;
+        if (i < name.size() && name[i] == '_' && (pid == platform::Own_Process_Id() || platform::Process_Alive(pid))) continue;
         std::error_code ignore;
         if (it->is_regular_file(ignore)) std::filesystem::remove(it->path(), ignore);
     }
@@ -189,7 +125,7 @@ std::filesystem::path Write_Temporary(const std::filesystem::path& target, std::
 {
     const auto temp = Temporary_Name(target);
     int err = Fault(Save_Step::Create, temp);
-    const int fd = err ? -1 : Os_Open_New(temp);
+    const int fd = err ? -1 : platform::Open_New_File(temp);
     if (fd < 0) {
         if (!err) err = errno;
         throw File_Write_Error(target, "the temporary file could not be created: " + Reason(err));
@@ -200,21 +136,21 @@ std::filesystem::path Write_Temporary(const std::filesystem::path& target, std::
     };
     err = Fault(Save_Step::Write, temp);
     for (std::size_t done = 0; !err && done < bytes.size();) {
-        const long long w = Os_Write(fd, bytes.data() + done, bytes.size() - done);
+        const long long w = platform::Write_Some(fd, bytes.data() + done, bytes.size() - done);
         if (w <= 0) err = w < 0 ? errno : ENOSPC;
         else done += static_cast<std::size_t>(w);
     }
     if (!err) {
         err = Fault(Save_Step::Sync, temp);
-        if (!err && Os_Sync(fd) != 0) err = errno;
+        if (!err && platform::Sync_File(fd) != 0) err = errno;
     }
     if (err) {
-        Os_Close(fd);
+        platform::Close_File(fd);
         fail(err);
     }
     err = Fault(Save_Step::Close, temp);
-    if (err) Os_Close(fd);
-    else if (Os_Close(fd) != 0) err = errno;
+    if (err) platform::Close_File(fd);
+    else if (platform::Close_File(fd) != 0) err = errno;
     if (err) fail(err);
     return temp;
 }
@@ -354,7 +290,7 @@ void Write_Set(std::vector<Set_Entry>& set)
         const std::string replaced = Names_Of_Replaced(set);
         std::string why;
         const auto failed = Put_Back(set, why);
-        Os_Sync_Folder(folder);
+        platform::Sync_Folder(folder);
         if (failed.empty()) {
             Remove_Quietly(journal);
             throw File_Write_Error(e.target, reason, {msg::kPair_Not_Written_Undone, {Name(e.target), reason, replaced}},
@@ -466,54 +402,10 @@ bool Check_Files_Together(const std::vector<std::filesystem::path>& targets, TMe
 std::string Read_Whole_File(const std::filesystem::path& file)
 {
     std::string data;
-#if defined(_WIN32)
-    std::error_code ec;
-    const auto st = std::filesystem::status(file, ec);
-    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
-        throw File_Read_Error(file, "not a regular file", true);
-    const int fd = _wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) throw File_Read_Error(file, Reason(errno), false);
-    struct _stat64 info {};
-    if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
-        _close(fd);
-        throw File_Read_Error(file, "not a regular file", true);
-    }
-    char buffer[65536];
-    for (;;) {
-        const int n = _read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            const int err = errno;
-            _close(fd);
-            throw File_Read_Error(file, Reason(err), false);
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    _close(fd);
-#else
-    // Opened without waiting: a pipe without a writer would block a plain open.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw File_Read_Error(file, Reason(errno), false);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw File_Read_Error(file, "not a regular file", true);
-    }
-    if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw File_Read_Error(file, Reason(err), false);
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-#endif
+    bool not_regular = false;
+    const int err = platform::Read_Regular_File(file, data, not_regular);
+    if (not_regular) throw File_Read_Error(file, "not a regular file", true);
+    if (err) throw File_Read_Error(file, Reason(err), false);
     return data;
 }
 

@@ -1,15 +1,12 @@
 #include "core/shell/projects.h"
 
 #include "core/messages/message_numbers.h"
+#include "core/platform/files.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
 
 #include <algorithm>
 #include <system_error>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace cfq {
 
@@ -92,10 +89,7 @@ std::vector<std::string> List_Projects(const TApp_State& state)
         const auto name = Utf8_From_Path(it->path().filename());
         if (name.empty() || name == "." || name == "..") continue;
         if (name.front() == '.') continue;  // hidden on Unix-like systems
-#if defined(_WIN32)
-        const DWORD attrs = GetFileAttributesW(it->path().c_str());
-        if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
-#endif
+        if (platform::Is_Hidden_By_System(it->path())) continue;
         names.push_back(name);
     }
     // Listed in name order, letter case aside (ties in a fixed order).

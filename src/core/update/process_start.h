@@ -1,8 +1,9 @@
 // Starting an external program and waiting for it: the updater of the device
-// update and the system's ping program. One implementation per platform
-// (posix_spawn, CreateProcess) behind an interface that tests replace.
+// update and the system's ping program. The platform's way of starting a
+// program sits behind an interface that tests replace.
 #pragma once
 
+#include "core/platform/process.h"
 #include "core/update/clock.h"
 
 #include <cstdint>
@@ -15,11 +16,8 @@
 
 namespace cfq {
 
-struct TStart_Options {
-    bool hidden = false;  // no window (where the platform has windows)
-    bool quiet = false;   // standard input, output and error go nowhere
-    std::filesystem::path working_folder;  // empty: the caller's
-};
+// Whether the program gets a window, where its output goes, its working folder.
+using platform::TStart_Options;
 
 class TProcess {
 public:

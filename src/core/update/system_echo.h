@@ -4,6 +4,7 @@
 // ping program run once per attempt. On Windows the ICMP helper API is used.
 #pragma once
 
+#include "core/platform/echo.h"
 #include "core/update/echo.h"
 
 #include <filesystem>
@@ -23,7 +24,7 @@ std::unique_ptr<TEcho_Client> Make_System_Echo_Client(std::string& why);
 
 // The system's ping program, searched in the system folders, then on PATH;
 // empty when there is none.
-std::filesystem::path Find_Ping_Program();
+using platform::Find_Ping_Program;
 
 // The arguments of one ping program run: one request, numeric output, a
 // 400 ms wait, the payload as pad pattern, the address last, rewritten in
@@ -33,6 +34,6 @@ std::filesystem::path Find_Ping_Program();
 std::vector<std::string> Ping_Program_Arguments(const std::string& address, const std::string& payload);
 
 // The ICMP checksum (ones' complement sum of 16-bit words).
-unsigned short Icmp_Checksum(const unsigned char* data, std::size_t size);
+using platform::Icmp_Checksum;
 
 }  // namespace cfq

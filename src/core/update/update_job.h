@@ -2,6 +2,8 @@
 // and where the updater and its job live.
 #pragma once
 
+#include "core/platform/process.h"
+
 #include <pugixml.hpp>
 
 #include <filesystem>
@@ -18,11 +20,8 @@ enum Update_Option : int {
 
 inline constexpr const char* kUpdate_Job_File_Name = "Ethernet_Update.xml";
 inline constexpr const char* kFirmware_Image_Name = "SimQ4410.sim";
-#if defined(_WIN32)
-inline constexpr const char* kUpdater_Program_Name = "Ethernet_Update.exe";
-#else
-inline constexpr const char* kUpdater_Program_Name = "Ethernet_Update";
-#endif
+inline constexpr const char* kUpdater_Program_Name =
+    platform::kPrograms_End_In_Exe ? "Ethernet_Update.exe" : "Ethernet_Update";
 
 struct TUpdate_Job {
     std::string ip_address;  // the four address fields joined with "." as typed

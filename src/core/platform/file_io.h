@@ -1,0 +1,34 @@
+// The system calls behind whole-or-nothing saves and whole-file reads. The
+// calls that return -1 leave the system's error number in errno.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace cfq::platform {
+
+// Creates a new file for writing only (never an existing one, never
+// inherited by started programs); its descriptor, or -1.
+int Open_New_File(const std::filesystem::path& file);
+
+// Writes up to `size` bytes, repeated when a signal interrupts; the number
+// written, or -1.
+long long Write_Some(int fd, const char* data, std::size_t size);
+
+// Flushes the file's content to disk: 0, or -1.
+int Sync_File(int fd);
+
+// Closes the file: 0, or -1.
+int Close_File(int fd);
+
+// Flushes the folder's entries (a rename in it) to disk: 0, or the system's
+// error number. A file system that cannot flush a folder counts as done.
+int Sync_Folder(const std::filesystem::path& folder);
+
+// Reads a whole regular file into `data`: 0, or the system's error number.
+// A folder, a pipe or a device is refused without waiting for it: then
+// `not_regular` is set.
+int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular);
+
+}  // namespace cfq::platform

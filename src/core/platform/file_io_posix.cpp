@@ -1,0 +1,72 @@
+#if !defined(_WIN32)
+
+#include "core/platform/file_io.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cfq::platform {
+
+int Open_New_File(const std::filesystem::path& file)
+{
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+long long Write_Some(int fd, const char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t w = ::write(fd, data, size);
+        if (w >= 0 || errno != EINTR) return w;
+    }
+}
+
+int Sync_File(int fd) { return ::fsync(fd); }
+
+int Close_File(int fd) { return ::close(fd); }
+
+int Sync_Folder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder; their renames are kept anyway.
+    if (err == EINVAL || err == ENOTSUP) err = 0;
+    return err;
+}
+
+int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular)
+{
+    not_regular = false;
+    // Opened without waiting: a pipe without a writer would block a plain open.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        not_regular = true;
+        return EINVAL;
+    }
+    if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return err;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return 0;
+}
+
+}  // namespace cfq::platform
+
+#endif

@@ -1,0 +1,65 @@
+#if defined(_WIN32)
+
+#include "core/platform/file_io.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace cfq::platform {
+
+int Open_New_File(const std::filesystem::path& file)
+{
+    return _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+long long Write_Some(int fd, const char* data, std::size_t size)
+{
+    return _write(fd, data, static_cast<unsigned>(size > (1u << 30) ? (1u << 30) : size));
+}
+
+int Sync_File(int fd) { return _commit(fd); }
+
+int Close_File(int fd) { return _close(fd); }
+
+int Sync_Folder(const std::filesystem::path&) { return 0; }  // a rename is flushed with its volume
+
+int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular)
+{
+    not_regular = false;
+    std::error_code ec;
+    const auto st = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        not_regular = true;
+        return EINVAL;
+    }
+    const int fd = _wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0) return errno;
+    struct _stat64 info {};
+    if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+        _close(fd);
+        not_regular = true;
+        return EINVAL;
+    }
+    char buffer[65536];
+    for (;;) {
+        const int n = _read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            const int err = errno;
+            _close(fd);
+            return err;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    _close(fd);
+    return 0;
+}
+
+}  // namespace cfq::platform
+
+#endif

@@ -1,0 +1,44 @@
+#if defined(_WIN32)
+
+#include "core/platform/files.h"
+
+#include <cstdlib>
+
+#include <windows.h>
+
+namespace cfq::platform {
+
+bool Is_Plain_Readable_File(const std::filesystem::directory_entry& entry)
+{
+    const DWORD attrs = GetFileAttributesW(entry.path().c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD allowed = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    return (attrs & ~allowed) == 0;
+}
+
+bool Is_Hidden_By_System(const std::filesystem::path& path)
+{
+    const DWORD attrs = GetFileAttributesW(path.c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+}
+
+std::filesystem::path Running_Program_File()
+{
+    wchar_t buffer[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
+    if (n > 0 && n < 32768) return std::filesystem::path(buffer);
+    return {};
+}
+
+std::filesystem::path User_Data_Root()
+{
+    if (const wchar_t* appdata = _wgetenv(L"APPDATA"); appdata && *appdata) return std::filesystem::path(appdata);
+    if (const wchar_t* profile = _wgetenv(L"USERPROFILE"); profile && *profile)
+        return std::filesystem::path(profile) / "AppData" / "Roaming";
+    return {};
+}
+
+}  // namespace cfq::platform
+
+#endif
