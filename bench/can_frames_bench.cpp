@@ -3,7 +3,7 @@
 // the same bytes.
 #include "core/can/can_frame_rules.h"
 
-#include "core/language/message_catalog.h"
+#include "core/messages/message_catalog.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 
