@@ -27,9 +27,10 @@ public:
     Json_Value(std::nullptr_t) {}
     Json_Value(bool value) : kind_(Kind::Bool), number_(value ? 1 : 0) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Json_Value(T value) : kind_(Kind::Number), number_(static_cast<std::int64_t>(value))
-    {}
+    requires(!std::same_as<T, bool>) Json_Value(T value)
+        : kind_(Kind::Number), number_(static_cast<std::int64_t>(value))
+    {
+    }
     Json_Value(std::string text) : kind_(Kind::String), text_(std::move(text)) {}
     Json_Value(const char* text) : kind_(Kind::String), text_(text) {}
 

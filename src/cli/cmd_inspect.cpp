@@ -265,13 +265,15 @@ Json_Value Bank2_Json(const TBank2_Contents& c, std::size_t size)
     for (std::size_t i = 0; i < c.CAN_Entries.size(); ++i) {
         const auto& e = c.CAN_Entries[i];
         Json_Value positions = Json_Value::Array();
-        for (const std::uint16_t p : e.Position) positions.Append(p == kCAN_Byte_Unused ? Json_Value() : Json_Value(p));
-        Json_Value o = Json_Value::Object({{"index", i},
-                                           {"direction", Is_Sent(e) ? "sent" : "received"},
-                                           {"identifier", e.CobID & ~kCAN_Extended_Frame_Bit},
-                                           {"format", (e.CobID & kCAN_Extended_Frame_Bit) ? "29-bit" : "11-bit"},
-                                           {"length", e.Dim},
-                                           {"positions", std::move(positions)}});
+        for (const std::uint16_t p : e.Position)
+            positions.Append(p == kCAN_Byte_Unused ? Json_Value() : Json_Value(p));
+        Json_Value o =
+            Json_Value::Object({{"index", i},
+                                {"direction", Is_Sent(e) ? "sent" : "received"},
+                                {"identifier", e.CobID & ~kCAN_Extended_Frame_Bit},
+                                {"format", (e.CobID & kCAN_Extended_Frame_Bit) ? "29-bit" : "11-bit"},
+                                {"length", e.Dim},
+                                {"positions", std::move(positions)}});
         if (Is_Sent(e)) {
             o.Set("period_ms", e.Time);
             Json_Value t = Json_Value::Array();
