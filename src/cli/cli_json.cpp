@@ -2,7 +2,11 @@
 
 #include "core/shell/text_encoding.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace cfq::cli {
 
@@ -44,6 +48,73 @@ std::string Json_String(std::string_view text)
         i += n;
     }
     out += '"';
+    return out;
+}
+
+Json_Value Json_Value::Object(std::initializer_list<Json_Member> members)
+{
+    Json_Value o(Kind::Object);
+    for (const auto& m : members) o.Set(m.key, m.value);
+    return o;
+}
+
+Json_Value& Json_Value::Append(Json_Value value)
+{
+    elements_.push_back(std::move(value));
+    return *this;
+}
+
+Json_Value& Json_Value::Set(std::string key, Json_Value value)
+{
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+    const auto i = at - keys_.begin();
+    if (at != keys_.end() && *at == key) {
+        elements_[static_cast<std::size_t>(i)] = std::move(value);
+    } else {
+        keys_.insert(at, std::move(key));
+        elements_.insert(elements_.begin() + i, std::move(value));
+    }
+    return *this;
+}
+
+void Json_Value::Write(std::string& out, int level) const
+{
+    switch (kind_) {
+    case Kind::Null: out += "null"; return;
+    case Kind::Bool: out += number_ ? "true" : "false"; return;
+    case Kind::Number: out += std::to_string(number_); return;
+    case Kind::Real: {
+        if (!std::isfinite(real_)) {
+            out += "null";
+            return;
+        }
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, real_);
+        out.append(buf, r.ptr);
+        return;
+    }
+    case Kind::String: out += Json_String(text_); return;
+    case Kind::Array:
+    case Kind::Object: break;
+    }
+    const bool object = kind_ == Kind::Object;
+    const std::string indent(static_cast<std::size_t>(4 * (level + 1)), ' ');
+    out += object ? "{\n" : "[\n";
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        out += indent;
+        if (object) out += Json_String(keys_[i]) + ": ";
+        elements_[i].Write(out, level + 1);
+        out += i + 1 < elements_.size() ? ",\n" : "\n";
+    }
+    out.append(static_cast<std::size_t>(4 * level), ' ');
+    out += object ? '}' : ']';
+}
+
+std::string Json_Text(const Json_Value& value)
+{
+    std::string out;
+    value.Write(out, 0);
+    out += '\n';
     return out;
 }
 

@@ -2,6 +2,7 @@
 // person (or as JSON for scripts). A file that is not a bank of either kind,
 // or a bank 1 whose checksum does not match, ends with a non-zero status.
 #include "cli/cli_command.h"
+#include "cli/cli_json.h"
 
 #include "core/image/bank_decode.h"
 #include "core/image/settings_block.h"
@@ -9,11 +10,6 @@
 #include "core/messages/error_message.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QString>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +42,6 @@ std::string Dotted(const std::array<std::uint8_t, 4>& o)
 
 // Text fields hold one byte per character.
 std::string Field_Text_Utf8(const std::string& bytes) { return Text_Field_Utf8(bytes); }
-QString Field_Text(const std::string& bytes) { return QString::fromStdString(Field_Text_Utf8(bytes)); }
 
 std::string Name_Bytes(const std::array<std::uint8_t, kDevice_Name_Size>& field)
 {
@@ -91,26 +86,26 @@ void Print_Bank1(const TBank1_Contents& c, std::ostream& out)
         << "\n";
 }
 
-QJsonObject Bank1_Json(const TBank1_Contents& c)
+Json_Value Bank1_Json(const TBank1_Contents& c)
 {
-    QJsonObject o;
-    o["bank"] = 1;
-    o["size"] = static_cast<qint64>(kSettings_Block_Size);
-    o["can_baudrate"] = static_cast<qint64>(c.Baudrate);
-    o["ip_address"] = QString::fromStdString(Dotted(c.IP_Address));
-    o["subnet_mask"] = QString::fromStdString(Dotted(c.Subnet_Mask));
-    o["gateway"] = c.Has_Gateway() ? QJsonValue(QString::fromStdString(Dotted(c.Gateway))) : QJsonValue();
-    o["station_name"] = Field_Text(c.Station_Name);
-    o["can_entries"] = static_cast<qint64>(c.CAN_Count);
-    o["profinet_input_length"] = static_cast<qint64>(c.Input_Length);
-    o["profinet_output_length"] = static_cast<qint64>(c.Output_Length);
-    o["can_table_address"] = static_cast<qint64>(c.CAN_Table_Address);
-    o["device_count"] = static_cast<qint64>(c.Device_Count);
-    o["device_section_address"] = static_cast<qint64>(c.Device_Section_Address);
-    o["checksum"] = QJsonObject{{"stored", static_cast<qint64>(c.Stored_Checksum)},
-                                {"computed", static_cast<qint64>(c.Computed_Checksum)},
-                                {"matches", c.Checksum_Ok()}};
-    return o;
+    return Json_Value::Object({
+        {"bank", 1},
+        {"size", kSettings_Block_Size},
+        {"can_baudrate", c.Baudrate},
+        {"ip_address", Dotted(c.IP_Address)},
+        {"subnet_mask", Dotted(c.Subnet_Mask)},
+        {"gateway", c.Has_Gateway() ? Json_Value(Dotted(c.Gateway)) : Json_Value()},
+        {"station_name", Field_Text_Utf8(c.Station_Name)},
+        {"can_entries", c.CAN_Count},
+        {"profinet_input_length", c.Input_Length},
+        {"profinet_output_length", c.Output_Length},
+        {"can_table_address", c.CAN_Table_Address},
+        {"device_count", c.Device_Count},
+        {"device_section_address", c.Device_Section_Address},
+        {"checksum", Json_Value::Object({{"stored", c.Stored_Checksum},
+                                         {"computed", c.Computed_Checksum},
+                                         {"matches", c.Checksum_Ok()}})},
+    });
 }
 
 // ------------------------------------------------------------------ bank 2
@@ -220,109 +215,110 @@ void Print_Bank2(const TBank2_Contents& c, std::size_t size, std::ostream& out)
     }
 }
 
-QJsonArray Positions_Json(const std::vector<TPosition_Rule>& list)
+Json_Value Positions_Json(const std::vector<TPosition_Rule>& list)
 {
-    QJsonArray a;
+    Json_Value a = Json_Value::Array();
     for (const auto& p : list)
-        a.append(QJsonObject{{"start", p.Start}, {"quantity", p.Quantity}, {"offset", p.Offset}, {"options", p.Options}});
+        a.Append(Json_Value::Object(
+            {{"start", p.Start}, {"quantity", p.Quantity}, {"offset", p.Offset}, {"options", p.Options}}));
     return a;
 }
 
-QJsonObject Record_Json(const TData_Prm_Description& r)
+Json_Value Record_Json(const TData_Prm_Description& r)
 {
-    return {{"len", static_cast<qint64>(r.Len)}, {"api", static_cast<qint64>(r.API)}, {"slot", r.Slot},
-            {"subslot", r.Subslot}, {"index", r.Index}};
+    return Json_Value::Object(
+        {{"len", r.Len}, {"api", r.API}, {"slot", r.Slot}, {"subslot", r.Subslot}, {"index", r.Index}});
 }
-QJsonObject Record_Json(const TESMB_API_Description& r) { return {{"len", r.Len}, {"number_of_apis", r.NumerofApi}}; }
-QJsonObject Record_Json(const TIOCR_API_Description& r)
+Json_Value Record_Json(const TESMB_API_Description& r)
 {
-    return {{"len", r.Len},
-            {"iocr", r.IOCR},
-            {"frame_id", r.FrameID},
-            {"send_clock_factor", r.SendClockFactor},
-            {"reduction_rate", r.ReductionRate},
-            {"watchdog_ratio", r.WatchDogRatio},
-            {"data_hold_factor", r.DataHoldFactor},
-            {"iocr_tag_header", r.IOCRTagHeader},
-            {"number_of_apis", r.Num_Api}};
+    return Json_Value::Object({{"len", r.Len}, {"number_of_apis", r.NumerofApi}});
+}
+Json_Value Record_Json(const TIOCR_API_Description& r)
+{
+    return Json_Value::Object({{"len", r.Len},
+                               {"iocr", r.IOCR},
+                               {"frame_id", r.FrameID},
+                               {"send_clock_factor", r.SendClockFactor},
+                               {"reduction_rate", r.ReductionRate},
+                               {"watchdog_ratio", r.WatchDogRatio},
+                               {"data_hold_factor", r.DataHoldFactor},
+                               {"iocr_tag_header", r.IOCRTagHeader},
+                               {"number_of_apis", r.Num_Api}});
 }
 
 template <typename Record>
-QJsonObject Records_Json(const TDevice_Record_List<Record>& list)
+Json_Value Records_Json(const TDevice_Record_List<Record>& list)
 {
-    QJsonArray records;
+    Json_Value records = Json_Value::Array();
     for (const auto& r : list.Records) {
-        QJsonObject o = Record_Json(r);
-        o["address"] = static_cast<qint64>(r.Address);
-        o["data"] = QString::fromStdString(Data_Hex(r.Data));
-        records.append(o);
+        Json_Value o = Record_Json(r);
+        o.Set("address", r.Address);
+        o.Set("data", Data_Hex(r.Data));
+        records.Append(std::move(o));
     }
-    return {{"address", static_cast<qint64>(list.Address)}, {"records", records}};
+    return Json_Value::Object({{"address", list.Address}, {"records", std::move(records)}});
 }
 
-QJsonObject Bank2_Json(const TBank2_Contents& c, std::size_t size)
+Json_Value Bank2_Json(const TBank2_Contents& c, std::size_t size)
 {
-    QJsonArray entries;
+    Json_Value entries = Json_Value::Array();
     for (std::size_t i = 0; i < c.CAN_Entries.size(); ++i) {
         const auto& e = c.CAN_Entries[i];
-        QJsonArray positions;
-        for (const std::uint16_t p : e.Position) positions.append(p == kCAN_Byte_Unused ? QJsonValue() : QJsonValue(p));
-        QJsonObject o{{"index", static_cast<qint64>(i)},
-                      {"direction", Is_Sent(e) ? "sent" : "received"},
-                      {"identifier", static_cast<qint64>(e.CobID & ~kCAN_Extended_Frame_Bit)},
-                      {"format", (e.CobID & kCAN_Extended_Frame_Bit) ? "29-bit" : "11-bit"},
-                      {"length", e.Dim},
-                      {"positions", positions}};
+        Json_Value positions = Json_Value::Array();
+        for (const std::uint16_t p : e.Position)
+            positions.Append(p == kCAN_Byte_Unused ? Json_Value() : Json_Value(p));
+        Json_Value o =
+            Json_Value::Object({{"index", i},
+                                {"direction", Is_Sent(e) ? "sent" : "received"},
+                                {"identifier", e.CobID & ~kCAN_Extended_Frame_Bit},
+                                {"format", (e.CobID & kCAN_Extended_Frame_Bit) ? "29-bit" : "11-bit"},
+                                {"length", e.Dim},
+                                {"positions", std::move(positions)}});
         if (Is_Sent(e)) {
-            o["period_ms"] = static_cast<qint64>(e.Time);
-            QJsonArray t;
-            for (const auto& s : Triggers(e)) t.append(QString::fromStdString(s));
-            o["triggers"] = t;
+            o.Set("period_ms", e.Time);
+            Json_Value t = Json_Value::Array();
+            for (const auto& s : Triggers(e)) t.Append(s);
+            o.Set("triggers", std::move(t));
         } else {
-            o["timeout_ms"] = static_cast<qint64>(e.TimeOut);
+            o.Set("timeout_ms", e.TimeOut);
         }
-        entries.append(o);
+        entries.Append(std::move(o));
     }
     const TDevice_Section& s = c.Section;
-    QJsonArray devices;
+    Json_Value devices = Json_Value::Array();
     for (std::size_t d = 0; d < kMax_Devices; ++d) {
         const auto& r = s.Rules[d];
-        devices.append(QJsonObject{
-            {"position", static_cast<qint64>(d)},
+        devices.Append(Json_Value::Object({
+            {"position", d},
             {"empty", Is_Empty_Rule(r) && s.wr_Data[d].Records.empty() && s.ESMB[d].Records.empty() &&
                           s.IOCR[d].Records.empty()},
-            {"ip_address", QString::fromStdString(Dotted(r.IP_Address))},
-            {"name", Field_Text(Name_Bytes(r.PROFINET_Device_Name))},
+            {"ip_address", Dotted(r.IP_Address)},
+            {"name", Field_Text_Utf8(Name_Bytes(r.PROFINET_Device_Name))},
             {"input_length", r.PROFINET_Len_In},
             {"output_length", r.PROFINET_Len_Out},
-            {"time_poll", static_cast<qint64>(r.Time_Poll)},
-            {"options", static_cast<qint64>(r.Options)},
-            {"input_list_address", static_cast<qint64>(r.Pos_Add_In)},
-            {"output_list_address", static_cast<qint64>(r.Pos_Add_Out)},
+            {"time_poll", r.Time_Poll},
+            {"options", r.Options},
+            {"input_list_address", r.Pos_Add_In},
+            {"output_list_address", r.Pos_Add_Out},
             {"input_positions", Positions_Json(r.Pos_In_Arr)},
             {"output_positions", Positions_Json(r.Pos_Out_Arr)},
             {"parameter_records", Records_Json(s.wr_Data[d])},
             {"expected_submodule_records", Records_Json(s.ESMB[d])},
             {"iocr_records", Records_Json(s.IOCR[d])},
-        });
+        }));
     }
-    QJsonObject section{{"address", static_cast<qint64>(s.Base)},
-                        {"end", static_cast<qint64>(s.End_Address)},
-                        {"rule_table", static_cast<qint64>(s.Header[Rule_Table])},
-                        {"parameter_table", static_cast<qint64>(s.Header[Parameter_Table])},
-                        {"expected_submodule_table", static_cast<qint64>(s.Header[ESMB_Table])},
-                        {"iocr_table", static_cast<qint64>(s.Header[IOCR_Table])},
-                        {"devices", devices}};
-    return {{"bank", 2},
-            {"size", static_cast<qint64>(size)},
-            {"can_entries_in_use", static_cast<qint64>(c.CAN_Used)},
-            {"can_entries", entries},
-            {"device_section", section}};
-}
-
-void Print_Json(const QJsonObject& o, std::ostream& out)
-{
-    out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+    Json_Value section = Json_Value::Object({{"address", s.Base},
+                                             {"end", s.End_Address},
+                                             {"rule_table", s.Header[Rule_Table]},
+                                             {"parameter_table", s.Header[Parameter_Table]},
+                                             {"expected_submodule_table", s.Header[ESMB_Table]},
+                                             {"iocr_table", s.Header[IOCR_Table]},
+                                             {"devices", std::move(devices)}});
+    return Json_Value::Object({{"bank", 2},
+                               {"size", size},
+                               {"can_entries_in_use", c.CAN_Used},
+                               {"can_entries", std::move(entries)},
+                               {"device_section", std::move(section)}});
 }
 
 int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
@@ -372,7 +368,7 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
         if (bank.size() == kSettings_Block_Size) {
             const TBank1_Contents c = Decode_Bank1(bank);
             if (json)
-                Print_Json(Bank1_Json(c), io.out);
+                io.out << Json_Text(Bank1_Json(c));
             else
                 Print_Bank1(c, io.out);
             if (!c.Checksum_Ok()) {
@@ -388,7 +384,7 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
                                     std::to_string(kBank2_Minimum_Size));
         const TBank2_Contents c = Decode_Bank2(bank);
         if (json)
-            Print_Json(Bank2_Json(c, bank.size()), io.out);
+            io.out << Json_Text(Bank2_Json(c, bank.size()));
         else
             Print_Bank2(c, bank.size(), io.out);
         return pair_ok ? 0 : 1;

@@ -4,14 +4,12 @@
 // values, then what reading had to drop and the devices' warnings.
 // Exit status: 0 read, 1 read with losses, 2 not read (or not completely).
 #include "cli/cli_command.h"
+#include "cli/cli_json.h"
 
 #include "core/messages/message_catalog.h"
 #include "core/network/network_file.h"
 #include "core/shell/paths.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <filesystem>
 #include <ostream>
@@ -24,11 +22,6 @@ namespace {
 using namespace cfq::network;
 
 const char* const kUsage = "Usage: cfq4410-cli network PROJECT_FOLDER [--json]\n";
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The update time the dialog shows: the offered entry at UpdateTime; a
 // device without offered times shows its stored send clock and ratio.
@@ -116,67 +109,59 @@ void Print_Device(int position, const TPROFINET_Device& d, std::ostream& out)
 
 // ---- JSON -----------------------------------------------------------------------
 
-QJsonObject Device_Json(const TPROFINET_Device& d)
+Json_Value Device_Json(const TPROFINET_Device& d)
 {
-    QJsonObject o;
-    o["gsdml_file"] = Q(d.GSDML_FileName());
-    o["dap_id"] = Q(d.DAP_ID);
-    o["dap_name"] = Q(d.DeviceName);
-    o["category"] = Q(d.DeviceCategoryRef);
-    o["station"] = Q(d.NameOfStation);
-    o["ip"] = Q(d.IPAddress);
-    o["new_session"] = d.NewSessionSPI;
-    o["update_time_ms"] = static_cast<double>(Update_Time_ms(d));
-    o["answer_time_ms"] = static_cast<double>(Answer_Time_ms(d));
-    o["send_clock"] = d.SendClock;
-    o["reduction_ratio"] = d.ReductionRadio;
-    QJsonArray slot_list;
+    Json_Value slot_list = Json_Value::Array();
     for (const auto& slot : d.SlotList) {
-        QJsonObject so;
-        so["slot"] = slot.SlotNum;
-        so["module_id"] = Q(slot.Selected_Module ? slot.Selected_Module->ID : std::string());
-        so["module_name"] = Q(slot.Selected_Module ? slot.Selected_Module->Name : std::string());
-        QJsonArray subslots;
+        Json_Value subslots = Json_Value::Array();
         for (const auto& s : slot.SubSlotList) {
             const auto* sub = s.Selected_SubModule;
-            QJsonObject ss;
-            ss["subslot"] = s.SubslotNum;
-            ss["submodule_id"] = Q(sub ? sub->ID : std::string());
-            ss["submodule_name"] = Q(sub ? sub->Name : std::string());
-            ss["input_len"] = sub ? sub->DataLenIn : 0;
-            ss["output_len"] = sub ? sub->DataLenOut : 0;
-            ss["status"] = s.Status;
-            ss["word_pos"] = s.Word_Pos;
-            ss["mnemonic"] = Q(s.Mnemonic);
-            QJsonArray params;
+            Json_Value params = Json_Value::Array();
             for (const auto& group : s.ParametersList)
                 for (const auto& p : group.Parameters_List) {
-                    QJsonObject po;
-                    po["index"] = group.Ind;
-                    po["name"] = Q(p.Name);
-                    po["type"] = Q(p.DataType);
-                    po["value"] = Q(p.Value);
-                    po["default"] = Q(p.DefaultValue);
-                    QJsonArray choices;
+                    Json_Value choices = Json_Value::Array();
                     for (const auto& c : p.DiscreteList)
-                        choices.append(QJsonObject{{"value", c.Value}, {"text", Q(c.Text)}});
-                    po["choices"] = choices;
-                    params.append(po);
+                        choices.Append(Json_Value::Object({{"value", c.Value}, {"text", c.Text}}));
+                    params.Append(Json_Value::Object({{"index", group.Ind},
+                                                      {"name", p.Name},
+                                                      {"type", p.DataType},
+                                                      {"value", p.Value},
+                                                      {"default", p.DefaultValue},
+                                                      {"choices", std::move(choices)}}));
                 }
-            ss["parameters"] = params;
-            subslots.append(ss);
+            subslots.Append(Json_Value::Object({{"subslot", s.SubslotNum},
+                                                {"submodule_id", sub ? sub->ID : std::string()},
+                                                {"submodule_name", sub ? sub->Name : std::string()},
+                                                {"input_len", sub ? sub->DataLenIn : 0},
+                                                {"output_len", sub ? sub->DataLenOut : 0},
+                                                {"status", s.Status},
+                                                {"word_pos", s.Word_Pos},
+                                                {"mnemonic", s.Mnemonic},
+                                                {"parameters", std::move(params)}}));
         }
-        so["subslots"] = subslots;
-        slot_list.append(so);
+        slot_list.Append(Json_Value::Object({{"slot", slot.SlotNum},
+                                             {"module_id", slot.Selected_Module ? slot.Selected_Module->ID : std::string()},
+                                             {"module_name", slot.Selected_Module ? slot.Selected_Module->Name : std::string()},
+                                             {"subslots", std::move(subslots)}}));
     }
-    o["slots"] = slot_list;
-    return o;
+    return Json_Value::Object({{"gsdml_file", d.GSDML_FileName()},
+                               {"dap_id", d.DAP_ID},
+                               {"dap_name", d.DeviceName},
+                               {"category", d.DeviceCategoryRef},
+                               {"station", d.NameOfStation},
+                               {"ip", d.IPAddress},
+                               {"new_session", d.NewSessionSPI},
+                               {"update_time_ms", static_cast<double>(Update_Time_ms(d))},
+                               {"answer_time_ms", static_cast<double>(Answer_Time_ms(d))},
+                               {"send_clock", d.SendClock},
+                               {"reduction_ratio", d.ReductionRadio},
+                               {"slots", std::move(slot_list)}});
 }
 
-QJsonArray Texts_Json(const std::vector<std::string>& texts)
+Json_Value Texts_Json(const std::vector<std::string>& texts)
 {
-    QJsonArray a;
-    for (const auto& t : texts) a.append(Q(t));
+    Json_Value a = Json_Value::Array();
+    for (const auto& t : texts) a.Append(t);
     return a;
 }
 
@@ -214,14 +199,13 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
     const auto& warnings = result.Warnings;
 
     if (json) {
-        QJsonObject o;
-        QJsonArray list;
-        for (const auto& d : devices) list.append(Device_Json(*d));
-        o["devices"] = list;
-        o["losses"] = Texts_Json(losses);
-        o["warnings"] = Texts_Json(warnings);
-        if (!result.Complete) o["error"] = Q(result.Error);
-        io.out << QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
+        Json_Value list = Json_Value::Array();
+        for (const auto& d : devices) list.Append(Device_Json(*d));
+        Json_Value o = Json_Value::Object({{"devices", std::move(list)},
+                                           {"losses", Texts_Json(losses)},
+                                           {"warnings", Texts_Json(warnings)}});
+        if (!result.Complete) o.Set("error", result.Error);
+        io.out << Json_Text(o);
     } else {
         io.out << "Network of " << folder_arg << ": " << devices.size()
                << (devices.size() == 1 ? " device" : " devices") << "\n";

@@ -108,10 +108,10 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
         io.err << Update_Report_Text(report, english) << "\n";
         return kExit_No_Echo_Method;
     case Update_Outcome::Device_Not_Found:
-        io.err << english.Message(1036) << " No answer from " << ip << ".\n";
+        io.err << english.Message(msg::kBoot_Device_Not_Found) << " No answer from " << ip << ".\n";
         return kExit_No_Answer;
     case Update_Outcome::Address_Error:
-        io.err << english.Message(1037) << " No answer from " << ip
+        io.err << english.Message(msg::kBoot_Check_IP) << " No answer from " << ip
                << (report.detail.empty() ? std::string() : " (" + report.detail + ")") << ".\n";
         return kExit_No_Answer;
     case Update_Outcome::Job_Not_Written:

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -112,6 +113,54 @@ TEST_F(Cli_Compile, CompilesAProjectIntoTheBinFolderAndInspectsBothBanks)
     for (const char* part : {"\"can_entries_in_use\": 2", "\"identifier\": 256", "\"format\": \"29-bit\"",
                              "\"iocr_table\": 361504"})
         EXPECT_TRUE(Contains(json2.out, part)) << part << "\n" << json2.out;
+}
+
+// The whole JSON document of a bank 1, as a script reads it: members in key
+// order, four blanks per level, texts escaped, no gateway as null.
+TEST_F(Cli_Compile, InspectJsonOfBank1IsTheWholeIndentedDocument)
+{
+    struct Case {
+        const char* gateway_enable;
+        const char* gateway_json;
+    };
+    for (const Case c : {Case{"1", "\"192.168.0.1\""}, Case{"0", "null"}}) {
+        Write_Text(project / "ParGen.xml", std::string("<Par_Gen><PROFINET_Master_IP1>10</PROFINET_Master_IP1>"
+                                                       "<PROFINET_Master_EN_GAT>") +
+                                               c.gateway_enable +
+                                               "</PROFINET_Master_EN_GAT><PROFINET_Master_NAME_STA>pl\"c\\"
+                                               "</PROFINET_Master_NAME_STA><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>");
+        ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);
+        const auto bank1 = project / "bin" / "bank1.bin";
+        // The checksum: the sum of the bytes before its own four.
+        const std::string bytes = Read_Text(bank1);
+        ASSERT_EQ(bytes.size(), 2048u);
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < 2044; ++i) sum += static_cast<unsigned char>(bytes[i]);
+        const std::string checksum = std::to_string(sum);
+
+        const Run_Result json = Run("inspect --json " + Quote(bank1.string()));
+        ASSERT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ(json.out, "{\n"
+                            "    \"bank\": 1,\n"
+                            "    \"can_baudrate\": 500000,\n"
+                            "    \"can_entries\": 0,\n"
+                            "    \"can_table_address\": " + std::to_string(0x50000) + ",\n"
+                            "    \"checksum\": {\n"
+                            "        \"computed\": " + checksum + ",\n"
+                            "        \"matches\": true,\n"
+                            "        \"stored\": " + checksum + "\n"
+                            "    },\n"
+                            "    \"device_count\": 0,\n"
+                            "    \"device_section_address\": " + std::to_string(0x58000) + ",\n"
+                            "    \"gateway\": " + c.gateway_json + ",\n"
+                            "    \"ip_address\": \"10.168.0.10\",\n"
+                            "    \"profinet_input_length\": 0,\n"
+                            "    \"profinet_output_length\": 0,\n"
+                            "    \"size\": 2048,\n"
+                            "    \"station_name\": \"pl\\\"c\\\\\",\n"
+                            "    \"subnet_mask\": \"255.255.255.0\"\n"
+                            "}\n");
+    }
 }
 
 TEST_F(Cli_Compile, MalformedProjectFileFailsAndLeavesTheEarlierBanks)

@@ -1,5 +1,8 @@
 #include "core/can/can_frame_desc.h"
 
+#include "core/messages/message_numbers.h"
+
+#include <array>
 #include <mutex>
 
 namespace cfq {
@@ -8,12 +11,13 @@ namespace {
 
 using F = TCAN_Field;
 
-// Byte1 to Byte8 columns: headers and hints numbered from the given first ones.
-void Add_Byte_Columns(std::vector<TCAN_Column_Desc>& columns, int first_header, int first_hint)
+// Byte1 to Byte8 columns with their headers and hints.
+void Add_Byte_Columns(std::vector<TCAN_Column_Desc>& columns, const std::array<int, 8>& headers,
+                      const std::array<int, 8>& hints)
 {
     static const char* const names[8] = {"Byte1", "Byte2", "Byte3", "Byte4", "Byte5", "Byte6", "Byte7", "Byte8"};
-    for (int n = 1; n <= 8; ++n)
-        columns.push_back({F::Byte, names[n - 1], first_header + n - 1, first_hint + n - 1, n});
+    for (std::size_t i = 0; i < 8; ++i)
+        columns.push_back({F::Byte, names[i], headers[i], hints[i], static_cast<int>(i) + 1});
 }
 
 TCAN_Frames_Desc Make_Receive()
@@ -22,29 +26,38 @@ TCAN_Frames_Desc Make_Receive()
     d.root_element = "Receive_Frames";
     d.table_name = "ACG_CAN_Receive";
     d.max_byte = 1440;
-    d.number_header_msg = 2208;
+    d.number_header_msg = msg::kRec_Number_Header;
     d.columns = {
-        {F::Enable, "Enable", 2209, 2229},
-        {F::CobID, "COBID", 2210, 2230},
-        {F::Type, "CAN_Type", 2211, 2231},
-        {F::Dim, "Dim", 2212, 2232},
-        {F::TimeOut, "TimeOut", 2213, 2234},
+        {F::Enable, "Enable", msg::kRec_Enable, msg::kRec_Enable_Hint},
+        {F::CobID, "COBID", msg::kRec_CobID, msg::kRec_CobID_Hint},
+        {F::Type, "CAN_Type", msg::kRec_Type, msg::kRec_Type_Hint},
+        {F::Dim, "Dim", msg::kRec_Dimension, msg::kRec_Dimension_Hint},
+        {F::TimeOut, "TimeOut", msg::kRec_TimeOut, msg::kRec_TimeOut_Hint},
     };
-    Add_Byte_Columns(d.columns, 2214, 2235);
-    d.columns.push_back({F::Mnemonic, "Mnemonic", 2222, 2243});
-    d.caption_msg = 2200;
-    d.title_msg = 2201;
-    d.button_msgs = {2202, 2203, 2204, 2205, 2206, 2207};
-    d.button_hint_msgs = {2223, 2224, 2225, 2226, 2227, 2228};
-    d.delete_confirm_msg = 2258;
-    d.prefix_msg = 2244;
-    d.cobid_11_msg = 2245;
-    d.cobid_29_msg = 2246;
-    d.dim_msg = 2247;
-    d.time_msg = 2248;
+    Add_Byte_Columns(
+        d.columns,
+        {msg::kRec_Byte1, msg::kRec_Byte2, msg::kRec_Byte3, msg::kRec_Byte4, msg::kRec_Byte5, msg::kRec_Byte6,
+         msg::kRec_Byte7, msg::kRec_Byte8},
+        {msg::kRec_Byte1_Hint, msg::kRec_Byte2_Hint, msg::kRec_Byte3_Hint, msg::kRec_Byte4_Hint,
+         msg::kRec_Byte5_Hint, msg::kRec_Byte6_Hint, msg::kRec_Byte7_Hint, msg::kRec_Byte8_Hint});
+    d.columns.push_back({F::Mnemonic, "Mnemonic", msg::kRec_Mnemonic, msg::kRec_Mnemonic_Hint});
+    d.caption_msg = msg::kRec_Caption;
+    d.title_msg = msg::kRec_Title;
+    d.button_msgs = {msg::kRec_OK,         msg::kRec_Cancel,   msg::kRec_Delete_Row,
+                     msg::kRec_Insert_Row, msg::kRec_Copy_Row, msg::kRec_Paste_Row};
+    d.button_hint_msgs = {msg::kRec_OK_Hint,         msg::kRec_Cancel_Hint,   msg::kRec_Delete_Row_Hint,
+                          msg::kRec_Insert_Row_Hint, msg::kRec_Copy_Row_Hint, msg::kRec_Paste_Row_Hint};
+    d.delete_confirm_msg = msg::kRec_Delete_Confirm;
+    d.prefix_msg = msg::kRec_Error_Row;
+    d.cobid_11_msg = msg::kRec_CobID_11_Error;
+    d.cobid_29_msg = msg::kRec_CobID_29_Error;
+    d.dim_msg = msg::kRec_Dimension_Error;
+    d.time_msg = msg::kRec_TimeOut_Error;
     d.time_only_on_timer = false;
-    d.byte_msgs = {2249, 2251, 2252, 2253, 2254, 2255, 2256, 2257};
-    d.or_none_msg = 2250;
+    d.byte_msgs = {msg::kRec_Byte1_Error, msg::kRec_Byte2_Error, msg::kRec_Byte3_Error,
+                   msg::kRec_Byte4_Error, msg::kRec_Byte5_Error, msg::kRec_Byte6_Error,
+                   msg::kRec_Byte7_Error, msg::kRec_Byte8_Error};
+    d.or_none_msg = msg::kRec_Or_None;
     d.client_width = 1010;
     d.client_height = 337;
     return d;
@@ -56,32 +69,41 @@ TCAN_Frames_Desc Make_Transmit()
     d.root_element = "Transmit_Frames";
     d.table_name = "ACG_CAN_Transmit";
     d.max_byte = 2300;
-    d.number_header_msg = 2308;
+    d.number_header_msg = msg::kSend_Number_Header;
     d.columns = {
-        {F::Enable, "Enable", 2309, 2331},
-        {F::CobID, "COBID", 2310, 2332},
-        {F::Type, "CAN_Type", 2311, 2333},
-        {F::Dim, "Dim", 2312, 2334},
-        {F::OnChange, "OnChange", 2313, 2335},
-        {F::OnCMD, "OnCMD", 2362, 2363},
-        {F::OnTimer, "OnTimer", 2314, 2336},
-        {F::Time, "Time", 2315, 2337},
+        {F::Enable, "Enable", msg::kSend_Enable, msg::kSend_Enable_Hint},
+        {F::CobID, "COBID", msg::kSend_CobID, msg::kSend_CobID_Hint},
+        {F::Type, "CAN_Type", msg::kSend_Type, msg::kSend_Type_Hint},
+        {F::Dim, "Dim", msg::kSend_Dimension, msg::kSend_Dimension_Hint},
+        {F::OnChange, "OnChange", msg::kSend_OnChange, msg::kSend_OnChange_Hint},
+        {F::OnCMD, "OnCMD", msg::kSend_OnCMD, msg::kSend_OnCMD_Hint},
+        {F::OnTimer, "OnTimer", msg::kSend_OnTimer, msg::kSend_OnTimer_Hint},
+        {F::Time, "Time", msg::kSend_Time, msg::kSend_Time_Hint},
     };
-    Add_Byte_Columns(d.columns, 2316, 2338);
-    d.columns.push_back({F::Mnemonic, "Mnemonic", 2324, 2346});
-    d.caption_msg = 2300;
-    d.title_msg = 2301;
-    d.button_msgs = {2302, 2303, 2304, 2305, 2306, 2307};
-    d.button_hint_msgs = {2325, 2326, 2327, 2328, 2329, 2330};
-    d.delete_confirm_msg = 2361;
-    d.prefix_msg = 2347;
-    d.cobid_11_msg = 2348;
-    d.cobid_29_msg = 2349;
-    d.dim_msg = 2350;
-    d.time_msg = 2351;
+    Add_Byte_Columns(
+        d.columns,
+        {msg::kSend_Byte1, msg::kSend_Byte2, msg::kSend_Byte3, msg::kSend_Byte4, msg::kSend_Byte5,
+         msg::kSend_Byte6, msg::kSend_Byte7, msg::kSend_Byte8},
+        {msg::kSend_Byte1_Hint, msg::kSend_Byte2_Hint, msg::kSend_Byte3_Hint, msg::kSend_Byte4_Hint,
+         msg::kSend_Byte5_Hint, msg::kSend_Byte6_Hint, msg::kSend_Byte7_Hint, msg::kSend_Byte8_Hint});
+    d.columns.push_back({F::Mnemonic, "Mnemonic", msg::kSend_Mnemonic, msg::kSend_Mnemonic_Hint});
+    d.caption_msg = msg::kSend_Caption;
+    d.title_msg = msg::kSend_Title;
+    d.button_msgs = {msg::kSend_OK,         msg::kSend_Cancel,   msg::kSend_Delete_Row,
+                     msg::kSend_Insert_Row, msg::kSend_Copy_Row, msg::kSend_Paste_Row};
+    d.button_hint_msgs = {msg::kSend_OK_Hint,         msg::kSend_Cancel_Hint,   msg::kSend_Delete_Row_Hint,
+                          msg::kSend_Insert_Row_Hint, msg::kSend_Copy_Row_Hint, msg::kSend_Paste_Row_Hint};
+    d.delete_confirm_msg = msg::kSend_Delete_Confirm;
+    d.prefix_msg = msg::kSend_Error_Row;
+    d.cobid_11_msg = msg::kSend_CobID_11_Error;
+    d.cobid_29_msg = msg::kSend_CobID_29_Error;
+    d.dim_msg = msg::kSend_Dimension_Error;
+    d.time_msg = msg::kSend_Time_Error;
     d.time_only_on_timer = true;
-    d.byte_msgs = {2352, 2354, 2355, 2356, 2357, 2358, 2359, 2360};
-    d.or_none_msg = 2353;
+    d.byte_msgs = {msg::kSend_Byte1_Error, msg::kSend_Byte2_Error, msg::kSend_Byte3_Error,
+                   msg::kSend_Byte4_Error, msg::kSend_Byte5_Error, msg::kSend_Byte6_Error,
+                   msg::kSend_Byte7_Error, msg::kSend_Byte8_Error};
+    d.or_none_msg = msg::kSend_Or_None;
     d.client_width = 1100;
     d.client_height = 337;
     return d;

@@ -4,7 +4,7 @@
 // to find an access point and a subslot's name.
 #pragma once
 
-#include "core/gsdml/gsdml_identity.h"
+#include "core/gsdml/gsdml_descriptive.h"
 #include "core/gsdml/gsdml_interface.h"
 #include "core/gsdml/gsdml_modules.h"
 #include "core/gsdml/gsdml_types.h"

@@ -20,6 +20,8 @@
 #pragma once
 
 #include "core/gsdml/gsdml_dap.h"
+#include "core/gsdml/gsdml_descriptive.h"
+#include "core/gsdml/gsdml_diagnosis.h"
 #include "core/gsdml/gsdml_identity.h"
 #include "core/gsdml/gsdml_interface.h"
 #include "core/gsdml/gsdml_modules.h"

@@ -5,9 +5,11 @@
 // ("1..4 7") stay raw text; the network model interprets them.
 #pragma once
 
+#include "core/gsdml/gsdml_descriptive.h"
 #include "core/gsdml/gsdml_identity.h"
 #include "core/gsdml/gsdml_interface.h"
 #include "core/gsdml/gsdml_records.h"
+#include "core/gsdml/gsdml_submodule_features.h"
 #include "core/gsdml/gsdml_types.h"
 
 #include <string_view>

@@ -1,10 +1,371 @@
-// Named numbers of the configurator's own catalog texts: the texts that no
-// dialog block of the catalog holds (failure reports, checks and notices the
-// configurator adds of its own). They live in the block 3000 to 3299, which
-// no dialog uses; a language file sets them like any other entry.
+// Named numbers of the catalog texts the program shows. First the dialog
+// blocks, one section per dialog, named after what the text is (a "_Hint" is
+// the tooltip of the field or button of the same name). Then the
+// configurator's own texts: those no dialog block holds (failure reports,
+// checks and notices the configurator adds of its own), in the block 3000 to
+// 3299, which no dialog uses. A language file sets any of them like any other
+// entry.
 #pragma once
 
 namespace cfq::msg {
+
+// --- Main window: 0 to 67 ---
+inline constexpr int kMain_Begin = 0;
+inline constexpr int kMain_Step1 = 1;
+inline constexpr int kMain_Step2 = 2;
+inline constexpr int kMain_Step3 = 3;
+inline constexpr int kMain_Step4 = 4;
+inline constexpr int kMain_Step5 = 5;
+inline constexpr int kMain_Step6 = 6;
+inline constexpr int kMain_Step7 = 7;
+inline constexpr int kMain_Step8 = 8;
+inline constexpr int kMain_No_Configuration = 9;
+inline constexpr int kMain_No_Configuration_Hint = 10;
+inline constexpr int kMain_Opened_Configuration = 11;
+inline constexpr int kMain_Info_Hint = 12;
+inline constexpr int kMain_Options_Hint = 13;
+inline constexpr int kMain_Close_Hint = 14;
+inline constexpr int kMain_New = 15;
+inline constexpr int kMain_Open = 16;
+inline constexpr int kMain_Update = 17;
+inline constexpr int kMain_Project_Not_Valid = 18;
+inline constexpr int kMain_New_Version = 19;
+inline constexpr int kMain_Communication = 20;
+inline constexpr int kMain_PROFINET = 21;
+inline constexpr int kMain_New_Hint = 22;
+inline constexpr int kMain_Open_Hint = 23;
+inline constexpr int kMain_Communication_Hint = 24;
+inline constexpr int kMain_PROFINET_Hint = 25;
+inline constexpr int kMain_Update_Hint = 26;
+inline constexpr int kMain_Wait_Catalog = 27;
+inline constexpr int kMain_Receive = 38;
+inline constexpr int kMain_Send = 39;
+inline constexpr int kMain_Receive_Hint = 40;
+inline constexpr int kMain_Send_Hint = 41;
+
+// --- New-project dialog: 100 to 110 ---
+inline constexpr int kNew_Caption = 100;
+inline constexpr int kNew_Title = 101;
+inline constexpr int kNew_Name = 102;
+inline constexpr int kNew_OK = 103;
+inline constexpr int kNew_Cancel = 104;
+inline constexpr int kNew_Name_Not_Valid = 105;
+inline constexpr int kNew_Name_Exists = 106;
+inline constexpr int kNew_Name_Empty = 107;
+inline constexpr int kNew_Name_Hint = 108;
+inline constexpr int kNew_OK_Hint = 109;
+inline constexpr int kNew_Cancel_Hint = 110;
+
+// --- Open-project dialog: 200 to 207 ---
+inline constexpr int kOpen_Caption = 200;
+inline constexpr int kOpen_Title = 201;
+inline constexpr int kOpen_List = 202;
+inline constexpr int kOpen_OK = 203;
+inline constexpr int kOpen_Cancel = 204;
+inline constexpr int kOpen_List_Hint = 205;
+inline constexpr int kOpen_OK_Hint = 206;
+inline constexpr int kOpen_Cancel_Hint = 207;
+
+// --- Software options dialog: 300 to 321 ---
+inline constexpr int kOptions_Caption = 300;
+inline constexpr int kOptions_Title = 301;
+inline constexpr int kOptions_Language_Tab = 302;
+inline constexpr int kOptions_Connection_Tab = 303;
+inline constexpr int kOptions_Selected_Language = 304;
+inline constexpr int kOptions_Page = 305;
+inline constexpr int kOptions_Page_Of = 306;
+inline constexpr int kOptions_Previous = 307;
+inline constexpr int kOptions_Next = 308;
+inline constexpr int kOptions_Enable_Internet = 309;
+inline constexpr int kOptions_Check_Update_At_Start = 310;
+inline constexpr int kOptions_Check_Update = 311;
+inline constexpr int kOptions_OK = 312;
+inline constexpr int kOptions_Cancel = 313;
+inline constexpr int kOptions_New_Version = 314;
+inline constexpr int kOptions_No_Update = 315;
+inline constexpr int kOptions_Change_Language = 316;
+inline constexpr int kOptions_Change_Language_To = 317;
+inline constexpr int kOptions_Change_Language_End = 318;
+inline constexpr int kOptions_Software_Tab = 319;
+inline constexpr int kOptions_Enter_Jumps = 320;
+inline constexpr int kOptions_Double_Click_Auto_Size = 321;
+
+// --- Communication settings dialog: 400 to 469, 1764 to 1766 ---
+inline constexpr int kParGen_Caption = 400;
+inline constexpr int kParGen_Title = 401;
+inline constexpr int kParGen_OK = 402;
+inline constexpr int kParGen_Cancel = 403;
+inline constexpr int kParGen_OK_Hint = 404;
+inline constexpr int kParGen_Cancel_Hint = 405;
+inline constexpr int kParGen_PROFINET_Panel = 406;
+inline constexpr int kParGen_IP1_Hint = 407;
+inline constexpr int kParGen_IP2_Hint = 408;
+inline constexpr int kParGen_IP3_Hint = 409;
+inline constexpr int kParGen_IP4_Hint = 410;
+inline constexpr int kParGen_IP = 411;
+inline constexpr int kParGen_SM1_Hint = 412;
+inline constexpr int kParGen_SM2_Hint = 413;
+inline constexpr int kParGen_SM3_Hint = 414;
+inline constexpr int kParGen_SM4_Hint = 415;
+inline constexpr int kParGen_SM = 416;
+inline constexpr int kParGen_Gateway = 417;
+inline constexpr int kParGen_Gateway_Enable_Hint = 418;
+inline constexpr int kParGen_GW1_Hint = 419;
+inline constexpr int kParGen_GW2_Hint = 420;
+inline constexpr int kParGen_GW3_Hint = 421;
+inline constexpr int kParGen_GW4_Hint = 422;
+inline constexpr int kParGen_Name = 423;
+inline constexpr int kParGen_Name_Hint = 424;
+inline constexpr int kParGen_IP1_Error = 444;
+inline constexpr int kParGen_IP2_Error = 445;
+inline constexpr int kParGen_IP3_Error = 446;
+inline constexpr int kParGen_IP4_Error = 447;
+inline constexpr int kParGen_SM1_Error = 448;
+inline constexpr int kParGen_SM2_Error = 449;
+inline constexpr int kParGen_SM3_Error = 450;
+inline constexpr int kParGen_SM4_Error = 451;
+inline constexpr int kParGen_GW1_Error = 452;
+inline constexpr int kParGen_GW2_Error = 453;
+inline constexpr int kParGen_GW3_Error = 454;
+inline constexpr int kParGen_GW4_Error = 455;
+inline constexpr int kParGen_Exit_Unsaved = 469;
+inline constexpr int kParGen_CAN_Panel = 1764;
+inline constexpr int kParGen_Baudrate = 1765;
+inline constexpr int kParGen_Baudrate_Hint = 1766;
+
+// --- Table row operations: 900 to 902 ---
+inline constexpr int kTable_Row_Overwrite = 900;
+inline constexpr int kTable_Paste_Invalid_Copy = 901;
+inline constexpr int kTable_Paste_Nothing_Copied = 902;
+
+// --- Device update dialog: 1000 to 1037 ---
+inline constexpr int kBoot_Caption = 1002;
+inline constexpr int kBoot_Title = 1003;
+inline constexpr int kBoot_IP = 1006;
+inline constexpr int kBoot_Options = 1014;
+inline constexpr int kBoot_Option_Both = 1015;
+inline constexpr int kBoot_Option_Firmware = 1016;
+inline constexpr int kBoot_Option_Configuration = 1017;
+inline constexpr int kBoot_Read_Back = 1018;
+inline constexpr int kBoot_Cancel = 1019;
+inline constexpr int kBoot_Update = 1020;
+inline constexpr int kBoot_IP1_Hint = 1021;
+inline constexpr int kBoot_IP2_Hint = 1022;
+inline constexpr int kBoot_IP3_Hint = 1023;
+inline constexpr int kBoot_IP4_Hint = 1024;
+inline constexpr int kBoot_Options_Hint = 1032;
+inline constexpr int kBoot_Read_Back_Hint = 1033;
+inline constexpr int kBoot_Cancel_Hint = 1034;
+inline constexpr int kBoot_Update_Hint = 1035;
+inline constexpr int kBoot_Device_Not_Found = 1036;
+inline constexpr int kBoot_Check_IP = 1037;
+
+// --- PROFINET network dialog: 1100 to 1137 ---
+inline constexpr int kNet_Caption = 1100;
+inline constexpr int kNet_Title = 1101;
+inline constexpr int kNet_Device_Number = 1102;
+inline constexpr int kNet_Vendor = 1103;
+inline constexpr int kNet_Product_Family = 1104;
+inline constexpr int kNet_Name = 1105;
+inline constexpr int kNet_GSDML_Name = 1106;
+inline constexpr int kNet_Mnemonic = 1107;
+inline constexpr int kNet_Add = 1108;
+inline constexpr int kNet_Add_Hint = 1109;
+inline constexpr int kNet_Delete = 1110;
+inline constexpr int kNet_Delete_Hint = 1111;
+inline constexpr int kNet_Modules = 1112;
+inline constexpr int kNet_Modules_Hint = 1113;
+inline constexpr int kNet_Properties = 1114;
+inline constexpr int kNet_Station_Name = 1115;
+inline constexpr int kNet_Station_Name_Hint = 1116;
+inline constexpr int kNet_IP = 1117;
+inline constexpr int kNet_IP_Hint = 1118;
+inline constexpr int kNet_Timing = 1119;
+inline constexpr int kNet_Update_Time = 1120;
+inline constexpr int kNet_Update_Time_Hint = 1121;
+inline constexpr int kNet_Answer_Timeout = 1122;
+inline constexpr int kNet_Answer_Timeout_Hint = 1123;
+inline constexpr int kNet_OK = 1124;
+inline constexpr int kNet_OK_Hint = 1125;
+inline constexpr int kNet_Cancel = 1126;
+inline constexpr int kNet_Cancel_Hint = 1127;
+inline constexpr int kNet_Delete_No_Selection = 1128;
+inline constexpr int kNet_Too_Many_Devices = 1129;
+inline constexpr int kNet_Modules_No_Selection = 1130;
+inline constexpr int kNet_Station_Name_Too_Long = 1131;
+inline constexpr int kNet_IP_Not_Valid = 1132;
+inline constexpr int kNet_Update_Time_Too_Small = 1133;
+inline constexpr int kNet_Answer_Time_Too_Big = 1134;
+inline constexpr int kNet_Answer_Time_Too_Big_2 = 1135;
+inline constexpr int kNet_Auto_New_Session = 1136;
+inline constexpr int kNet_Auto_New_Session_Hint = 1137;
+
+// --- Modules definition dialog: 1200 to 1225 ---
+inline constexpr int kModules_Caption = 1200;
+inline constexpr int kModules_Title = 1201;
+inline constexpr int kModules_OK = 1202;
+inline constexpr int kModules_OK_Hint = 1203;
+inline constexpr int kModules_Cancel = 1204;
+inline constexpr int kModules_Cancel_Hint = 1205;
+inline constexpr int kModules_Slot = 1206;
+inline constexpr int kModules_Subslot = 1207;
+inline constexpr int kModules_Module = 1208;
+inline constexpr int kModules_Module_Desc = 1209;
+inline constexpr int kModules_Submodule = 1210;
+inline constexpr int kModules_Submodule_Desc = 1211;
+inline constexpr int kModules_Address_In = 1212;
+inline constexpr int kModules_Quantity_In = 1213;
+inline constexpr int kModules_Address_Out = 1214;
+inline constexpr int kModules_Quantity_Out = 1215;
+inline constexpr int kModules_Mnemonic = 1216;
+inline constexpr int kModules_Parameter_Name = 1217;
+inline constexpr int kModules_Value = 1218;
+inline constexpr int kModules_Allowed_Values = 1219;
+inline constexpr int kModules_Default_Value = 1220;
+inline constexpr int kModules_Parameter_Mnemonic = 1221;
+inline constexpr int kModules_Input = 1222;
+inline constexpr int kModules_Output = 1223;
+inline constexpr int kModules_Map_Only_Data = 1224;
+inline constexpr int kModules_Different_Word = 1225;
+
+// --- Device catalog dialog: 1300 to 1307 ---
+inline constexpr int kCatalog_Caption = 1300;
+inline constexpr int kCatalog_Title = 1301;
+inline constexpr int kCatalog_OK = 1302;
+inline constexpr int kCatalog_OK_Hint = 1303;
+inline constexpr int kCatalog_Cancel = 1304;
+inline constexpr int kCatalog_Cancel_Hint = 1305;
+inline constexpr int kCatalog_Add_Device = 1306;
+inline constexpr int kCatalog_Add_Device_Hint = 1307;
+
+// --- CAN receive frames dialog: 2200 to 2259 ---
+inline constexpr int kRec_Caption = 2200;
+inline constexpr int kRec_Title = 2201;
+inline constexpr int kRec_OK = 2202;
+inline constexpr int kRec_Cancel = 2203;
+inline constexpr int kRec_Delete_Row = 2204;
+inline constexpr int kRec_Insert_Row = 2205;
+inline constexpr int kRec_Copy_Row = 2206;
+inline constexpr int kRec_Paste_Row = 2207;
+inline constexpr int kRec_Number_Header = 2208;
+inline constexpr int kRec_Enable = 2209;
+inline constexpr int kRec_CobID = 2210;
+inline constexpr int kRec_Type = 2211;
+inline constexpr int kRec_Dimension = 2212;
+inline constexpr int kRec_TimeOut = 2213;
+inline constexpr int kRec_Byte1 = 2214;
+inline constexpr int kRec_Byte2 = 2215;
+inline constexpr int kRec_Byte3 = 2216;
+inline constexpr int kRec_Byte4 = 2217;
+inline constexpr int kRec_Byte5 = 2218;
+inline constexpr int kRec_Byte6 = 2219;
+inline constexpr int kRec_Byte7 = 2220;
+inline constexpr int kRec_Byte8 = 2221;
+inline constexpr int kRec_Mnemonic = 2222;
+inline constexpr int kRec_OK_Hint = 2223;
+inline constexpr int kRec_Cancel_Hint = 2224;
+inline constexpr int kRec_Delete_Row_Hint = 2225;
+inline constexpr int kRec_Insert_Row_Hint = 2226;
+inline constexpr int kRec_Copy_Row_Hint = 2227;
+inline constexpr int kRec_Paste_Row_Hint = 2228;
+inline constexpr int kRec_Enable_Hint = 2229;
+inline constexpr int kRec_CobID_Hint = 2230;
+inline constexpr int kRec_Type_Hint = 2231;
+inline constexpr int kRec_Dimension_Hint = 2232;
+inline constexpr int kRec_TimeOut_Hint = 2234;
+inline constexpr int kRec_Byte1_Hint = 2235;
+inline constexpr int kRec_Byte2_Hint = 2236;
+inline constexpr int kRec_Byte3_Hint = 2237;
+inline constexpr int kRec_Byte4_Hint = 2238;
+inline constexpr int kRec_Byte5_Hint = 2239;
+inline constexpr int kRec_Byte6_Hint = 2240;
+inline constexpr int kRec_Byte7_Hint = 2241;
+inline constexpr int kRec_Byte8_Hint = 2242;
+inline constexpr int kRec_Mnemonic_Hint = 2243;
+inline constexpr int kRec_Error_Row = 2244;
+inline constexpr int kRec_CobID_11_Error = 2245;
+inline constexpr int kRec_CobID_29_Error = 2246;
+inline constexpr int kRec_Dimension_Error = 2247;
+inline constexpr int kRec_TimeOut_Error = 2248;
+inline constexpr int kRec_Byte1_Error = 2249;
+inline constexpr int kRec_Or_None = 2250;
+inline constexpr int kRec_Byte2_Error = 2251;
+inline constexpr int kRec_Byte3_Error = 2252;
+inline constexpr int kRec_Byte4_Error = 2253;
+inline constexpr int kRec_Byte5_Error = 2254;
+inline constexpr int kRec_Byte6_Error = 2255;
+inline constexpr int kRec_Byte7_Error = 2256;
+inline constexpr int kRec_Byte8_Error = 2257;
+inline constexpr int kRec_Delete_Confirm = 2258;
+
+// --- CAN send frames dialog: 2300 to 2363 ---
+inline constexpr int kSend_Caption = 2300;
+inline constexpr int kSend_Title = 2301;
+inline constexpr int kSend_OK = 2302;
+inline constexpr int kSend_Cancel = 2303;
+inline constexpr int kSend_Delete_Row = 2304;
+inline constexpr int kSend_Insert_Row = 2305;
+inline constexpr int kSend_Copy_Row = 2306;
+inline constexpr int kSend_Paste_Row = 2307;
+inline constexpr int kSend_Number_Header = 2308;
+inline constexpr int kSend_Enable = 2309;
+inline constexpr int kSend_CobID = 2310;
+inline constexpr int kSend_Type = 2311;
+inline constexpr int kSend_Dimension = 2312;
+inline constexpr int kSend_OnChange = 2313;
+inline constexpr int kSend_OnTimer = 2314;
+inline constexpr int kSend_Time = 2315;
+inline constexpr int kSend_Byte1 = 2316;
+inline constexpr int kSend_Byte2 = 2317;
+inline constexpr int kSend_Byte3 = 2318;
+inline constexpr int kSend_Byte4 = 2319;
+inline constexpr int kSend_Byte5 = 2320;
+inline constexpr int kSend_Byte6 = 2321;
+inline constexpr int kSend_Byte7 = 2322;
+inline constexpr int kSend_Byte8 = 2323;
+inline constexpr int kSend_Mnemonic = 2324;
+inline constexpr int kSend_OK_Hint = 2325;
+inline constexpr int kSend_Cancel_Hint = 2326;
+inline constexpr int kSend_Delete_Row_Hint = 2327;
+inline constexpr int kSend_Insert_Row_Hint = 2328;
+inline constexpr int kSend_Copy_Row_Hint = 2329;
+inline constexpr int kSend_Paste_Row_Hint = 2330;
+inline constexpr int kSend_Enable_Hint = 2331;
+inline constexpr int kSend_CobID_Hint = 2332;
+inline constexpr int kSend_Type_Hint = 2333;
+inline constexpr int kSend_Dimension_Hint = 2334;
+inline constexpr int kSend_OnChange_Hint = 2335;
+inline constexpr int kSend_OnTimer_Hint = 2336;
+inline constexpr int kSend_Time_Hint = 2337;
+inline constexpr int kSend_Byte1_Hint = 2338;
+inline constexpr int kSend_Byte2_Hint = 2339;
+inline constexpr int kSend_Byte3_Hint = 2340;
+inline constexpr int kSend_Byte4_Hint = 2341;
+inline constexpr int kSend_Byte5_Hint = 2342;
+inline constexpr int kSend_Byte6_Hint = 2343;
+inline constexpr int kSend_Byte7_Hint = 2344;
+inline constexpr int kSend_Byte8_Hint = 2345;
+inline constexpr int kSend_Mnemonic_Hint = 2346;
+inline constexpr int kSend_Error_Row = 2347;
+inline constexpr int kSend_CobID_11_Error = 2348;
+inline constexpr int kSend_CobID_29_Error = 2349;
+inline constexpr int kSend_Dimension_Error = 2350;
+inline constexpr int kSend_Time_Error = 2351;
+inline constexpr int kSend_Byte1_Error = 2352;
+inline constexpr int kSend_Or_None = 2353;
+inline constexpr int kSend_Byte2_Error = 2354;
+inline constexpr int kSend_Byte3_Error = 2355;
+inline constexpr int kSend_Byte4_Error = 2356;
+inline constexpr int kSend_Byte5_Error = 2357;
+inline constexpr int kSend_Byte6_Error = 2358;
+inline constexpr int kSend_Byte7_Error = 2359;
+inline constexpr int kSend_Byte8_Error = 2360;
+inline constexpr int kSend_Delete_Confirm = 2361;
+inline constexpr int kSend_OnCMD = 2362;
+inline constexpr int kSend_OnCMD_Hint = 2363;
+
+
+// ===== The configurator's own texts =====
 
 // --- CAN frame tables: 3000 to 3039 ---
 // Both frame dialogs, each followed by the file's name.

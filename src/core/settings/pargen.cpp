@@ -1,5 +1,6 @@
 #include "core/settings/pargen.h"
 
+#include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
 #include "core/shell/xml_file.h"
 
@@ -65,12 +66,22 @@ void Write_ParGen_File(const std::filesystem::path& file, const TParGen& setting
     Save_Xml_File(doc, file);
 }
 
+namespace {
+
+// The message of each address field that is not an integer 0..255.
+constexpr std::array<int, kParGen_Address_Fields> kAddress_Errors = {
+    msg::kParGen_IP1_Error, msg::kParGen_IP2_Error, msg::kParGen_IP3_Error, msg::kParGen_IP4_Error,
+    msg::kParGen_SM1_Error, msg::kParGen_SM2_Error, msg::kParGen_SM3_Error, msg::kParGen_SM4_Error,
+    msg::kParGen_GW1_Error, msg::kParGen_GW2_Error, msg::kParGen_GW3_Error, msg::kParGen_GW4_Error};
+
+}  // namespace
+
 TParGen_Check Controllo_Dati(const TParGen& settings)
 {
     const int last = settings.Gateway_Enabled ? kParGen_Address_Fields : kParGen_GAT_First;
     for (int f = 0; f < last; ++f) {
         const int value = Str_To_Int_Def(settings.Address[static_cast<std::size_t>(f)], -1);
-        if (value < 0 || value > 255) return {false, f, kParGen_First_Address_Message + f};
+        if (value < 0 || value > 255) return {false, f, kAddress_Errors[static_cast<std::size_t>(f)]};
     }
     return {};
 }

@@ -37,10 +37,6 @@ inline constexpr int kParGen_Default_Baudrate_Index = 9;
 inline constexpr std::array<const char*, 10> kCAN_Baudrate_Items = {"10K",  "20K",  "50K",  "62.5K", "100K",
                                                                     "125K", "250K", "500K", "800K",  "1000K"};
 
-// Message shown for the first address field that is not an integer 0..255;
-// field f has message 444 + f.
-inline constexpr int kParGen_First_Address_Message = 444;
-
 struct TParGen {
     std::array<std::string, kParGen_Address_Fields> Address;  // as typed
     bool Gateway_Enabled = false;
@@ -66,7 +62,7 @@ std::string ParGen_Xml_Text(const TParGen& settings);
 struct TParGen_Check {
     bool ok = true;
     int field = -1;    // failing address field 0..11
-    int message = 0;   // its message number, 444..455
+    int message = 0;   // its message: msg::kParGen_IP1_Error .. msg::kParGen_GW4_Error
 };
 
 // Every address field read as an integer (default -1) must lie in 0..255; the

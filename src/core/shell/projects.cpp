@@ -56,20 +56,20 @@ bool Is_Safe_Project_Name(const std::string& name)
 
 int Create_New_Project(TApp_State& state, const std::string& name)
 {
-    if (name.empty()) return 107;
+    if (name.empty()) return msg::kNew_Name_Empty;
     std::error_code ec;
-    if (!Is_Safe_Project_Name(name)) return 105;
+    if (!Is_Safe_Project_Name(name)) return msg::kNew_Name_Not_Valid;
     if (!std::filesystem::is_directory(state.Projects_Folder, ec)) return msg::kProjects_Folder_Unusable;
     const auto folder = state.Projects_Folder / Path_From_Utf8(name);
-    if (std::filesystem::exists(folder, ec)) return 106;
+    if (std::filesystem::exists(folder, ec)) return msg::kNew_Name_Exists;
     // A name that differs only in letter case from an existing folder names the
     // same folder where the file system ignores case; refuse it everywhere.
     for (const auto& entry : List_Projects(state))
-        if (Lower_Ascii(entry) == Lower_Ascii(name)) return 106;
+        if (Lower_Ascii(entry) == Lower_Ascii(name)) return msg::kNew_Name_Exists;
     if (!std::filesystem::create_directory(folder, ec) || ec) {
         const bool folder_refused = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
                                     ec == std::errc::operation_not_permitted;
-        return folder_refused ? msg::kProjects_Folder_Unusable : 105;
+        return folder_refused ? msg::kProjects_Folder_Unusable : msg::kNew_Name_Not_Valid;
     }
     std::filesystem::create_directories(folder / "bin", ec);
     state.Project_Name = name;

@@ -9,9 +9,10 @@
 namespace cfq {
 
 // Result of the new-project command: 0 when created, else the message number
-// to show (107 empty name, 106 folder exists, 105 name refused,
-// msg::kProjects_Folder_Unusable when Projects_Folder is missing or refuses
-// the new folder; that message names Projects_Folder).
+// to show: msg::kNew_Name_Empty, msg::kNew_Name_Exists when the folder
+// exists, msg::kNew_Name_Not_Valid when the name is refused, and
+// msg::kProjects_Folder_Unusable when Projects_Folder is missing or refuses the
+// new folder (that message names Projects_Folder).
 int Create_New_Project(TApp_State& state, const std::string& name);
 
 // True when the name may become a folder directly below Projects_Folder:

@@ -111,10 +111,8 @@ std::string Update_Report_Text(const TUpdate_Report& report, const TMessage_Cata
     switch (report.outcome) {
     case Update_Outcome::No_Echo_Method:
         return catalog.Message(msg::kNo_Echo_Method) + Echo_Value(report.detail);
-    case Update_Outcome::Device_Not_Found:
-        return catalog.Message(1036);
-    case Update_Outcome::Address_Error:
-        return catalog.Message(1037);
+    case Update_Outcome::Device_Not_Found: return catalog.Message(msg::kBoot_Device_Not_Found);
+    case Update_Outcome::Address_Error: return catalog.Message(msg::kBoot_Check_IP);
     case Update_Outcome::Job_Not_Written:
         return With_Reason(catalog, msg::kJob_Not_Written, Utf8_From_Path(report.failed_file), report.detail);
     case Update_Outcome::Updater_Not_Started:

@@ -107,14 +107,14 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
 
 void TFPROFINETCatalog::Set_Lang()
 {
-    setWindowTitle(ctx_.Msg(1300));
-    L_Header_->setText(ctx_.Msg(1301));
-    Btn_OK_->setText(ctx_.Msg(1302));
-    Btn_OK_->setToolTip(ctx_.Msg(1303));
-    Btn_Cancel_->setText(ctx_.Msg(1304));
-    Btn_Cancel_->setToolTip(ctx_.Msg(1305));
-    Btn_AddDevice_->setText(ctx_.Msg(1306));
-    Btn_AddDevice_->setToolTip(ctx_.Msg(1307));
+    setWindowTitle(ctx_.Msg(msg::kCatalog_Caption));
+    L_Header_->setText(ctx_.Msg(msg::kCatalog_Title));
+    Btn_OK_->setText(ctx_.Msg(msg::kCatalog_OK));
+    Btn_OK_->setToolTip(ctx_.Msg(msg::kCatalog_OK_Hint));
+    Btn_Cancel_->setText(ctx_.Msg(msg::kCatalog_Cancel));
+    Btn_Cancel_->setToolTip(ctx_.Msg(msg::kCatalog_Cancel_Hint));
+    Btn_AddDevice_->setText(ctx_.Msg(msg::kCatalog_Add_Device));
+    Btn_AddDevice_->setToolTip(ctx_.Msg(msg::kCatalog_Add_Device_Hint));
     E_Search_->setPlaceholderText(ctx_.Msg(msg::kCatalog_Search_Hint));
     Btn_Skipped_->setToolTip(ctx_.Msg(msg::kCatalog_Skipped_Hint));
     TW_Skipped_->setHeaderLabels({ctx_.Msg(msg::kCatalog_Skipped_File), ctx_.Msg(msg::kCatalog_Skipped_Reason)});

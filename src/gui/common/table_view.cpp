@@ -1,5 +1,6 @@
 #include "gui/common/table_view.h"
 
+#include "core/messages/message_numbers.h"
 #include "gui/common/message_box.h"
 #include "gui/common/table_model.h"
 
@@ -126,14 +127,12 @@ void TTable_View::Copy_Row(int row)
 bool TTable_View::Paste_Row(int row, bool copied)
 {
     switch (Table_Paste_Check(data_, row, copied, ctx_.state.Row_Clipboard)) {
-    case TPaste_Check::Not_Copied:
-        Show_Error(this, ctx_.Msg(902));
-        return false;
+    case TPaste_Check::Not_Copied: Show_Error(this, ctx_.Msg(msg::kTable_Paste_Nothing_Copied)); return false;
     case TPaste_Check::Wrong_Columns:
-        Show_Error(this, ctx_.Msg(901));
+        Show_Error(this, ctx_.Msg(msg::kTable_Paste_Invalid_Copy));
         return false;
     case TPaste_Check::Row_In_Use:
-        if (!Ask_Confirmation(this, ctx_.Msg(900))) return false;
+        if (!Ask_Confirmation(this, ctx_.Msg(msg::kTable_Row_Overwrite))) return false;
         break;
     case TPaste_Check::Ready:
         break;

@@ -135,23 +135,23 @@ TFSoftOptions::TFSoftOptions(TGui_Context& ctx, QWidget* parent)
 
 void TFSoftOptions::Set_Lang()
 {
-    setWindowTitle(ctx_.Msg(300));
-    L_Header_->setText(ctx_.Msg(301));
-    Tabs_->setTabText(Tabs_->indexOf(Tab_Language_), ctx_.Msg(302));
-    Tabs_->setTabText(Tabs_->indexOf(Tab_Connection_), ctx_.Msg(303));
-    Tabs_->setTabText(Tabs_->indexOf(Tab_Software_), ctx_.Msg(319));
+    setWindowTitle(ctx_.Msg(msg::kOptions_Caption));
+    L_Header_->setText(ctx_.Msg(msg::kOptions_Title));
+    Tabs_->setTabText(Tabs_->indexOf(Tab_Language_), ctx_.Msg(msg::kOptions_Language_Tab));
+    Tabs_->setTabText(Tabs_->indexOf(Tab_Connection_), ctx_.Msg(msg::kOptions_Connection_Tab));
+    Tabs_->setTabText(Tabs_->indexOf(Tab_Software_), ctx_.Msg(msg::kOptions_Software_Tab));
     Show_Selected_Language();
-    L_Page_->setText(ctx_.Msg(305) + QString::number(pages_.Show_Page()) + ctx_.Msg(306) +
-                     QString::number(pages_.Page_Count()));
-    Btn_Previous_->setText(ctx_.Msg(307));
-    Btn_Next_->setText(ctx_.Msg(308));
-    CB_Enable_Internet_->setText(ctx_.Msg(309));
-    CB_Check_Update_->setText(ctx_.Msg(310));
-    Btn_Check_Update_->setText(ctx_.Msg(311));
-    CB_Jump_Field_Tables_->setText(ctx_.Msg(320));
-    CB_Double_Click_Auto_Size_->setText(ctx_.Msg(321));
-    Btn_OK_->setText(ctx_.Msg(312));
-    Btn_Cancel_->setText(ctx_.Msg(313));
+    L_Page_->setText(ctx_.Msg(msg::kOptions_Page) + QString::number(pages_.Show_Page()) +
+                     ctx_.Msg(msg::kOptions_Page_Of) + QString::number(pages_.Page_Count()));
+    Btn_Previous_->setText(ctx_.Msg(msg::kOptions_Previous));
+    Btn_Next_->setText(ctx_.Msg(msg::kOptions_Next));
+    CB_Enable_Internet_->setText(ctx_.Msg(msg::kOptions_Enable_Internet));
+    CB_Check_Update_->setText(ctx_.Msg(msg::kOptions_Check_Update_At_Start));
+    Btn_Check_Update_->setText(ctx_.Msg(msg::kOptions_Check_Update));
+    CB_Jump_Field_Tables_->setText(ctx_.Msg(msg::kOptions_Enter_Jumps));
+    CB_Double_Click_Auto_Size_->setText(ctx_.Msg(msg::kOptions_Double_Click_Auto_Size));
+    Btn_OK_->setText(ctx_.Msg(msg::kOptions_OK));
+    Btn_Cancel_->setText(ctx_.Msg(msg::kOptions_Cancel));
     Show_Update_Result();
 }
 
@@ -173,14 +173,14 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Show_Selected_Language()
 {
-    L_Sel_Lang_->setText(ctx_.Msg(304) + Q(language_in_use_));
+    L_Sel_Lang_->setText(ctx_.Msg(msg::kOptions_Selected_Language) + Q(language_in_use_));
 }
 
 void TFSoftOptions::Show_Page()
 {
     Show_Selected_Language();
-    L_Page_->setText(ctx_.Msg(305) + QString::number(pages_.Show_Page()) + ctx_.Msg(306) +
-                     QString::number(pages_.Page_Count()));
+    L_Page_->setText(ctx_.Msg(msg::kOptions_Page) + QString::number(pages_.Show_Page()) +
+                     ctx_.Msg(msg::kOptions_Page_Of) + QString::number(pages_.Page_Count()));
     Btn_Previous_->setVisible(pages_.Previous_Visible());
     Btn_Next_->setVisible(pages_.Next_Visible());
     for (int k = 0; k < TLanguage_Pages::kSlots; ++k) {
@@ -213,8 +213,9 @@ void TFSoftOptions::Slot_Click(int k)
 {
     const auto chosen = pages_.Slot(k);
     if (!chosen) return;
-    const QString question = ctx_.Msg(316) + Q(Echo_Value(language_in_use_)) + ctx_.Msg(317) + Q(Echo_Value(*chosen)) +
-                             ctx_.Msg(318);
+    const QString question = ctx_.Msg(msg::kOptions_Change_Language) + Q(Echo_Value(language_in_use_)) +
+                             ctx_.Msg(msg::kOptions_Change_Language_To) + Q(Echo_Value(*chosen)) +
+                             ctx_.Msg(msg::kOptions_Change_Language_End);
     if (!Ask_Confirmation(this, question)) return;
     language_in_use_ = *chosen;
     // The catalog takes the chosen language now; the stored setting changes
@@ -262,7 +263,7 @@ void TFSoftOptions::Show_Update_Result()
         break;
     }
     case Check_Result::Not_Newer:
-        L_Update_Result_->setText(ctx_.Msg(315).toHtmlEscaped());
+        L_Update_Result_->setText(ctx_.Msg(msg::kOptions_No_Update).toHtmlEscaped());
         break;
     case Check_Result::No_Service:
         L_Update_Result_->setText(ctx_.Msg(msg::kNo_Version_Service).toHtmlEscaped());

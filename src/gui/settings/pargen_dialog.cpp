@@ -29,8 +29,10 @@ namespace {
 constexpr int kStation_Name_Typed_Limit = 15;
 
 // Hints of the twelve address fields, in field order.
-constexpr std::array<int, kParGen_Address_Fields> kAddress_Hints = {407, 408, 409, 410, 412, 413,
-                                                                    414, 415, 419, 420, 421, 422};
+constexpr std::array<int, kParGen_Address_Fields> kAddress_Hints = {
+    msg::kParGen_IP1_Hint, msg::kParGen_IP2_Hint, msg::kParGen_IP3_Hint, msg::kParGen_IP4_Hint,
+    msg::kParGen_SM1_Hint, msg::kParGen_SM2_Hint, msg::kParGen_SM3_Hint, msg::kParGen_SM4_Hint,
+    msg::kParGen_GW1_Hint, msg::kParGen_GW2_Hint, msg::kParGen_GW3_Hint, msg::kParGen_GW4_Hint};
 
 }  // namespace
 
@@ -164,23 +166,23 @@ TFParGen::TFParGen(TGui_Context& ctx, QWidget* parent) : TForm(ctx, parent)
 
 void TFParGen::Set_Lang()
 {
-    setWindowTitle(ctx_.Msg(400));
-    L_Header_->setText(ctx_.Msg(401));
-    CP_PROFINET_->setTitle(QStringLiteral("1. ") + ctx_.Msg(406));
-    CP_CAN_->setTitle(QStringLiteral("2. ") + ctx_.Msg(1764));
-    L_IP_->setText(ctx_.Msg(411));
-    L_SM_->setText(ctx_.Msg(416));
-    CB_Gateway_->setText(ctx_.Msg(417));
-    CB_Gateway_->setToolTip(ctx_.Msg(418));
+    setWindowTitle(ctx_.Msg(msg::kParGen_Caption));
+    L_Header_->setText(ctx_.Msg(msg::kParGen_Title));
+    CP_PROFINET_->setTitle(QStringLiteral("1. ") + ctx_.Msg(msg::kParGen_PROFINET_Panel));
+    CP_CAN_->setTitle(QStringLiteral("2. ") + ctx_.Msg(msg::kParGen_CAN_Panel));
+    L_IP_->setText(ctx_.Msg(msg::kParGen_IP));
+    L_SM_->setText(ctx_.Msg(msg::kParGen_SM));
+    CB_Gateway_->setText(ctx_.Msg(msg::kParGen_Gateway));
+    CB_Gateway_->setToolTip(ctx_.Msg(msg::kParGen_Gateway_Enable_Hint));
     for (std::size_t f = 0; f < address_.size(); ++f) address_[f]->setToolTip(ctx_.Msg(kAddress_Hints[f]));
-    L_Name_->setText(ctx_.Msg(423));
-    E_Name_->setToolTip(ctx_.Msg(424));
-    L_Baudrate_->setText(ctx_.Msg(1765));
-    CB_CAN_Baudrate_->setToolTip(ctx_.Msg(1766));
-    Btn_OK_->setText(ctx_.Msg(402));
-    Btn_OK_->setToolTip(ctx_.Msg(404));
-    Btn_Cancel_->setText(ctx_.Msg(403));
-    Btn_Cancel_->setToolTip(ctx_.Msg(405));
+    L_Name_->setText(ctx_.Msg(msg::kParGen_Name));
+    E_Name_->setToolTip(ctx_.Msg(msg::kParGen_Name_Hint));
+    L_Baudrate_->setText(ctx_.Msg(msg::kParGen_Baudrate));
+    CB_CAN_Baudrate_->setToolTip(ctx_.Msg(msg::kParGen_Baudrate_Hint));
+    Btn_OK_->setText(ctx_.Msg(msg::kParGen_OK));
+    Btn_OK_->setToolTip(ctx_.Msg(msg::kParGen_OK_Hint));
+    Btn_Cancel_->setText(ctx_.Msg(msg::kParGen_Cancel));
+    Btn_Cancel_->setToolTip(ctx_.Msg(msg::kParGen_Cancel_Hint));
 }
 
 void TFParGen::Show_Settings(const TParGen& settings)
@@ -248,7 +250,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Btn_CancelClick()
 {
-    if (Is_Change_ && !Ask_Confirmation(this, ctx_.Msg(469))) return;
+    if (Is_Change_ && !Ask_Confirmation(this, ctx_.Msg(msg::kParGen_Exit_Unsaved))) return;
     reject();
 }
 

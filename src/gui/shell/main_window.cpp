@@ -42,6 +42,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace cfq::gui {
 
 namespace {
@@ -292,27 +294,30 @@ QPushButton* TFOrvaneleFirmWare::Step_Button(int step) const
 
 void TFOrvaneleFirmWare::Set_Lang()
 {
-    L_Begin_->setText(ctx_.Msg(0));
+    L_Begin_->setText(ctx_.Msg(msg::kMain_Begin));
     L_Loading_->setText(ctx_.Msg(msg::kLoading_Catalog));
     Show_Project_Status();
-    Btn_Info_->setToolTip(ctx_.Msg(12));
-    Btn_Options_->setToolTip(ctx_.Msg(13));
-    Btn_Close_->setToolTip(ctx_.Msg(14));
-    for (int i = 0; i < static_cast<int>(step_labels_.size()); ++i) step_labels_[static_cast<std::size_t>(i)]->setText(ctx_.Msg(i + 1));
-    Btn_New_->setText(ctx_.Msg(15));
-    Btn_New_->setToolTip(ctx_.Msg(22));
-    Btn_Open_->setText(ctx_.Msg(16));
-    Btn_Open_->setToolTip(ctx_.Msg(23));
-    Btn_Communication_->setText(ctx_.Msg(20));
-    Btn_Communication_->setToolTip(ctx_.Msg(24));
-    Btn_PROFINET_->setText(ctx_.Msg(21));
-    Btn_PROFINET_->setToolTip(ctx_.Msg(25));
-    Btn_Receive_->setText(ctx_.Msg(38));
-    Btn_Receive_->setToolTip(ctx_.Msg(40));
-    Btn_Send_->setText(ctx_.Msg(39));
-    Btn_Send_->setToolTip(ctx_.Msg(41));
-    Btn_Update_->setText(ctx_.Msg(17));
-    Btn_Update_->setToolTip(ctx_.Msg(26));
+    Btn_Info_->setToolTip(ctx_.Msg(msg::kMain_Info_Hint));
+    Btn_Options_->setToolTip(ctx_.Msg(msg::kMain_Options_Hint));
+    Btn_Close_->setToolTip(ctx_.Msg(msg::kMain_Close_Hint));
+    constexpr std::array<int, 8> kSteps = {msg::kMain_Step1, msg::kMain_Step2, msg::kMain_Step3,
+                                           msg::kMain_Step4, msg::kMain_Step5, msg::kMain_Step6,
+                                           msg::kMain_Step7, msg::kMain_Step8};
+    for (std::size_t i = 0; i < step_labels_.size(); ++i) step_labels_[i]->setText(ctx_.Msg(kSteps.at(i)));
+    Btn_New_->setText(ctx_.Msg(msg::kMain_New));
+    Btn_New_->setToolTip(ctx_.Msg(msg::kMain_New_Hint));
+    Btn_Open_->setText(ctx_.Msg(msg::kMain_Open));
+    Btn_Open_->setToolTip(ctx_.Msg(msg::kMain_Open_Hint));
+    Btn_Communication_->setText(ctx_.Msg(msg::kMain_Communication));
+    Btn_Communication_->setToolTip(ctx_.Msg(msg::kMain_Communication_Hint));
+    Btn_PROFINET_->setText(ctx_.Msg(msg::kMain_PROFINET));
+    Btn_PROFINET_->setToolTip(ctx_.Msg(msg::kMain_PROFINET_Hint));
+    Btn_Receive_->setText(ctx_.Msg(msg::kMain_Receive));
+    Btn_Receive_->setToolTip(ctx_.Msg(msg::kMain_Receive_Hint));
+    Btn_Send_->setText(ctx_.Msg(msg::kMain_Send));
+    Btn_Send_->setToolTip(ctx_.Msg(msg::kMain_Send_Hint));
+    Btn_Update_->setText(ctx_.Msg(msg::kMain_Update));
+    Btn_Update_->setToolTip(ctx_.Msg(msg::kMain_Update_Hint));
     if (!Update_Link_->isHidden()) Update_Link_->setText(Update_Link_Text());
 }
 
@@ -320,12 +325,12 @@ void TFOrvaneleFirmWare::Show_Project_Status()
 {
     // The title names the open project too.
     if (ctx_.state.Project_Open()) {
-        L_Status1_->setText(ctx_.Msg(11));
+        L_Status1_->setText(ctx_.Msg(msg::kMain_Opened_Configuration));
         L_Status2_->setText(Q(Echo_Value(ctx_.state.Project_Name)));
         setWindowTitle(QString::fromLatin1(kWindowTitle) + QStringLiteral("- ") + Q(Echo_Value(ctx_.state.Project_Name)));
     } else {
-        L_Status1_->setText(ctx_.Msg(9));
-        L_Status2_->setText(ctx_.Msg(10));
+        L_Status1_->setText(ctx_.Msg(msg::kMain_No_Configuration));
+        L_Status2_->setText(ctx_.Msg(msg::kMain_No_Configuration_Hint));
         setWindowTitle(QString::fromLatin1(kWindowTitle).trimmed());
     }
 }
@@ -350,7 +355,7 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
     }
     if (sender == Btn_Options_) return Show_Options();
     if (!ctx_.state.Project_Open()) {
-        Show_Error(this, ctx_.Msg(18));
+        Show_Error(this, ctx_.Msg(msg::kMain_Project_Not_Valid));
         return;
     }
     // A project folder deleted or moved away while open: nothing may be read
@@ -363,7 +368,7 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
     }
     if (sender == Btn_PROFINET_) {
         if (Catalog_Loading()) {
-            Show_Information(this, ctx_.Msg(27));
+            Show_Information(this, ctx_.Msg(msg::kMain_Wait_Catalog));
             return;
         }
         // Until the network dialog exists, the step opens the catalog dialog.

@@ -52,14 +52,14 @@ TFNew_Project::TFNew_Project(TGui_Context& ctx, QWidget* parent) : TForm(ctx, pa
 
 void TFNew_Project::Set_Lang()
 {
-    setWindowTitle(ctx_.Msg(100));
-    L_Header_->setText(ctx_.Msg(101));
-    L_Name_->setText(ctx_.Msg(102));
-    Btn_OK_->setText(ctx_.Msg(103));
-    Btn_Cancel_->setText(ctx_.Msg(104));
-    E_Name_->setToolTip(ctx_.Msg(108));
-    Btn_OK_->setToolTip(ctx_.Msg(109));
-    Btn_Cancel_->setToolTip(ctx_.Msg(110));
+    setWindowTitle(ctx_.Msg(msg::kNew_Caption));
+    L_Header_->setText(ctx_.Msg(msg::kNew_Title));
+    L_Name_->setText(ctx_.Msg(msg::kNew_Name));
+    Btn_OK_->setText(ctx_.Msg(msg::kNew_OK));
+    Btn_Cancel_->setText(ctx_.Msg(msg::kNew_Cancel));
+    E_Name_->setToolTip(ctx_.Msg(msg::kNew_Name_Hint));
+    Btn_OK_->setToolTip(ctx_.Msg(msg::kNew_OK_Hint));
+    Btn_Cancel_->setToolTip(ctx_.Msg(msg::kNew_Cancel_Hint));
 }
 
 void TFNew_Project::FormShow()
@@ -108,14 +108,14 @@ TFOpenConf::TFOpenConf(TGui_Context& ctx, QWidget* parent) : TForm(ctx, parent)
 
 void TFOpenConf::Set_Lang()
 {
-    setWindowTitle(ctx_.Msg(200));
-    L_Header_->setText(ctx_.Msg(201));
-    L_List_->setText(ctx_.Msg(202));
-    Btn_OK_->setText(ctx_.Msg(203));
-    Btn_Cancel_->setText(ctx_.Msg(204));
-    LB_Projects_->setToolTip(ctx_.Msg(205));
-    Btn_OK_->setToolTip(ctx_.Msg(206));
-    Btn_Cancel_->setToolTip(ctx_.Msg(207));
+    setWindowTitle(ctx_.Msg(msg::kOpen_Caption));
+    L_Header_->setText(ctx_.Msg(msg::kOpen_Title));
+    L_List_->setText(ctx_.Msg(msg::kOpen_List));
+    Btn_OK_->setText(ctx_.Msg(msg::kOpen_OK));
+    Btn_Cancel_->setText(ctx_.Msg(msg::kOpen_Cancel));
+    LB_Projects_->setToolTip(ctx_.Msg(msg::kOpen_List_Hint));
+    Btn_OK_->setToolTip(ctx_.Msg(msg::kOpen_OK_Hint));
+    Btn_Cancel_->setToolTip(ctx_.Msg(msg::kOpen_Cancel_Hint));
 }
 
 void TFOpenConf::FormShow()

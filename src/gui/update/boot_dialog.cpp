@@ -1,5 +1,6 @@
 #include "gui/update/boot_dialog.h"
 
+#include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
 #include "core/update/system_echo.h"
 #include "gui/common/message_box.h"
@@ -98,21 +99,24 @@ void TFBoot::Set_Clocks(TClock* ping_clock, TClock* wait_clock)
 
 void TFBoot::Set_Lang()
 {
-    setWindowTitle(ctx_.Msg(1002));
-    L_Header_->setText(ctx_.Msg(1003));
-    L_IP_->setText(ctx_.Msg(1006));
-    for (std::size_t i = 0; i < E_IP_.size(); ++i) E_IP_[i]->setToolTip(ctx_.Msg(1021 + static_cast<int>(i)));
-    L_Options_->setText(ctx_.Msg(1014));
+    setWindowTitle(ctx_.Msg(msg::kBoot_Caption));
+    L_Header_->setText(ctx_.Msg(msg::kBoot_Title));
+    L_IP_->setText(ctx_.Msg(msg::kBoot_IP));
+    constexpr std::array<int, 4> kIP_Hints = {msg::kBoot_IP1_Hint, msg::kBoot_IP2_Hint, msg::kBoot_IP3_Hint,
+                                              msg::kBoot_IP4_Hint};
+    for (std::size_t i = 0; i < E_IP_.size(); ++i) E_IP_[i]->setToolTip(ctx_.Msg(kIP_Hints[i]));
+    L_Options_->setText(ctx_.Msg(msg::kBoot_Options));
     CB_Update_Options_->clear();
-    CB_Update_Options_->addItems({ctx_.Msg(1015), ctx_.Msg(1016), ctx_.Msg(1017)});
+    CB_Update_Options_->addItems({ctx_.Msg(msg::kBoot_Option_Both), ctx_.Msg(msg::kBoot_Option_Firmware),
+                                  ctx_.Msg(msg::kBoot_Option_Configuration)});
     CB_Update_Options_->setCurrentIndex(0);
-    CB_Update_Options_->setToolTip(ctx_.Msg(1032));
-    CB_Read_Back_->setText(ctx_.Msg(1018));
-    CB_Read_Back_->setToolTip(ctx_.Msg(1033));
-    Btn_Cancel_->setText(ctx_.Msg(1019));
-    Btn_Cancel_->setToolTip(ctx_.Msg(1034));
-    Btn_Update_->setText(ctx_.Msg(1020));
-    Btn_Update_->setToolTip(ctx_.Msg(1035));
+    CB_Update_Options_->setToolTip(ctx_.Msg(msg::kBoot_Options_Hint));
+    CB_Read_Back_->setText(ctx_.Msg(msg::kBoot_Read_Back));
+    CB_Read_Back_->setToolTip(ctx_.Msg(msg::kBoot_Read_Back_Hint));
+    Btn_Cancel_->setText(ctx_.Msg(msg::kBoot_Cancel));
+    Btn_Cancel_->setToolTip(ctx_.Msg(msg::kBoot_Cancel_Hint));
+    Btn_Update_->setText(ctx_.Msg(msg::kBoot_Update));
+    Btn_Update_->setToolTip(ctx_.Msg(msg::kBoot_Update_Hint));
 }
 
 void TFBoot::FormShow()
