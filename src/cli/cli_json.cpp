@@ -98,7 +98,7 @@ void Json_Value::Write(std::string& out, int level) const
     case Kind::Object: break;
     }
     const bool object = kind_ == Kind::Object;
-    const std::string indent(static_cast<std::size_t>(4 * (level + 1)), ' ');
+    const std::string indent(4 * static_cast<std::size_t>(level + 1), ' ');
     out += object ? "{\n" : "[\n";
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         out += indent;
@@ -106,7 +106,7 @@ void Json_Value::Write(std::string& out, int level) const
         elements_[i].Write(out, level + 1);
         out += i + 1 < elements_.size() ? ",\n" : "\n";
     }
-    out.append(static_cast<std::size_t>(4 * level), ' ');
+    out.append(4 * static_cast<std::size_t>(level), ' ');
     out += object ? '}' : ']';
 }
 
