@@ -119,6 +119,58 @@ inline constexpr int kNet_Loss_Group_Count = 3249;
 inline constexpr int kNet_Loss_Param_Count = 3250;
 
 
-// --- Reserved for later: 3260 to 3299 ---
+// --- Network dialogs: 3260 to 3299 ---
+// The network dialog's own texts (1100 to 1137) by name.
+inline constexpr int kNet_Dlg_Title = 1100;
+inline constexpr int kNet_Dlg_Header = 1101;
+inline constexpr int kNet_Dlg_Col_Device = 1102;  // to 1107, one per column
+inline constexpr int kNet_Dlg_Add = 1108;         // caption, hint 1109
+inline constexpr int kNet_Dlg_Delete = 1110;      // caption, hint 1111
+inline constexpr int kNet_Dlg_Modules = 1112;     // caption, hint 1113
+inline constexpr int kNet_Dlg_Properties = 1114;
+inline constexpr int kNet_Dlg_Station = 1115;     // label, hint 1116
+inline constexpr int kNet_Dlg_IP = 1117;          // label, hint 1118
+inline constexpr int kNet_Dlg_Timing = 1119;
+inline constexpr int kNet_Dlg_Update_Time = 1120;  // label, hint 1121
+inline constexpr int kNet_Dlg_Answer_Time = 1122;  // label, hint 1123
+inline constexpr int kNet_Dlg_OK = 1124;           // caption, hint 1125
+inline constexpr int kNet_Dlg_Cancel = 1126;       // caption, hint 1127
+inline constexpr int kNet_Dlg_Select_Before_Delete = 1128;
+inline constexpr int kNet_Dlg_Max_Devices = 1129;
+inline constexpr int kNet_Dlg_Select_Before_Modules = 1130;
+inline constexpr int kNet_Dlg_Station_Too_Long = 1131;
+inline constexpr int kNet_Dlg_IP_Invalid = 1132;
+inline constexpr int kNet_Dlg_Update_Too_Short = 1133;  // + the shortest update time in ms
+inline constexpr int kNet_Dlg_Answer_After_Update = 1134;
+inline constexpr int kNet_Dlg_Answer_Too_Long = 1135;
+inline constexpr int kNet_Dlg_New_Session = 1136;  // caption, hint 1137
+// The modules dialog's own texts (1200 to 1225) by name.
+inline constexpr int kMod_Dlg_Title = 1200;
+inline constexpr int kMod_Dlg_Header = 1201;
+inline constexpr int kMod_Dlg_OK = 1202;      // caption, hint 1203
+inline constexpr int kMod_Dlg_Cancel = 1204;  // caption, hint 1205
+inline constexpr int kMod_Dlg_Col_Slot = 1206;  // 1206 to 1216: slot table columns 0 to 9 and 14
+inline constexpr int kMod_Dlg_Col_Param = 1217;  // 1217 to 1221: parameter table columns
+inline constexpr int kMod_Dlg_Col_Input = 1222;
+inline constexpr int kMod_Dlg_Col_Output = 1223;
+inline constexpr int kMod_Dlg_Col_Status = 1224;
+inline constexpr int kMod_Dlg_Col_Word_Pos = 1225;
+// The configurator's own texts of both dialogs.
+inline constexpr int kNet_Dlg_Summary = 3260;        // %1 devices, %2 in, %3 of, %4 out, %5 of, %6 ms
+inline constexpr int kNet_Dlg_Clash_Hint = 3261;
+inline constexpr int kNet_Dlg_Clash_Ask = 3262;      // %1 the clashing devices, one a line
+inline constexpr int kNet_Dlg_Clash_IP = 3263;       // %1 device number, %2 address
+inline constexpr int kNet_Dlg_Clash_Station = 3264;  // %1 device number, %2 name
+inline constexpr int kNet_Dlg_Losses = 3265;         // %1 the losses, one a line
+inline constexpr int kNet_Dlg_Delete_Ask = 3266;     // %1 device number, %2 station name
+inline constexpr int kMod_Dlg_Default_Hint = 3267;
+inline constexpr int kMod_Dlg_Value_Hint = 3268;     // + what is wrong
+inline constexpr int kMod_Dlg_Value_Ask = 3269;      // %1 the values, one a line
+inline constexpr int kMod_Dlg_Totals = 3270;         // %1 input bytes, %2 output bytes
+inline constexpr int kMod_Value_Not_Number = 3271;   // %1 data type
+inline constexpr int kMod_Value_Out_Of_Type = 3272;  // %1 data type, %2 lowest, %3 highest
+inline constexpr int kMod_Value_Not_Allowed = 3273;  // %1 allowed values
+inline constexpr int kMod_Value_Too_Long = 3274;     // %1 characters, %2 length
+inline constexpr int kMod_Value_Line = 3275;         // %1 slot, %2 subslot, %3 parameter, %4 value, %5 problem
 
 }  // namespace cfq::msg
