@@ -7,6 +7,7 @@
 #include "cli/cli_json.h"
 
 #include "core/messages/message_catalog.h"
+#include "core/network/network_edit.h"
 #include "core/network/network_file.h"
 #include "core/shell/paths.h"
 
@@ -22,17 +23,6 @@ namespace {
 using namespace cfq::network;
 
 const char* const kUsage = "Usage: cfq4410-cli network PROJECT_FOLDER [--json]\n";
-
-// The update time the dialog shows: the offered entry at UpdateTime; a
-// device without offered times shows its stored send clock and ratio.
-long double Update_Time_ms(const TPROFINET_Device& d)
-{
-    const auto n = d.Values_ReductionRadio.size();
-    const auto k = static_cast<std::size_t>(d.UpdateTime);
-    if (!d.UpdateTimeVal.empty() && d.UpdateTime >= 0 && k < d.UpdateTimeVal.size() && n > 0)
-        return static_cast<long double>(d.Values_SendClock[k / n]) * d.Values_ReductionRadio[k % n] / 32;
-    return static_cast<long double>(d.SendClock) * d.ReductionRadio / 32;
-}
 
 long double Answer_Time_ms(const TPROFINET_Device& d)
 {

@@ -457,6 +457,24 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kNet_Loss_Group_Count, "the stored parameter values were dropped: the number of parameter groups differs (stored, now): "},
     {msg::kNet_Loss_Param_Count, "the stored values of a parameter group were dropped: its number of parameters differs (group, stored, now): "},
 
+    // --- Network dialogs: 3260 to 3299 ---
+    {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},
+    {msg::kNet_Dlg_Clash_Hint, "Another device of the network or the converter itself uses this IP address or name of station: the converter would bring up only one of them"},
+    {msg::kNet_Dlg_Clash_Ask, "Some devices use the IP address or name of station of another device or of the converter itself; the converter would bring up only one of them:\n%1\nSave the network anyway?"},
+    {msg::kNet_Dlg_Clash_IP, "Device %1: IP address %2"},
+    {msg::kNet_Dlg_Clash_Station, "Device %1: name of station %2"},
+    {msg::kNet_Dlg_Losses, "The network file could not be read without losses. These stored devices or choices were dropped:\n%1\nOK will store the network without them; Cancel leaves the file as it is."},
+    {msg::kNet_Dlg_Delete_Ask, "Delete device %1 (%2) from the network?"},
+    {msg::kMod_Dlg_Default_Hint, "Not set: the default value applies"},
+    {msg::kMod_Dlg_Value_Hint, "This value does not fit the parameter: "},
+    {msg::kMod_Dlg_Value_Ask, "These parameter values do not fit their parameters and are kept as typed:\n%1\nConfirm them anyway?"},
+    {msg::kMod_Dlg_Totals, "Device total: input %1 bytes, output %2 bytes"},
+    {msg::kMod_Value_Not_Number, "not a number of type %1"},
+    {msg::kMod_Value_Out_Of_Type, "outside the range of type %1 (%2 to %3)"},
+    {msg::kMod_Value_Not_Allowed, "not among the allowed values %1"},
+    {msg::kMod_Value_Too_Long, "%1 characters, longer than the length %2"},
+    {msg::kMod_Value_Line, "Slot %1, subslot %2, %3 = '%4': %5"},
+
 };
 
 constexpr bool Is_Sorted_By_Index()

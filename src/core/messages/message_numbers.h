@@ -480,6 +480,23 @@ inline constexpr int kNet_Loss_Group_Count = 3249;
 inline constexpr int kNet_Loss_Param_Count = 3250;
 
 
-// --- Reserved for later: 3260 to 3299 ---
+// --- Network dialogs: 3260 to 3299 ---
+// The configurator's own texts of both dialogs.
+inline constexpr int kNet_Dlg_Summary = 3260;        // %1 devices, %2 in, %3 of, %4 out, %5 of, %6 ms
+inline constexpr int kNet_Dlg_Clash_Hint = 3261;
+inline constexpr int kNet_Dlg_Clash_Ask = 3262;      // %1 the clashing devices, one a line
+inline constexpr int kNet_Dlg_Clash_IP = 3263;       // %1 device number, %2 address
+inline constexpr int kNet_Dlg_Clash_Station = 3264;  // %1 device number, %2 name
+inline constexpr int kNet_Dlg_Losses = 3265;         // %1 the losses, one a line
+inline constexpr int kNet_Dlg_Delete_Ask = 3266;     // %1 device number, %2 station name
+inline constexpr int kMod_Dlg_Default_Hint = 3267;
+inline constexpr int kMod_Dlg_Value_Hint = 3268;     // + what is wrong
+inline constexpr int kMod_Dlg_Value_Ask = 3269;      // %1 the values, one a line
+inline constexpr int kMod_Dlg_Totals = 3270;         // %1 input bytes, %2 output bytes
+inline constexpr int kMod_Value_Not_Number = 3271;   // %1 data type
+inline constexpr int kMod_Value_Out_Of_Type = 3272;  // %1 data type, %2 lowest, %3 highest
+inline constexpr int kMod_Value_Not_Allowed = 3273;  // %1 allowed values
+inline constexpr int kMod_Value_Too_Long = 3274;     // %1 characters, %2 length
+inline constexpr int kMod_Value_Line = 3275;         // %1 slot, %2 subslot, %3 parameter, %4 value, %5 problem
 
 }  // namespace cfq::msg

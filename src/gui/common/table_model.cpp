@@ -24,10 +24,12 @@ QVariant TTable_Model::data(const QModelIndex& index, int role) const
     if (kind == TCell_Kind::Check) {
         if (role == Qt::CheckStateRole) return Cell_Is_Ticked(text) ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::EditRole) return QString::fromStdString(text);
-        return {};
+    } else {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(text);
+        if (role == Qt::TextAlignmentRole && col == 0) return int(Qt::AlignCenter);
     }
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(text);
-    if (role == Qt::TextAlignmentRole && col == 0) return int(Qt::AlignCenter);
+    if (look_ && role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole)
+        return look_(row, col, role);
     return {};
 }
 

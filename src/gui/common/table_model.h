@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QStringListModel>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     // The item list of a drop-down column as a Qt model (built once per list).
     QStringListModel* Items_Model(int column);
 
+    // What a dialog adds to a cell's look (colours, fonts, tooltips): called
+    // for the roles the cells do not answer themselves, with data row and
+    // table column; an invalid QVariant leaves the role unanswered.
+    using TCell_Look = std::function<QVariant(int row, int col, int role)>;
+    void Set_Cell_Look(TCell_Look look) { look_ = std::move(look); }
+
     // Tells the views that the data changed outside the model.
     void Reload();
     // Tells the views that rows `first` to `last` (data rows, 1-based) changed.
@@ -37,6 +44,7 @@ private:
     TTable_Data& data_;
     std::vector<std::unique_ptr<QStringListModel>> item_models_;
     std::vector<const std::vector<std::string>*> item_sources_;
+    TCell_Look look_;
 };
 
 }  // namespace cfq::gui

@@ -18,6 +18,7 @@
 #include "gui/can/transmit_can_dialog.h"
 #include "gui/common/message_box.h"
 #include "gui/common/window_place.h"
+#include "gui/network/network_dialog.h"
 #include "gui/options/soft_options_dialog.h"
 #include "gui/options/version_service.h"
 #include "gui/settings/pargen_dialog.h"
@@ -259,6 +260,8 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     dialogs_.push_back(transmit_can_);
     catalog_dialog_ = new TFPROFINETCatalog(ctx_, *catalog_, this);
     dialogs_.push_back(catalog_dialog_);
+    network_dialog_ = new TFPROFINET_Network_Access(ctx_, *catalog_dialog_, this);
+    dialogs_.push_back(network_dialog_);
     // The dialogs with tables or trees open where the user left them.
     for (TForm* dialog : {static_cast<TForm*>(receive_can_), static_cast<TForm*>(transmit_can_),
                           static_cast<TForm*>(catalog_dialog_)})
@@ -371,8 +374,7 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
             Show_Information(this, ctx_.Msg(msg::kMain_Wait_Catalog));
             return;
         }
-        // Until the network dialog exists, the step opens the catalog dialog.
-        catalog_dialog_->Execute();
+        network_dialog_->Execute();
         return;
     }
     if (sender == Btn_Communication_) {

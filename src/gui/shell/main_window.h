@@ -26,6 +26,7 @@ namespace cfq::gui {
 
 class TFAbout;
 class TFPROFINETCatalog;
+class TFPROFINET_Network_Access;
 class TPROFINETCatLoad;
 class TFNew_Project;
 class TFOpenConf;
@@ -61,6 +62,7 @@ public:
     catalog::TPROFINET_Catalog& PROFINET_Catalog() const { return *catalog_; }
     TPROFINETCatLoad* Catalog_Loader() const { return cat_load_; }
     TFPROFINETCatalog* Catalog_Dialog() const { return catalog_dialog_; }
+    TFPROFINET_Network_Access* Network_Dialog() const { return network_dialog_; }
     QProgressBar* Catalog_Progress() const { return Catalog_Progress_; }
 
     // The version check run by the timer; returns true when a newer release exists.
@@ -146,6 +148,7 @@ private:
     TFReceiveCAN* receive_can_ = nullptr;
     TFTransmitCAN* transmit_can_ = nullptr;
     TFPROFINETCatalog* catalog_dialog_ = nullptr;
+    TFPROFINET_Network_Access* network_dialog_ = nullptr;
     std::vector<TForm*> dialogs_;
     std::unique_ptr<catalog::TPROFINET_Catalog> catalog_;
     TPROFINETCatLoad* cat_load_ = nullptr;

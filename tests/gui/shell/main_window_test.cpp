@@ -98,14 +98,13 @@ TEST_F(Main_Window_Test, Profinet_Step_Waits_For_The_Catalog)
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QTRY_VERIFY(!w->Catalog_Loading());
-    // Until the network dialog exists, the step opens the catalog dialog.
     QString opened;
     test::When_Modal_Opens([&](QWidget* modal) {
         opened = modal->objectName();
         static_cast<QDialog*>(modal)->reject();
     });
     w->Step_Button(3)->click();
-    EXPECT_EQ(opened, "TFPROFINETCatalog");
+    EXPECT_EQ(opened, "TFPROFINET_Network_Access");
     EXPECT_EQ(sink.messages.size(), 1u);
 }
 

@@ -1,0 +1,47 @@
+// What the modules dialog shows of a working copy of a device's slots: one
+// row per subslot (or per slot without module), one row per parameter group
+// and parameter, the value a parameter shows, and whether a typed value fits
+// its parameter.
+#pragma once
+
+#include "core/messages/message_text.h"
+#include "core/network/network_model.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cfq::network {
+
+// A row of the slot table: the slot's position in the working copy and the
+// subslot's position in it (-1: the slot has no module, or no subslot).
+struct TSlot_Row {
+    int Slot = -1;
+    int Subslot = -1;
+};
+std::vector<TSlot_Row> Slot_Rows(const std::vector<TPROFINET_Slot>& slots);
+
+// A row of the parameter table: a group row (Param -1) or a parameter row.
+struct TParam_Row {
+    int Group = -1;
+    int Param = -1;
+};
+std::vector<TParam_Row> Param_Rows(const TPROFINET_Subslot& subslot);
+
+// The value column of a parameter: its value, or for a parameter with
+// choices the text of the choice it holds. A parameter whose value is empty
+// shows what the converter is given, its default (the default's choice for
+// a parameter with choices), marked as the default.
+struct TParam_Display {
+    std::string Text;
+    bool Is_Default = false;
+};
+TParam_Display Param_Value_Display(const TParam& param);
+
+// Why the typed value (an empty one lets the default apply) does not fit
+// its parameter: not a number of an integer or float type, outside the
+// type's range or the allowed values, or a string longer than its length.
+// Types this check does not know pass. Nothing when it fits.
+std::optional<TMessage_Text> Param_Value_Problem(const TParam& param);
+
+}  // namespace cfq::network

@@ -1,0 +1,182 @@
+#include "core/network/network_edit.h"
+
+#include "core/messages/message_numbers.h"
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
+#include "core/shell/text_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace cfq::network {
+
+namespace fs = std::filesystem;
+
+int Utf8_Length(std::string_view text)
+{
+    // Every byte but the continuation bytes 10xxxxxx starts a character.
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+bool Station_Name_Fits(std::string_view name)
+{
+    return Utf8_Length(name) <= kMax_Station_Name_Chars;
+}
+
+bool IP_Address_Valid(std::string_view text)
+{
+    return Split_IP_Text(text).valid;
+}
+
+TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const fs::path& source_file,
+                                         const fs::path& gsdml_folder, const std::string& dap_name,
+                                         const std::string& category, const std::string& dap_id)
+{
+    if (static_cast<int>(devices.size()) >= kMax_Devices) return TAdd_Outcome::Full;
+    const fs::path copy = gsdml_folder / source_file.filename();
+    std::error_code ec;
+    if (!fs::equivalent(source_file, copy, ec)) {
+        const std::string bytes = Read_Whole_File(source_file);
+        fs::create_directories(gsdml_folder, ec);
+        Write_File_Atomic(copy, bytes);
+    }
+    auto gsdml = std::make_unique<gsdml::TGSDML>();
+    const std::string folder = Utf8_From_Path(gsdml_folder) + static_cast<char>(fs::path::preferred_separator);
+    if (!gsdml->Decode_GSDML(folder, Utf8_From_Path(copy.filename()))) return TAdd_Outcome::Not_Decoded;
+    devices.push_back(Build_PROFINET_Device(std::move(gsdml), dap_name, category, dap_id));
+    return TAdd_Outcome::Added;
+}
+
+TTiming_Choice Choose_Update_Time(TPROFINET_Device& device, int p)
+{
+    TTiming_Choice c;
+    c.taken = device.CheckUpdateTime(p);
+    if (c.taken) device.UpdateTime = p;
+    c.answer_too_long = !device.CheckAnswerTime(device.AnswerTime, c.answer_ms);
+    return c;
+}
+
+TTiming_Choice Choose_Answer_Time(TPROFINET_Device& device, int p)
+{
+    TTiming_Choice c;
+    c.answer_too_long = !device.CheckAnswerTime(p, c.answer_ms);
+    c.taken = !c.answer_too_long && p >= 0 && p < kAnswer_Time_Count;
+    if (c.taken) device.AnswerTime = p;
+    return c;
+}
+
+TMessage_Text Update_Time_Refusal(const TPROFINET_Device& device)
+{
+    return {msg::kNet_Update_Time_Too_Small, {Time_Text(static_cast<long double>(device.MinDevInterval) / 32)}};
+}
+
+TDevice_Row_Texts Device_Row_Texts(const TPROFINET_Device& device)
+{
+    TDevice_Row_Texts t;
+    if (const auto* g = device.GSDML()) {
+        t.Vendor = g->ProfileBody.DeviceIdentity.VendorName.str();
+        t.MainFamily = g->ProfileBody.DeviceFunction.Family.MainFamily.str();
+        t.ProductFamily = g->ProfileBody.DeviceFunction.Family.ProductFamily.str();
+    }
+    t.GSDML_FileName = device.GSDML_FileName();
+    return t;
+}
+
+namespace {
+
+// The address as one number, or -1 when it is not a valid dotted address.
+long long IP_Value(std::string_view text)
+{
+    const auto split = Split_IP_Text(text);
+    if (!split.valid) return -1;
+    long long v = 0;
+    for (const auto& part : split.parts) v = v * 256 + Str_To_Int_Def(part, 0);
+    return v;
+}
+
+std::string Lower_Ascii(std::string_view text)
+{
+    std::string s(text);
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, const TConverter_Identity& converter)
+{
+    std::vector<long long> ips;
+    std::vector<std::string> names;
+    for (const auto& d : devices) {
+        ips.push_back(IP_Value(d->IPAddress));
+        names.push_back(Lower_Ascii(d->NameOfStation));
+    }
+    const long long converter_ip = IP_Value(converter.IPAddress);
+    const std::string converter_name = Lower_Ascii(converter.NameOfStation);
+    std::vector<TDevice_Clash> clashes(devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        auto& c = clashes[i];
+        if (ips[i] >= 0) {
+            c.IP = ips[i] == converter_ip;
+            for (std::size_t j = 0; j < devices.size() && !c.IP; ++j) c.IP = j != i && ips[j] == ips[i];
+        }
+        if (!names[i].empty()) {
+            c.Station = names[i] == converter_name;
+            for (std::size_t j = 0; j < devices.size() && !c.Station; ++j) c.Station = j != i && names[j] == names[i];
+        }
+    }
+    return clashes;
+}
+
+TIO_Bytes Slots_IO_Bytes(const std::vector<TPROFINET_Slot>& slots)
+{
+    TIO_Bytes b;
+    for (const auto& slot : slots)
+        for (const auto& sub : slot.SubSlotList)
+            if (sub.Selected_SubModule) {
+                b.In += sub.Selected_SubModule->DataLenIn;
+                b.Out += sub.Selected_SubModule->DataLenOut;
+            }
+    return b;
+}
+
+TIO_Bytes Device_IO_Bytes(const TPROFINET_Device& device)
+{
+    return Slots_IO_Bytes(device.SlotList);
+}
+
+long double Update_Time_ms(const TPROFINET_Device& d)
+{
+    const auto n = d.Values_ReductionRadio.size();
+    const auto k = static_cast<std::size_t>(d.UpdateTime);
+    if (n > 0 && d.UpdateTime >= 0 && k < d.Values_SendClock.size() * n)
+        return static_cast<long double>(d.Values_SendClock[k / n]) * d.Values_ReductionRadio[k % n] / 32;
+    return static_cast<long double>(d.SendClock) * d.ReductionRadio / 32;
+}
+
+TNetwork_Summary Summarize_Network(const TPROFINET_Device_List& devices)
+{
+    TNetwork_Summary s;
+    s.Devices = static_cast<int>(devices.size());
+    for (const auto& d : devices) {
+        const auto b = Device_IO_Bytes(*d);
+        s.Bytes.In += b.In;
+        s.Bytes.Out += b.Out;
+        const long double ms = Update_Time_ms(*d);
+        if (s.Shortest_Update_ms == 0 || ms < s.Shortest_Update_ms) s.Shortest_Update_ms = ms;
+    }
+    return s;
+}
+
+TMessage_Text Summary_Text(const TNetwork_Summary& s)
+{
+    return {msg::kNet_Dlg_Summary,
+            {std::to_string(s.Devices), std::to_string(s.Bytes.In), std::to_string(kProcess_Image_In_Bytes),
+             std::to_string(s.Bytes.Out), std::to_string(kProcess_Image_Out_Bytes),
+             s.Devices ? Time_Text(s.Shortest_Update_ms) : std::string("-")}};
+}
+
+}  // namespace cfq::network

@@ -1,0 +1,112 @@
+// What the network dialog and the command-line tool do to a network in
+// memory: adding a device from a description file, the station name and
+// address checks, the choice of update and answer times, the device table's
+// texts and marks, and the summary of the whole network.
+#pragma once
+
+#include "core/messages/message_text.h"
+#include "core/network/network_model.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cfq::network {
+
+// Devices that Add From Catalog accepts; a file holding more is read in full.
+inline constexpr int kMax_Devices = 10;
+// A station name longer than this is refused.
+inline constexpr int kMax_Station_Name_Chars = 31;
+// The converter's process image: sent CAN frames take their bytes from the
+// 2300 input positions, received frames write into the 1440 output positions.
+inline constexpr int kProcess_Image_In_Bytes = 2300;
+inline constexpr int kProcess_Image_Out_Bytes = 1440;
+
+// Characters of a UTF-8 text (code points).
+int Utf8_Length(std::string_view text);
+
+// At most 31 characters; nothing else is checked.
+bool Station_Name_Fits(std::string_view name);
+// Four dot-separated parts, each 0..255 once trimmed.
+bool IP_Address_Valid(std::string_view text);
+
+enum class TAdd_Outcome {
+    Added,
+    Full,         // ten devices already
+    Not_Decoded,  // the project's copy does not decode: nothing added
+};
+
+// Copies `source_file` into `gsdml_folder` (created when missing) under its
+// own name, replacing a file of that name (nothing is copied when the source
+// is that file already), decodes the copy and appends the device built for
+// access point `dap_name` / `category` (found by `dap_id` when given).
+// Throws File_Read_Error or File_Write_Error naming the file when the copy
+// cannot be made.
+TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const std::filesystem::path& source_file,
+                                         const std::filesystem::path& gsdml_folder, const std::string& dap_name,
+                                         const std::string& category, const std::string& dap_id);
+
+// The outcome of choosing a time in the property panel.
+struct TTiming_Choice {
+    bool taken = true;               // the choice became the device's
+    long double answer_ms = 0;       // the answer time to show
+    bool answer_too_long = false;    // it exceeds 1920 ms
+};
+
+// Update time at position `p`: kept when CheckUpdateTime accepts it (the
+// check itself already sets send clock and ratio); then the answer time of
+// the stored factor under the device's update time.
+TTiming_Choice Choose_Update_Time(TPROFINET_Device& device, int p);
+// Answer factor position `p`: kept only when the answer time is at most 1920 ms.
+TTiming_Choice Choose_Answer_Time(TPROFINET_Device& device, int p);
+// Message 1133 with the device's minimum interval in milliseconds.
+TMessage_Text Update_Time_Refusal(const TPROFINET_Device& device);
+
+// The texts of one row of the device table (columns 1 to 4).
+struct TDevice_Row_Texts {
+    std::string Vendor;
+    std::string MainFamily;
+    std::string ProductFamily;
+    std::string GSDML_FileName;
+};
+TDevice_Row_Texts Device_Row_Texts(const TPROFINET_Device& device);
+
+// The converter's own address and station name (ParGen.xml).
+struct TConverter_Identity {
+    std::string IPAddress;  // dotted, empty when unknown
+    std::string NameOfStation;
+};
+
+// Per device, whether another device of the network or the converter uses
+// the same address (compared by value: ' 10.0.0.1' equals '10.0.0.1') or the
+// same station name (compared without regard to case, as names on the wire
+// are). Empty station names and invalid addresses clash with nothing.
+struct TDevice_Clash {
+    bool IP = false;
+    bool Station = false;
+    bool Any() const { return IP || Station; }
+};
+std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, const TConverter_Identity& converter);
+
+// Input and output bytes of the submodules chosen in a device.
+struct TIO_Bytes {
+    int In = 0;
+    int Out = 0;
+};
+TIO_Bytes Device_IO_Bytes(const TPROFINET_Device& device);
+TIO_Bytes Slots_IO_Bytes(const std::vector<TPROFINET_Slot>& slots);
+
+// The update time of a device in milliseconds, as the dialog shows it.
+long double Update_Time_ms(const TPROFINET_Device& device);
+
+struct TNetwork_Summary {
+    int Devices = 0;
+    TIO_Bytes Bytes;
+    long double Shortest_Update_ms = 0;  // 0 without devices
+};
+TNetwork_Summary Summarize_Network(const TPROFINET_Device_List& devices);
+// The summary as a catalog message.
+TMessage_Text Summary_Text(const TNetwork_Summary& summary);
+
+}  // namespace cfq::network

@@ -1,0 +1,454 @@
+#include "gui/network/modules_dialog.h"
+
+#include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
+#include "core/network/network_edit.h"
+#include "gui/common/message_box.h"
+#include "gui/common/table_model.h"
+#include "gui/common/table_view.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPalette>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace cfq::gui {
+
+namespace {
+
+using namespace cfq::network;
+
+enum Slot_Col {
+    kCol_Slot = 0,
+    kCol_Subslot,
+    kCol_Module,
+    kCol_Module_Desc,
+    kCol_Submodule,
+    kCol_Submodule_Desc,
+    kCol_Add_In,
+    kCol_Qty_In,
+    kCol_Add_Out,
+    kCol_Qty_Out,
+    kCol_Status,
+    kCol_Word_Pos,
+    kCol_Input,
+    kCol_Output,
+    kCol_Mnemonic,
+    kSlot_Columns
+};
+enum Param_Col { kPar_Name = 0, kPar_Value, kPar_Allowed, kPar_Default, kPar_Mnemonic, kParam_Columns };
+
+constexpr const char* kPlace = "TFPROFINET_Modules_Def";
+
+std::vector<TColumn_Spec> Slot_Columns()
+{
+    std::vector<TColumn_Spec> c(kSlot_Columns, TColumn_Spec{TCell_Kind::Read_Only});
+    c[kCol_Module].kind = TCell_Kind::List;
+    c[kCol_Submodule].kind = TCell_Kind::List;
+    for (int h : {kCol_Add_In, kCol_Qty_In, kCol_Add_Out, kCol_Qty_Out}) c[static_cast<std::size_t>(h)].hidden = true;
+    c[kCol_Status].kind = TCell_Kind::Check;
+    c[kCol_Word_Pos].kind = TCell_Kind::Check;
+    c[kCol_Mnemonic].kind = TCell_Kind::Text;
+    return c;
+}
+
+std::vector<TColumn_Spec> Param_Columns()
+{
+    std::vector<TColumn_Spec> c(kParam_Columns, TColumn_Spec{TCell_Kind::Read_Only});
+    c[kPar_Value].kind = TCell_Kind::Text;
+    c[kPar_Mnemonic].kind = TCell_Kind::Text;
+    return c;
+}
+
+// An item list with an empty entry first.
+std::shared_ptr<const std::vector<std::string>> With_Empty(const std::vector<std::string>& names)
+{
+    auto items = std::make_shared<std::vector<std::string>>();
+    items->reserve(names.size() + 1);
+    items->emplace_back();
+    items->insert(items->end(), names.begin(), names.end());
+    return items;
+}
+
+}  // namespace
+
+// The tables of the dialog: each cell's editor is prepared by the dialog
+// just before it opens (the lists of that row's slot, subslot or parameter).
+class TModules_Table : public TTable_View {
+public:
+    TModules_Table(TGui_Context& ctx, TTable_Data& table, TFPROFINET_Modules_Def& dialog, QWidget* parent)
+        : TTable_View(ctx, table, parent), dialog_(dialog)
+    {
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        if (index.isValid() && !dialog_.Prepare_Editor(this, index.row() + 1, index.column())) return false;
+        return TTable_View::edit(index, trigger, event);
+    }
+
+private:
+    TFPROFINET_Modules_Def& dialog_;
+};
+
+TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* parent)
+    : TForm(ctx, parent), slot_table_(2, Slot_Columns()), param_table_(2, Param_Columns())
+{
+    setObjectName(kPlace);
+    auto* layout = new QVBoxLayout(this);
+    L_Header_ = Add_Header(layout);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    ASG_SlotModule_ = new TModules_Table(ctx, slot_table_, *this, split);
+    ASG_SlotModule_->setObjectName("ASG_SlotModule");
+    ASG_SlotModule_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ASG_ModProp_ = new TModules_Table(ctx, param_table_, *this, split);
+    ASG_ModProp_->setObjectName("ASG_ModProp");
+    ASG_ModProp_->Model().Set_Cell_Look([this](int row, int col, int role) { return Param_Look(row, col, role); });
+    ASG_ModProp_->horizontalHeader()->setStretchLastSection(true);
+    split->addWidget(ASG_SlotModule_);
+    split->addWidget(ASG_ModProp_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+    L_Totals_ = new QLabel(this);
+    L_Totals_->setObjectName("L_Totals");
+    layout->addWidget(L_Totals_);
+
+    connect(ASG_SlotModule_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!filling_) Show_Submodule_Parameters(current.isValid() ? current.row() + 1 : 0);
+            });
+    connect(&ASG_SlotModule_->Model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (!filling_ && from == to) Slot_Cell_Changed(from.row() + 1, from.column());
+            });
+    connect(&ASG_ModProp_->Model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                if (!filling_ && from == to) Param_Cell_Changed(from.row() + 1, from.column());
+            });
+
+    auto* buttons = new QHBoxLayout;
+    Btn_OK_ = new QPushButton(this);
+    Btn_OK_->setObjectName("Btn_OK");
+    Btn_Cancel_ = new QPushButton(this);
+    Btn_Cancel_->setObjectName("Btn_Cancel");
+    for (auto* b : {Btn_OK_, Btn_Cancel_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_OK_);
+    buttons->addWidget(Btn_Cancel_);
+    layout->addLayout(buttons);
+    connect(Btn_OK_, &QPushButton::clicked, this, &TFPROFINET_Modules_Def::Btn_OKClick);
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+    resize(1100, 560);
+    Remember_Place(kPlace);
+}
+
+TFPROFINET_Modules_Def::~TFPROFINET_Modules_Def()
+{
+    // The table views read the tables, which go before the child widgets do.
+    delete ASG_SlotModule_;
+    delete ASG_ModProp_;
+}
+
+void TFPROFINET_Modules_Def::Set_Lang()
+{
+    using namespace msg;
+    setWindowTitle(ctx_.Msg(kModules_Caption));
+    L_Header_->setText(ctx_.Msg(kModules_Title));
+    Btn_OK_->setText(ctx_.Msg(kModules_OK));
+    Btn_OK_->setToolTip(ctx_.Msg(kModules_OK_Hint));
+    Btn_Cancel_->setText(ctx_.Msg(kModules_Cancel));
+    Btn_Cancel_->setToolTip(ctx_.Msg(kModules_Cancel_Hint));
+    for (int c = kCol_Slot; c <= kCol_Qty_Out; ++c) slot_table_.Set_Cell(0, c, U8(ctx_.Msg(kModules_Slot + c)));
+    slot_table_.Set_Cell(0, kCol_Status, U8(ctx_.Msg(kModules_Map_Only_Data)));
+    slot_table_.Set_Cell(0, kCol_Word_Pos, U8(ctx_.Msg(kModules_Different_Word)));
+    slot_table_.Set_Cell(0, kCol_Input, U8(ctx_.Msg(kModules_Input)));
+    slot_table_.Set_Cell(0, kCol_Output, U8(ctx_.Msg(kModules_Output)));
+    slot_table_.Set_Cell(0, kCol_Mnemonic, U8(ctx_.Msg(kModules_Mnemonic)));
+    for (int c = 0; c < kParam_Columns; ++c) param_table_.Set_Cell(0, c, U8(ctx_.Msg(kModules_Parameter_Name + c)));
+    ASG_SlotModule_->Model().Reload();
+    ASG_ModProp_->Model().Reload();
+    Show_Totals();
+}
+
+void TFPROFINET_Modules_Def::Prepare_Temp_Data()
+{
+    // Templates are shared with the device; the slots and their subslots,
+    // all that this dialog changes, are copies.
+    SlotList = Device ? Device->SlotList : std::vector<TPROFINET_Slot>{};
+}
+
+void TFPROFINET_Modules_Def::FormShow()
+{
+    Compile_Def_Val_Table();
+    Show_Submodule_Parameters(0);
+}
+
+void TFPROFINET_Modules_Def::Compile_Def_Val_Table()
+{
+    filling_ = true;
+    slot_rows_ = Slot_Rows(SlotList);
+    TTable_Data fresh(static_cast<int>(slot_rows_.size()) + 1, Slot_Columns());
+    for (int c = 0; c < kSlot_Columns; ++c) fresh.Set_Cell(0, c, slot_table_.Cell(0, c));
+    for (std::size_t r = 0; r < slot_rows_.size(); ++r) {
+        const int row = static_cast<int>(r) + 1;
+        const auto& slot = SlotList[static_cast<std::size_t>(slot_rows_[r].Slot)];
+        fresh.Set_Cell(row, kCol_Slot, std::to_string(slot.SlotNum));
+        fresh.Set_Cell(row, kCol_Status, "N");
+        fresh.Set_Cell(row, kCol_Word_Pos, "N");
+        if (!slot.Selected_Module) continue;
+        fresh.Set_Cell(row, kCol_Module, slot.Selected_Module->Name);
+        fresh.Set_Cell(row, kCol_Module_Desc, slot.Selected_Module->Info);
+        if (slot_rows_[r].Subslot < 0) continue;
+        const auto& sub = slot.SubSlotList[static_cast<std::size_t>(slot_rows_[r].Subslot)];
+        fresh.Set_Cell(row, kCol_Subslot, std::to_string(sub.SubslotNum) + " - " + sub.SubSlotName);
+        if (!sub.Selected_SubModule) continue;
+        fresh.Set_Cell(row, kCol_Submodule, sub.Selected_SubModule->Name);
+        fresh.Set_Cell(row, kCol_Submodule_Desc, sub.Selected_SubModule->Info);
+        fresh.Set_Cell(row, kCol_Add_In, std::to_string(sub.StartAddIn));
+        fresh.Set_Cell(row, kCol_Qty_In, std::to_string(sub.QuantityIn));
+        fresh.Set_Cell(row, kCol_Add_Out, std::to_string(sub.StartAddOut));
+        fresh.Set_Cell(row, kCol_Qty_Out, std::to_string(sub.QuantityOut));
+        fresh.Set_Cell(row, kCol_Status, sub.Status ? "Y" : "N");
+        fresh.Set_Cell(row, kCol_Word_Pos, sub.Word_Pos ? "Y" : "N");
+        fresh.Set_Cell(row, kCol_Input, std::to_string(sub.Selected_SubModule->DataLenIn));
+        fresh.Set_Cell(row, kCol_Output, std::to_string(sub.Selected_SubModule->DataLenOut));
+        fresh.Set_Cell(row, kCol_Mnemonic, sub.Mnemonic);
+    }
+    slot_table_ = std::move(fresh);
+    kept_lists_.clear();
+    ASG_SlotModule_->Model().Reload();
+    ASG_SlotModule_->Apply_Column_Visibility();
+    ASG_SlotModule_->resizeColumnsToContents();
+    filling_ = false;
+    Show_Totals();
+}
+
+void TFPROFINET_Modules_Def::Show_Totals()
+{
+    const auto b = Slots_IO_Bytes(SlotList);
+    L_Totals_->setText(
+        Q(Message_Text(ctx_.catalog, {msg::kMod_Dlg_Totals, {std::to_string(b.In), std::to_string(b.Out)}})));
+}
+
+TPROFINET_Subslot* TFPROFINET_Modules_Def::Row_Subslot(int row)
+{
+    const auto r = static_cast<std::size_t>(row - 1);
+    if (row < 1 || r >= slot_rows_.size() || slot_rows_[r].Subslot < 0) return nullptr;
+    auto& slot = SlotList[static_cast<std::size_t>(slot_rows_[r].Slot)];
+    return &slot.SubSlotList[static_cast<std::size_t>(slot_rows_[r].Subslot)];
+}
+
+void TFPROFINET_Modules_Def::Show_Submodule_Parameters(int row)
+{
+    filling_ = true;
+    param_slot_row_ = row;
+    const auto* sub = Row_Subslot(row);
+    param_rows_ = sub ? Param_Rows(*sub) : std::vector<TParam_Row>{};
+    TTable_Data fresh(std::max<int>(1, static_cast<int>(param_rows_.size())) + 1, Param_Columns());
+    for (int c = 0; c < kParam_Columns; ++c) fresh.Set_Cell(0, c, param_table_.Cell(0, c));
+    ASG_ModProp_->clearSpans();
+    for (std::size_t r = 0; r < param_rows_.size(); ++r) {
+        const int row_n = static_cast<int>(r) + 1;
+        const auto& group = sub->ParametersList[static_cast<std::size_t>(param_rows_[r].Group)];
+        if (param_rows_[r].Param < 0) {
+            fresh.Set_Cell(row_n, kPar_Name, group.GroupName);
+            continue;
+        }
+        const auto& p = group.Parameters_List[static_cast<std::size_t>(param_rows_[r].Param)];
+        fresh.Set_Cell(row_n, kPar_Name, p.Name);
+        fresh.Set_Cell(row_n, kPar_Value, Param_Value_Display(p).Text);
+        fresh.Set_Cell(row_n, kPar_Allowed, p.AllowedValues);
+        fresh.Set_Cell(row_n, kPar_Default, p.DefaultValue);
+        fresh.Set_Cell(row_n, kPar_Mnemonic, p.Mnemonic);
+    }
+    param_table_ = std::move(fresh);
+    kept_lists_.clear();
+    ASG_ModProp_->Model().Reload();
+    for (std::size_t r = 0; r < param_rows_.size(); ++r)
+        if (param_rows_[r].Param < 0) ASG_ModProp_->setSpan(static_cast<int>(r), 0, 1, kParam_Columns);
+    ASG_ModProp_->resizeColumnsToContents();
+    filling_ = false;
+}
+
+TParam* TFPROFINET_Modules_Def::Row_Param(int row)
+{
+    auto* sub = Row_Subslot(param_slot_row_);
+    const auto r = static_cast<std::size_t>(row - 1);
+    if (!sub || row < 1 || r >= param_rows_.size() || param_rows_[r].Param < 0) return nullptr;
+    auto& group = sub->ParametersList[static_cast<std::size_t>(param_rows_[r].Group)];
+    return &group.Parameters_List[static_cast<std::size_t>(param_rows_[r].Param)];
+}
+
+int TFPROFINET_Modules_Def::Param_Row(const std::string& name) const
+{
+    for (int r = 1; r < param_table_.Row_Count(); ++r)
+        if (param_table_.Cell(r, kPar_Name) == name && param_rows_.size() >= static_cast<std::size_t>(r) &&
+            param_rows_[static_cast<std::size_t>(r - 1)].Param >= 0)
+            return r;
+    return 0;
+}
+
+QVariant TFPROFINET_Modules_Def::Param_Look(int row, int col, int role) const
+{
+    const auto r = static_cast<std::size_t>(row - 1);
+    if (row < 1 || r >= param_rows_.size()) return {};
+    if (param_rows_[r].Param < 0) {
+        // A group row: one highlighted cell over the whole row.
+        if (role == Qt::BackgroundRole) return palette().brush(QPalette::AlternateBase);
+        if (role == Qt::FontRole) {
+            QFont f = font();
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    }
+    if (col != kPar_Value) return {};
+    auto* self = const_cast<TFPROFINET_Modules_Def*>(this);
+    const TParam* p = self->Row_Param(row);
+    if (!p) return {};
+    if (const auto problem = Param_Value_Problem(*p)) {
+        if (role == Qt::BackgroundRole) return QBrush(QColor(255, 190, 190));
+        if (role == Qt::ToolTipRole)
+            return ctx_.Msg(msg::kMod_Dlg_Value_Hint) + Q(Message_Text(ctx_.catalog, *problem));
+        return {};
+    }
+    if (Param_Value_Display(*p).Is_Default) {
+        if (role == Qt::ForegroundRole) return palette().brush(QPalette::Disabled, QPalette::Text);
+        if (role == Qt::ToolTipRole) return ctx_.Msg(msg::kMod_Dlg_Default_Hint);
+    }
+    return {};
+}
+
+TFPROFINET_Modules_Def::TItems TFPROFINET_Modules_Def::Keep(TItems items)
+{
+    // The tables know item lists by their address until they are reloaded.
+    kept_lists_.push_back(items);
+    return items;
+}
+
+bool TFPROFINET_Modules_Def::Prepare_Editor(const TTable_View* view, int row, int col)
+{
+    if (view == ASG_SlotModule_) {
+        const auto r = static_cast<std::size_t>(row - 1);
+        if (r >= slot_rows_.size()) return false;
+        const auto& slot = SlotList[static_cast<std::size_t>(slot_rows_[r].Slot)];
+        const auto* sub = Row_Subslot(row);
+        switch (col) {
+        case kCol_Module:
+            if (slot.Fixed || slot.ModNameList.empty()) return false;
+            slot_table_.Column(kCol_Module).items = Keep(With_Empty(slot.ModNameList));
+            return true;
+        case kCol_Submodule:
+            if (slot.Selected_Module && !sub) return false;  // a module without this subslot
+            if (!sub || sub->Fixed) return false;
+            slot_table_.Column(kCol_Submodule).items = Keep(With_Empty(sub->SubModNameList));
+            return true;
+        case kCol_Mnemonic:
+            return sub != nullptr;
+        default:
+            return true;
+        }
+    }
+    const TParam* p = Row_Param(row);
+    if (!p) return false;
+    if (col == kPar_Value) {
+        auto& spec = param_table_.Column(kPar_Value);
+        spec.kind = p->DiscreteList.empty() ? TCell_Kind::Text : TCell_Kind::List;
+        spec.items = Keep(std::make_shared<const std::vector<std::string>>(p->DiscreteSL));
+    }
+    return true;
+}
+
+void TFPROFINET_Modules_Def::Slot_Cell_Changed(int row, int col)
+{
+    const std::string text = slot_table_.Cell(row, col);
+    // Choosing refills the table: done once the editor has closed.
+    if (col == kCol_Module || col == kCol_Submodule) {
+        QMetaObject::invokeMethod(
+            this, [this, row, col, text] { col == kCol_Module ? Choose_Module(row, text) : Choose_Submodule(row, text); },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto* sub = Row_Subslot(row);
+    if (!sub) return;
+    if (col == kCol_Status) sub->Status = Cell_Is_Ticked(text);
+    if (col == kCol_Word_Pos) sub->Word_Pos = Cell_Is_Ticked(text);
+    if (col == kCol_Mnemonic) sub->Mnemonic = text;
+}
+
+void TFPROFINET_Modules_Def::Choose_Module(int row, const std::string& text)
+{
+    const auto r = static_cast<std::size_t>(row - 1);
+    if (row < 1 || r >= slot_rows_.size()) return;
+    auto& slot = SlotList[static_cast<std::size_t>(slot_rows_[r].Slot)];
+    const int at = slot.GetIndexModule(text);
+    slot.Select_Module(at >= 0 ? slot.ModulesList[static_cast<std::size_t>(at)] : nullptr);
+    const int slot_index = slot_rows_[r].Slot;
+    Compile_Def_Val_Table();
+    // The row of the slot's first subslot stays selected.
+    int keep = row;
+    for (std::size_t i = 0; i < slot_rows_.size(); ++i)
+        if (slot_rows_[i].Slot == slot_index) {
+            keep = static_cast<int>(i) + 1;
+            break;
+        }
+    ASG_SlotModule_->Set_Current_Cell(keep, kCol_Module);
+    Show_Submodule_Parameters(keep);
+}
+
+void TFPROFINET_Modules_Def::Choose_Submodule(int row, const std::string& text)
+{
+    auto* sub = Row_Subslot(row);
+    if (!sub) return;
+    const int at = sub->GetIndexSubmodule(text);
+    sub->Select_Submodule(at >= 0 ? sub->SubmodulesList[static_cast<std::size_t>(at)] : nullptr);
+    Compile_Def_Val_Table();
+    ASG_SlotModule_->Set_Current_Cell(row, kCol_Submodule);
+    Show_Submodule_Parameters(row);
+}
+
+void TFPROFINET_Modules_Def::Param_Cell_Changed(int row, int col)
+{
+    auto* p = Row_Param(row);
+    if (!p) return;
+    const std::string& text = param_table_.Cell(row, col);
+    if (col == kPar_Mnemonic) p->Mnemonic = text;
+    if (col == kPar_Value)
+        p->Value = p->DiscreteList.empty() ? text : std::to_string(p->GetValueByDiscrete(text));
+}
+
+void TFPROFINET_Modules_Def::Btn_OKClick()
+{
+    ASG_SlotModule_->Commit_Edit();
+    ASG_ModProp_->Commit_Edit();
+    std::string lines;
+    for (const auto& slot : SlotList)
+        for (const auto& sub : slot.SubSlotList)
+            for (const auto& group : sub.ParametersList)
+                for (const auto& p : group.Parameters_List)
+                    if (const auto problem = Param_Value_Problem(p))
+                        lines += Message_Text(ctx_.catalog,
+                                              {msg::kMod_Value_Line,
+                                               {std::to_string(slot.SlotNum), std::to_string(sub.SubslotNum), p.Name,
+                                                p.Value, Message_Text(ctx_.catalog, *problem)}}) +
+                                 "\n";
+    if (!lines.empty() && !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kMod_Dlg_Value_Ask, {lines}}))))
+        return;
+    accept();
+}
+
+}  // namespace cfq::gui

@@ -1,0 +1,513 @@
+#include "gui/network/network_dialog.h"
+
+#include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
+#include "core/settings/pargen.h"
+#include "core/shell/paths.h"
+#include "gui/catalog/catalog_dialog.h"
+#include "gui/common/message_box.h"
+#include "gui/common/table_model.h"
+#include "gui/common/table_view.h"
+#include "gui/network/modules_dialog.h"
+
+#include <QBrush>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cfq::gui {
+
+namespace {
+
+using namespace cfq::network;
+
+constexpr int kDevice_Columns = 6;  // "Device #", vendor, families, file, mnemonic
+constexpr const char* kPlace = "TFPROFINET_Network_Access";
+
+std::vector<TColumn_Spec> Device_Columns()
+{
+    return std::vector<TColumn_Spec>(kDevice_Columns, TColumn_Spec{TCell_Kind::Read_Only});
+}
+
+}  // namespace
+
+TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFINETCatalog& catalog_dialog,
+                                                     QWidget* parent)
+    : TForm(ctx, parent), catalog_dialog_(catalog_dialog), table_(2, Device_Columns())
+{
+    setObjectName(kPlace);
+    modules_ = new TFPROFINET_Modules_Def(ctx, this);
+    auto* layout = new QVBoxLayout(this);
+    L_Header_ = Add_Header(layout);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    ACG_ListDevice_ = new TTable_View(ctx, table_, this);
+    ACG_ListDevice_->setObjectName("ACG_ListDevice");
+    ACG_ListDevice_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ACG_ListDevice_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ACG_ListDevice_->horizontalHeader()->setStretchLastSection(true);
+    ACG_ListDevice_->Model().Set_Cell_Look([this](int row, int col, int role) { return Row_Look(row, col, role); });
+    ACG_ListDevice_->installEventFilter(this);
+    ACG_ListDevice_->viewport()->installEventFilter(this);
+    connect(ACG_ListDevice_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { Show_Data_Device(current.isValid() ? current.row() : -1); });
+    left->addWidget(ACG_ListDevice_, 1);
+    L_Summary_ = new QLabel(this);
+    L_Summary_->setObjectName("L_Summary");
+    left->addWidget(L_Summary_);
+    body->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    CP_Properties_ = new QGroupBox(this);
+    CP_Properties_->setObjectName("CP_Device_Properties");
+    auto* grid = new QGridLayout(CP_Properties_);
+    L_NameOfStation_ = new QLabel(CP_Properties_);
+    E_NameOfStation_ = new QLineEdit(CP_Properties_);
+    E_NameOfStation_->setObjectName("E_NameOfStation");
+    L_IPAddress_ = new QLabel(CP_Properties_);
+    E_IPAddress_ = new QLineEdit(CP_Properties_);
+    E_IPAddress_->setObjectName("E_IPAddress");
+    CB_NewSessionSPI_ = new QCheckBox(CP_Properties_);
+    CB_NewSessionSPI_->setObjectName("CB_NewSessionSPI");
+    L_Timing_ = new QLabel(CP_Properties_);
+    QFont bold = L_Timing_->font();
+    bold.setBold(true);
+    L_Timing_->setFont(bold);
+    L_UpdateTime_ = new QLabel(CP_Properties_);
+    CB_UpdateTime_ = new QComboBox(CP_Properties_);
+    CB_UpdateTime_->setObjectName("CB_UpdateTime");
+    L_AnswerTime_ = new QLabel(CP_Properties_);
+    CB_AnswerTime_ = new QComboBox(CP_Properties_);
+    CB_AnswerTime_->setObjectName("CB_AnswerTime");
+    for (int f = 3; f < 3 + kAnswer_Time_Count; ++f) CB_AnswerTime_->addItem(QString::number(f));
+    CB_AnswerTime_->setMaxVisibleItems(20);
+    E_AnswerTimeMs_ = new QLineEdit(CP_Properties_);
+    E_AnswerTimeMs_->setObjectName("E_AnswerTimeMs");
+    E_AnswerTimeMs_->setReadOnly(true);
+    E_AnswerTimeMs_->setFocusPolicy(Qt::NoFocus);
+    E_AnswerTimeMs_->setMaximumWidth(90);
+    grid->addWidget(L_NameOfStation_, 0, 0);
+    grid->addWidget(E_NameOfStation_, 0, 1, 1, 2);
+    grid->addWidget(L_IPAddress_, 1, 0);
+    grid->addWidget(E_IPAddress_, 1, 1, 1, 2);
+    grid->addWidget(CB_NewSessionSPI_, 2, 0, 1, 3);
+    grid->addWidget(L_Timing_, 3, 0, 1, 3);
+    grid->addWidget(L_UpdateTime_, 4, 0);
+    grid->addWidget(CB_UpdateTime_, 4, 1, 1, 2);
+    grid->addWidget(L_AnswerTime_, 5, 0);
+    grid->addWidget(CB_AnswerTime_, 5, 1);
+    grid->addWidget(E_AnswerTimeMs_, 5, 2);
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(1, 1);
+    right->addWidget(CP_Properties_, 1);
+    body->addLayout(right);
+    layout->addLayout(body, 1);
+
+    for (auto* e : {E_NameOfStation_, E_IPAddress_}) e->installEventFilter(this);
+    E_NameOfStation_->setMinimumWidth(fontMetrics().horizontalAdvance(QString(kMax_Station_Name_Chars, 'm')) / 2);
+    connect(CB_NewSessionSPI_, &QCheckBox::clicked, this, [this](bool on) {
+        if (auto* d = Shown_Device()) d->NewSessionSPI = on;
+    });
+    connect(CB_UpdateTime_, &QComboBox::activated, this, &TFPROFINET_Network_Access::CB_UpdateTimeChange);
+    connect(CB_AnswerTime_, &QComboBox::activated, this, &TFPROFINET_Network_Access::CB_AnswerTimeChange);
+
+    auto* buttons = new QHBoxLayout;
+    const auto make = [this](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        // Buttons do not take the focus: an edit keeps it until the button
+        // itself takes the edit's value, and Cancel leaves without its check.
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    Btn_Add_ = make("Btn_AddFromCatalog");
+    Btn_Delete_ = make("Btn_DeleteDevice");
+    Btn_Modules_ = make("Btn_Modules");
+    Btn_OK_ = make("Btn_OK");
+    Btn_Cancel_ = make("Btn_Cancel");
+    buttons->addWidget(Btn_Add_);
+    buttons->addWidget(Btn_Delete_);
+    buttons->addWidget(Btn_Modules_);
+    buttons->addStretch(1);
+    buttons->addWidget(Btn_OK_);
+    buttons->addWidget(Btn_Cancel_);
+    layout->addLayout(buttons);
+    connect(Btn_Add_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Add_Device);
+    connect(Btn_Delete_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Delete_Device);
+    connect(Btn_Modules_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Modules_Definition);
+    connect(Btn_OK_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Btn_OKClick);
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+    Fill_Table();
+    resize(980, 420);
+    Remember_Place(kPlace);
+}
+
+TFPROFINET_Network_Access::~TFPROFINET_Network_Access()
+{
+    // The table view reads table_, which goes before the child widgets do.
+    delete ACG_ListDevice_;
+}
+
+void TFPROFINET_Network_Access::Set_Lang()
+{
+    using namespace msg;
+    setWindowTitle(ctx_.Msg(kNet_Caption));
+    L_Header_->setText(ctx_.Msg(kNet_Title));
+    for (int c = 0; c < kDevice_Columns; ++c) table_.Set_Cell(0, c, U8(ctx_.Msg(kNet_Device_Number + c)));
+    ACG_ListDevice_->Model().Reload();
+    CP_Properties_->setTitle(ctx_.Msg(kNet_Properties));
+    L_NameOfStation_->setText(ctx_.Msg(kNet_Station_Name));
+    E_NameOfStation_->setToolTip(ctx_.Msg(kNet_Station_Name_Hint));
+    L_IPAddress_->setText(ctx_.Msg(kNet_IP));
+    E_IPAddress_->setToolTip(ctx_.Msg(kNet_IP_Hint));
+    CB_NewSessionSPI_->setText(ctx_.Msg(kNet_Auto_New_Session));
+    CB_NewSessionSPI_->setToolTip(ctx_.Msg(kNet_Auto_New_Session_Hint));
+    L_Timing_->setText(ctx_.Msg(kNet_Timing));
+    L_UpdateTime_->setText(ctx_.Msg(kNet_Update_Time));
+    CB_UpdateTime_->setToolTip(ctx_.Msg(kNet_Update_Time_Hint));
+    L_AnswerTime_->setText(ctx_.Msg(kNet_Answer_Timeout));
+    CB_AnswerTime_->setToolTip(ctx_.Msg(kNet_Answer_Timeout_Hint));
+    const std::pair<QPushButton*, int> buttons[] = {{Btn_Add_, kNet_Add},       {Btn_Delete_, kNet_Delete},
+                                                    {Btn_Modules_, kNet_Modules}, {Btn_OK_, kNet_OK},
+                                                    {Btn_Cancel_, kNet_Cancel}};
+    for (const auto& [button, n] : buttons) {
+        button->setText(ctx_.Msg(n));
+        button->setToolTip(ctx_.Msg(n + 1));
+    }
+    if (!devices_.empty() || L_Summary_) Show_Summary();
+    modules_->Set_Lang();
+}
+
+network::TConverter_Identity TFPROFINET_Network_Access::Converter() const
+{
+    TConverter_Identity c;
+    try {
+        const TParGen settings = Read_ParGen_File(ctx_.state.Files.ParGen_File);
+        c.IPAddress = settings.Address[0] + "." + settings.Address[1] + "." + settings.Address[2] + "." +
+                      settings.Address[3];
+        c.NameOfStation = settings.Station_Name;
+    } catch (const std::exception&) {
+        // An unreadable ParGen.xml is the communication step's to report.
+    }
+    return c;
+}
+
+void TFPROFINET_Network_Access::FormShow()
+{
+    shown_ = -1;
+    converter_ = Converter();
+    const auto result = Load_PROFINET_Network_Project(ctx_.state.Files.Network_File,
+                                                      ctx_.state.Project_Folder / kGSDML_Folder_Name, devices_,
+                                                      ctx_.catalog);
+    Fill_Table();
+    Select_Device(devices_.empty() ? -1 : 0);
+    Report_Load(result);
+}
+
+void TFPROFINET_Network_Access::Report_Load(const TNetwork_Load_Result& result)
+{
+    if (!result.Complete) Show_Error(this, Q(result.Error));
+    if (result.Losses.empty()) return;
+    std::string lines;
+    for (const auto& loss : result.Losses) lines += "- " + loss.Text + "\n";
+    Show_Warning(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Losses, {lines}})));
+}
+
+void TFPROFINET_Network_Access::Fill_Table()
+{
+    const int rows = std::max<int>(1, static_cast<int>(devices_.size())) + 1;
+    TTable_Data fresh(rows, Device_Columns());
+    for (int c = 0; c < kDevice_Columns; ++c) fresh.Set_Cell(0, c, table_.Cell(0, c));
+    for (std::size_t i = 0; i < devices_.size(); ++i) {
+        const auto texts = Device_Row_Texts(*devices_[i]);
+        const int r = static_cast<int>(i) + 1;
+        fresh.Set_Cell(r, 0, std::to_string(i));
+        fresh.Set_Cell(r, 1, texts.Vendor);
+        fresh.Set_Cell(r, 2, texts.MainFamily);
+        fresh.Set_Cell(r, 3, texts.ProductFamily);
+        fresh.Set_Cell(r, 4, texts.GSDML_FileName);
+    }
+    table_ = std::move(fresh);
+    clashes_ = Find_Clashes(devices_, converter_);
+    ACG_ListDevice_->Model().Reload();
+    ACG_ListDevice_->resizeColumnsToContents();
+    Show_Summary();
+}
+
+QVariant TFPROFINET_Network_Access::Row_Look(int row, int /*col*/, int role) const
+{
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (i >= clashes_.size() || !clashes_[i].Any()) return {};
+    if (role == Qt::BackgroundRole) return QBrush(QColor(255, 214, 160));
+    if (role == Qt::ToolTipRole) return ctx_.Msg(msg::kNet_Dlg_Clash_Hint);
+    return {};
+}
+
+void TFPROFINET_Network_Access::Show_Summary()
+{
+    L_Summary_->setText(Q(Message_Text(ctx_.catalog, Summary_Text(Summarize_Network(devices_)))));
+}
+
+int TFPROFINET_Network_Access::Selected_Device() const
+{
+    const auto rows = ACG_ListDevice_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return -1;
+    const int i = rows.front().row();
+    return i < static_cast<int>(devices_.size()) ? i : -1;
+}
+
+void TFPROFINET_Network_Access::Select_Device(int index)
+{
+    if (index >= 0 && index < static_cast<int>(devices_.size())) {
+        ACG_ListDevice_->selectRow(index);
+        ACG_ListDevice_->Set_Current_Cell(index + 1, 1);
+    } else {
+        ACG_ListDevice_->clearSelection();
+    }
+    Show_Data_Device(index);
+}
+
+network::TPROFINET_Device* TFPROFINET_Network_Access::Shown_Device()
+{
+    return shown_ >= 0 && shown_ < static_cast<int>(devices_.size()) ? devices_[static_cast<std::size_t>(shown_)].get()
+                                                                      : nullptr;
+}
+
+void TFPROFINET_Network_Access::Show_Data_Device(int index)
+{
+    shown_ = index >= 0 && index < static_cast<int>(devices_.size()) ? index : -1;
+    const auto* d = Shown_Device();
+    E_NameOfStation_->setText(d ? Q(d->NameOfStation) : QString());
+    E_IPAddress_->setText(d ? Q(d->IPAddress) : QString());
+    CB_NewSessionSPI_->setChecked(d && d->NewSessionSPI);
+    CB_UpdateTime_->clear();
+    if (d)
+        for (const auto& t : d->UpdateTimeVal) CB_UpdateTime_->addItem(Q(t));
+    CB_UpdateTime_->setCurrentIndex(d ? d->UpdateTime : -1);
+    CB_AnswerTime_->setCurrentIndex(d ? d->AnswerTime : -1);
+    if (d) {
+        long double ms = 0;
+        d->CheckAnswerTime(d->AnswerTime, ms);
+        Show_Answer_Time(ms);
+    } else {
+        E_AnswerTimeMs_->clear();
+    }
+    CP_Properties_->setEnabled(d != nullptr);
+}
+
+void TFPROFINET_Network_Access::Show_Answer_Time(long double ms)
+{
+    E_AnswerTimeMs_->setText(Q(Time_Text(ms)));
+}
+
+bool TFPROFINET_Network_Access::E_NameOfStationExit()
+{
+    auto* d = Shown_Device();
+    if (!d) return true;
+    const std::string text = U8(E_NameOfStation_->text());
+    // Leaving an edit without a change takes nothing and checks nothing.
+    if (text == d->NameOfStation) return true;
+    if (!Station_Name_Fits(text)) {
+        Show_Error(this, ctx_.Msg(msg::kNet_Station_Name_Too_Long));
+        E_NameOfStation_->setFocus();
+        return false;
+    }
+    if (d->NameOfStation != text) {
+        d->NameOfStation = text;
+        Fill_Table();
+    }
+    return true;
+}
+
+bool TFPROFINET_Network_Access::E_IPAddressExit()
+{
+    auto* d = Shown_Device();
+    if (!d) return true;
+    const std::string text = U8(E_IPAddress_->text());
+    if (text == d->IPAddress) return true;
+    if (!IP_Address_Valid(text)) {
+        Show_Error(this, ctx_.Msg(msg::kNet_IP_Not_Valid));
+        E_IPAddress_->setFocus();
+        return false;
+    }
+    if (d->IPAddress != text) {
+        d->IPAddress = text;
+        Fill_Table();
+    }
+    return true;
+}
+
+void TFPROFINET_Network_Access::CB_UpdateTimeChange(int position)
+{
+    auto* d = Shown_Device();
+    if (!d) return;
+    const auto choice = Choose_Update_Time(*d, position);
+    if (!choice.taken) {
+        Show_Error(this, Q(Message_Text(ctx_.catalog, Update_Time_Refusal(*d))));
+        CB_UpdateTime_->setCurrentIndex(d->UpdateTime);
+        CB_UpdateTime_->setFocus();
+    }
+    if (choice.answer_too_long) {
+        Show_Answer_Time(choice.answer_ms);
+        Show_Error(this, ctx_.Msg(msg::kNet_Answer_Time_Too_Big));
+        CB_AnswerTime_->setFocus();
+    }
+    Show_Answer_Time(choice.answer_ms);
+    Show_Summary();
+}
+
+void TFPROFINET_Network_Access::CB_AnswerTimeChange(int position)
+{
+    auto* d = Shown_Device();
+    if (!d) return;
+    const auto choice = Choose_Answer_Time(*d, position);
+    Show_Answer_Time(choice.answer_ms);
+    if (!choice.taken) {
+        Show_Error(this, ctx_.Msg(msg::kNet_Answer_Time_Too_Big_2));
+        // The list and the time go back to the factor the device keeps.
+        CB_AnswerTime_->setCurrentIndex(d->AnswerTime);
+        CB_AnswerTime_->setFocus();
+        long double kept = 0;
+        d->CheckAnswerTime(d->AnswerTime, kept);
+        Show_Answer_Time(kept);
+    }
+}
+
+void TFPROFINET_Network_Access::Add_Device()
+{
+    if (static_cast<int>(devices_.size()) >= kMax_Devices) {
+        Show_Error(this, ctx_.Msg(msg::kNet_Too_Many_Devices));
+        return;
+    }
+    const bool picked = choose_ ? choose_() : catalog_dialog_.Execute() == QDialog::Accepted;
+    if (!picked || !catalog_dialog_.Selected_GSDML) return;
+    const auto& summary = catalog_dialog_.Selected_GSDML->GSDML;
+    const auto* dap = summary.Find_Dap(catalog_dialog_.Selected_Device, catalog_dialog_.Selected_CategoryRef);
+    TAdd_Outcome outcome;
+    try {
+        outcome = Add_Device_From_Description(devices_, Path_From_Utf8(summary.File()),
+                                              ctx_.state.Project_Folder / kGSDML_Folder_Name,
+                                              catalog_dialog_.Selected_Device, catalog_dialog_.Selected_CategoryRef,
+                                              dap ? dap->ID : std::string());
+    } catch (const std::exception& e) {
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
+        return;
+    }
+    if (outcome != TAdd_Outcome::Added) return;
+    Fill_Table();
+    Select_Device(static_cast<int>(devices_.size()) - 1);
+}
+
+void TFPROFINET_Network_Access::Delete_Device()
+{
+    const int index = Selected_Device();
+    if (ACG_ListDevice_->selectionModel()->selectedRows().isEmpty()) {
+        Show_Error(this, ctx_.Msg(msg::kNet_Delete_No_Selection));
+        return;
+    }
+    if (index < 0) return;
+    devices_.erase(devices_.begin() + index);
+    Fill_Table();
+    Select_Device(std::min(index, static_cast<int>(devices_.size()) - 1));
+}
+
+void TFPROFINET_Network_Access::Modules_Definition()
+{
+    const int index = Selected_Device();
+    if (ACG_ListDevice_->selectionModel()->selectedRows().isEmpty()) {
+        Show_Error(this, ctx_.Msg(msg::kNet_Modules_No_Selection));
+        return;
+    }
+    if (index < 0) return;
+    auto& device = *devices_[static_cast<std::size_t>(index)];
+    modules_->Device = &device;
+    modules_->Prepare_Temp_Data();
+    if (modules_->Execute() != QDialog::Accepted) return;
+    if (!device.SlotList.empty()) device.Take_Slot_Choices(modules_->SlotList);
+    Show_Summary();
+}
+
+void TFPROFINET_Network_Access::Btn_OKClick()
+{
+    // A value typed but not yet taken is taken (and checked) now.
+    if (QWidget::focusWidget() == E_NameOfStation_ && !E_NameOfStationExit()) return;
+    if (QWidget::focusWidget() == E_IPAddress_ && !E_IPAddressExit()) return;
+    std::string lines;
+    for (std::size_t i = 0; i < devices_.size(); ++i) {
+        const auto& d = *devices_[i];
+        if (clashes_[i].IP)
+            lines += Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_IP, {std::to_string(i), d.IPAddress}}) + "\n";
+        if (clashes_[i].Station)
+            lines += Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Station, {std::to_string(i), d.NameOfStation}}) +
+                     "\n";
+    }
+    if (!lines.empty() && !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Ask, {lines}}))))
+        return;
+    try {
+        Save_PROFINET_Netword_Project(ctx_.state.Files.Network_File, devices_);
+    } catch (const std::exception& e) {
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
+        return;
+    }
+    accept();
+}
+
+bool TFPROFINET_Network_Access::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::FocusOut && !checking_ && isVisible() &&
+        (watched == E_NameOfStation_ || watched == E_IPAddress_)) {
+        // A message box taking the focus is part of the check, not a new exit.
+        checking_ = true;
+        if (watched == E_NameOfStation_)
+            E_NameOfStationExit();
+        else
+            E_IPAddressExit();
+        checking_ = false;
+    }
+    if (watched == ACG_ListDevice_ && type == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && Selected_Device() >= 0) {
+            const auto& d = *devices_[static_cast<std::size_t>(Selected_Device())];
+            if (Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Delete_Ask,
+                                                                      {std::to_string(Selected_Device()),
+                                                                       d.NameOfStation}}))))
+                Delete_Device();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Modules_Definition();
+            return true;
+        }
+    }
+    if (watched == ACG_ListDevice_->viewport() && type == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = ACG_ListDevice_->indexAt(mouse->position().toPoint());
+        // A device row opens its modules; elsewhere (no device there) adds one.
+        if (at.isValid() && at.row() < static_cast<int>(devices_.size())) {
+            Select_Device(at.row());
+            Modules_Definition();
+        } else {
+            Add_Device();
+        }
+        return true;
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+}  // namespace cfq::gui

@@ -1,0 +1,362 @@
+// The network and modules dialogs driven as a user would: devices added from
+// the catalog (the sample and two real descriptions), station names,
+// addresses and times with their checks, modules, submodules and parameter
+// values, OK and reopening, the shared-address mark and the loss report.
+#include "gui/network/network_dialog.h"
+
+#include "core/catalog/catalog_loader.h"
+#include "core/messages/message_numbers.h"
+#include "core/network/network_file.h"
+#include "core/network/sample_device.h"
+#include "core/shell/paths.h"
+#include "gui/catalog/catalog_dialog.h"
+#include "gui/common/table_model.h"
+#include "gui/common/table_view.h"
+#include "gui/gui_test_support.h"
+#include "gui/network/modules_dialog.h"
+#include "support/temp_folder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace cfq::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace cfq::network;
+
+const char* const kCorpus_A = "GSDML-V2.2-Advantech-ADAM6100-20111216.xml";
+const char* const kCorpus_B = "GSDML-V2.31-ur-UR-20160505.xml";
+
+class Network_Dialog_Test : public ::testing::Test {
+protected:
+    Network_Dialog_Test()
+    {
+        state.Catalog_Folder = dir / "PROFINET_Catalog";
+        fs::create_directories(state.Catalog_Folder);
+        Provide_Sample_Device(state.Catalog_Folder);
+        for (const char* f : {kCorpus_A, kCorpus_B})
+        {
+            fs::copy_file(fs::path(CFQ_CORPUS_DIR) / f, state.Catalog_Folder / f);
+            fs::permissions(state.Catalog_Folder / f, fs::perms::owner_write, fs::perm_options::add);
+        }
+        catalog::Load_Catalog(tree, state.Catalog_Folder);
+        state.Project_Name = "P";
+        state.Project_Folder = dir / "P";
+        fs::create_directories(state.Project_Folder);
+        state.Set_Files();
+        catalog_dialog = std::make_unique<TFPROFINETCatalog>(ctx, tree);
+        dialog = std::make_unique<TFPROFINET_Network_Access>(ctx, *catalog_dialog);
+    }
+
+    // Opens the dialog (not modally, so that the test drives it).
+    void Open()
+    {
+        dialog->FormShow();
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+
+    // Add From Catalog, picking the first access point of description `file`
+    // in the catalog dialog's tree.
+    void Add(const std::string& file)
+    {
+        dialog->Set_Catalog_Chooser([this, file] {
+            catalog_dialog->FormShow();
+            auto* tw = catalog_dialog->TW_Catalog();
+            tw->expandAll();
+            for (QTreeWidgetItemIterator it(tw); *it; ++it)
+                if ((*it)->childCount() == 0 && (*it)->text(0).endsWith("(" + QString::fromStdString(file) + ")")) {
+                    catalog_dialog->TW_CatalogClick(*it);
+                    break;
+                }
+            EXPECT_NE(catalog_dialog->Selected_GSDML, nullptr) << file;
+            return true;
+        });
+        const auto before = dialog->Devices().size();
+        dialog->Add_Device();
+        EXPECT_EQ(dialog->Devices().size(), before + 1) << file;
+    }
+
+    // Types into an edit and leaves it, as the user does.
+    void Type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->setText(text);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leave);
+    }
+
+    QString Msg(int n) const { return QString::fromStdString(texts.Message(n)); }
+
+    test::Temp_Folder dir;
+    TApp_State state;
+    TMessage_Catalog texts;
+    TGui_Context ctx{state, texts};
+    test::Recording_Sink sink;
+    catalog::TPROFINET_Catalog tree;
+    std::unique_ptr<TFPROFINETCatalog> catalog_dialog;
+    std::unique_ptr<TFPROFINET_Network_Access> dialog;
+};
+
+TEST_F(Network_Dialog_Test, Three_Devices_Edited_Confirmed_And_Found_Again_On_Reopening)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    Add(kCorpus_A);
+    Add(kCorpus_B);
+    ASSERT_EQ(dialog->Devices().size(), 3u);
+    for (const char* f : {kCorpus_A, kCorpus_B}) EXPECT_TRUE(fs::exists(state.Project_Folder / "GSDML" / f));
+    EXPECT_EQ(dialog->Device_Table().Cell(3, 0), "2");
+    EXPECT_EQ(dialog->Device_Table().Cell(3, 4), kCorpus_B);
+    EXPECT_EQ(dialog->Selected_Device(), 2);
+
+    const char* names[] = {"head-a", "adam-b", "ur-c"};
+    const char* ips[] = {"10.0.0.1", "10.0.0.2", "10.0.0.3"};
+    for (int i = 0; i < 3; ++i) {
+        dialog->Select_Device(i);
+        Type(dialog->E_NameOfStation(), names[i]);
+        Type(dialog->E_IPAddress(), ips[i]);
+    }
+    dialog->Select_Device(0);
+    dialog->CB_UpdateTimeChange(3);  // 1 ms send clock, ratio 8: 8 ms
+    dialog->CB_NewSessionSPI()->click();
+
+    // Modules of the sample: DIO 4/4 gets the pulse output, whose period is set.
+    dialog->Select_Device(0);
+    test::When_Modal_Opens([&](QWidget*) {
+        auto* m = dialog->Modules_Dialog();
+        int row = 0;
+        for (int r = 1; r < m->Slot_Table().Row_Count(); ++r)
+            if (m->Slot_Table().Cell(r, 0) == "4" && m->Slot_Table().Cell(r, 1).rfind("2 ", 0) == 0) row = r;
+        ASSERT_GT(row, 0);
+        m->Choose_Submodule(row, "DO 4 pulse");
+        const int p = m->Param_Row("Pulse period [ms]");
+        ASSERT_GT(p, 0);
+        m->ASG_ModProp()->Model().setData(m->ASG_ModProp()->Model().index(p - 1, 1), "250", Qt::EditRole);
+        m->Btn_OK()->click();
+    });
+    dialog->Modules_Definition();
+    dialog->Btn_OK()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(sink.messages.empty()) << sink.messages.front().text.toStdString();
+
+    // Reopened: everything as it was.
+    Open();
+    ASSERT_EQ(dialog->Devices().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dialog->Devices()[static_cast<std::size_t>(i)]->NameOfStation, names[i]);
+        EXPECT_EQ(dialog->Devices()[static_cast<std::size_t>(i)]->IPAddress, ips[i]);
+    }
+    const auto& d = *dialog->Devices()[0];
+    EXPECT_EQ(d.UpdateTime, 3);
+    EXPECT_TRUE(d.NewSessionSPI);
+    EXPECT_EQ(dialog->E_NameOfStation()->text(), "head-a");
+    EXPECT_EQ(dialog->CB_UpdateTime()->currentIndex(), 3);
+    const auto& sub = d.SlotList[4].SubSlotList[1];
+    ASSERT_NE(sub.Selected_SubModule, nullptr);
+    EXPECT_EQ(sub.Selected_SubModule->Name, "DO 4 pulse");
+    EXPECT_EQ(sub.ParametersList.at(0).Parameters_List.at(0).Value, "250");
+}
+
+TEST_F(Network_Dialog_Test, Station_Name_And_Address_Checks)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    const std::string name31(31, 'n');
+    Type(dialog->E_NameOfStation(), QString::fromStdString(name31));
+    EXPECT_TRUE(sink.messages.empty());
+    Type(dialog->E_NameOfStation(), QString(32, 'n'));
+    ASSERT_EQ(sink.Texts(), std::vector<QString>{Msg(1131)});
+    EXPECT_EQ(dialog->Devices()[0]->NameOfStation, name31);
+    Type(dialog->E_NameOfStation(), QString::fromStdString(name31));
+
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {{" 10.0.0.1", true}, {"10.0.0", false}, {"10.0.0.256", false}};
+    for (const auto& c : cases) {
+        sink.messages.clear();
+        Type(dialog->E_IPAddress(), c.text);
+        EXPECT_EQ(sink.messages.empty(), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(sink.Texts().front(), Msg(1132)) << c.text;
+        }
+    }
+    EXPECT_EQ(dialog->Devices()[0]->IPAddress, " 10.0.0.1");
+}
+
+TEST_F(Network_Dialog_Test, Ok_Takes_The_Edit_That_Still_Has_The_Focus)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    dialog->E_IPAddress()->setFocus();
+    dialog->E_IPAddress()->setText("192.168.0.9");
+    dialog->Btn_OK()->click();
+    TPROFINET_Device_List read;
+    Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", read, texts);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->IPAddress, "192.168.0.9");
+
+    // An invalid one keeps the dialog open with its message.
+    Open();
+    dialog->E_NameOfStation()->setFocus();
+    dialog->E_NameOfStation()->setText(QString(40, 'x'));
+    dialog->Btn_OK()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(sink.Texts().back(), Msg(1131));
+}
+
+TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    const auto& d = *dialog->Devices()[0];
+    // 1 ms send clock with ratio 64 is position 6: 64 ms.
+    ASSERT_EQ(d.UpdateTimeVal.at(6), "64");
+    dialog->CB_UpdateTimeChange(6);
+    dialog->CB_AnswerTimeChange(27);  // factor 30
+    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920");
+    EXPECT_TRUE(sink.messages.empty());
+    // Factor 31 gives 1984 ms, shown with the message; then the kept factor shows again.
+    QString shown_with_message;
+    struct Watch : test::Recording_Sink {
+        QString* out;
+        QLineEdit* edit;
+        bool Show(QWidget* w, Msg_Kind k, const QString& t) override
+        {
+            *out = edit->text();
+            return Recording_Sink::Show(w, k, t);
+        }
+    };
+    {
+        Watch watch;
+        watch.out = &shown_with_message;
+        watch.edit = dialog->E_AnswerTimeMs();
+        dialog->CB_AnswerTimeChange(28);
+        EXPECT_EQ(watch.Texts(), std::vector<QString>{Msg(1135)});
+    }
+    EXPECT_EQ(shown_with_message, "1984");
+    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920");
+    EXPECT_EQ(dialog->CB_AnswerTime()->currentText(), "30");
+    EXPECT_EQ(d.AnswerTime, 27);
+
+    // A longer update time under factor 30 is kept, with message 1134.
+    dialog->CB_UpdateTimeChange(7);
+    EXPECT_EQ(d.UpdateTime, 7);
+    EXPECT_EQ(sink.Texts().back(), Msg(1134));
+}
+
+TEST_F(Network_Dialog_Test, Eleventh_Device_Refused_And_Deleting_The_Last_Leaves_An_Empty_Row)
+{
+    Open();
+    for (int i = 0; i < 10; ++i) Add(std::string(Sample_GSDML_File_Name()));
+    EXPECT_EQ(dialog->Devices().size(), 10u);
+    EXPECT_TRUE(sink.messages.empty());
+    dialog->Add_Device();
+    EXPECT_EQ(sink.Texts(), std::vector<QString>{Msg(1129)});
+    EXPECT_EQ(dialog->Devices().size(), 10u);
+
+    for (int i = 0; i < 10; ++i) dialog->Delete_Device();
+    EXPECT_TRUE(dialog->Devices().empty());
+    EXPECT_EQ(dialog->Device_Table().Row_Count(), 2);
+    EXPECT_EQ(dialog->E_NameOfStation()->text(), "");
+    dialog->Modules_Definition();
+    EXPECT_EQ(sink.Texts().back(), Msg(1130));
+}
+
+TEST_F(Network_Dialog_Test, Shared_Addresses_Are_Marked_And_Ok_Asks)
+{
+    test::Write_Text(state.Files.ParGen_File,
+                     "<ParGen><PROFINET_Master_IP1>10</PROFINET_Master_IP1><PROFINET_Master_IP2>0</PROFINET_Master_IP2>"
+                     "<PROFINET_Master_IP3>0</PROFINET_Master_IP3><PROFINET_Master_IP4>99</PROFINET_Master_IP4>"
+                     "</ParGen>");
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    Add(std::string(Sample_GSDML_File_Name()));
+    Add(kCorpus_A);
+    dialog->Select_Device(0);
+    Type(dialog->E_IPAddress(), "10.0.0.5");
+    Type(dialog->E_NameOfStation(), "one");
+    dialog->Select_Device(1);
+    Type(dialog->E_IPAddress(), " 10.0.0.5");
+    Type(dialog->E_NameOfStation(), "two");
+    dialog->Select_Device(2);
+    Type(dialog->E_IPAddress(), "10.0.0.99");  // the converter's own
+    Type(dialog->E_NameOfStation(), "three");
+    ASSERT_EQ(dialog->Clashes().size(), 3u);
+    EXPECT_TRUE(dialog->Clashes()[0].IP);
+    EXPECT_TRUE(dialog->Clashes()[1].IP);
+    EXPECT_TRUE(dialog->Clashes()[2].IP);
+    EXPECT_FALSE(dialog->Clashes()[0].Station);
+    EXPECT_TRUE(dialog->ACG_ListDevice()->Model().index(0, 1).data(Qt::BackgroundRole).isValid());
+
+    sink.answers = {false};
+    dialog->Btn_OK()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(fs::exists(state.Files.Network_File));
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back().kind, Msg_Kind::Confirmation);
+    EXPECT_TRUE(sink.messages.back().text.contains("10.0.0.99"));
+}
+
+TEST_F(Network_Dialog_Test, A_Parameter_Without_Value_Shows_Its_Default_Choice)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    test::When_Modal_Opens([&](QWidget*) {
+        auto* m = dialog->Modules_Dialog();
+        int row = 0;
+        for (int r = 1; r < m->Slot_Table().Row_Count(); ++r)
+            if (m->Slot_Table().Cell(r, 0) == "3") row = r;
+        ASSERT_GT(row, 0);
+        m->Show_Submodule_Parameters(row);
+        const int p = m->Param_Row("Measuring range");
+        ASSERT_GT(p, 0);
+        // Default 1 is "0..10 V", not the first choice "-10..+10 V".
+        EXPECT_EQ(m->Param_Table().Cell(p, 1), "0..10 V");
+        const auto index = m->ASG_ModProp()->Model().index(p - 1, 1);
+        EXPECT_TRUE(index.data(Qt::ForegroundRole).isValid());
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), Msg(msg::kMod_Dlg_Default_Hint));
+
+        // A value outside the allowed values is marked and asked about on OK.
+        const int f = m->Param_Row("Filter time [ms]");
+        m->ASG_ModProp()->Model().setData(m->ASG_ModProp()->Model().index(f - 1, 1), "5000", Qt::EditRole);
+        EXPECT_TRUE(m->ASG_ModProp()->Model().index(f - 1, 1).data(Qt::BackgroundRole).isValid());
+        sink.answers = {false};
+        m->Btn_OK()->click();
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_TRUE(sink.messages.back().text.contains("5000"));
+        sink.answers = {true};
+        m->Btn_OK()->click();
+    });
+    dialog->Modules_Definition();
+    EXPECT_EQ(dialog->Devices()[0]->SlotList[3].SubSlotList[0].ParametersList[0].Parameters_List[4].Value, "5000");
+}
+
+TEST_F(Network_Dialog_Test, A_File_Read_With_Losses_Is_Reported_On_Opening)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    dialog->Btn_OK()->click();
+    fs::remove(state.Project_Folder / "GSDML" / std::string(Sample_GSDML_File_Name()));
+    sink.messages.clear();
+    Open();
+    EXPECT_TRUE(dialog->Devices().empty());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Warning);
+    EXPECT_TRUE(sink.messages[0].text.contains(QString::fromStdString(std::string(Sample_GSDML_File_Name()))));
+}
+
+}  // namespace
+}  // namespace cfq::gui
