@@ -2,10 +2,16 @@
 // the network dialog does (every device rebuilt from the project's copy of its
 // description) and prints each device with its slots, subslots and parameter
 // values, then what reading had to drop and the devices' warnings.
-// Exit status: 0 read, 1 read with losses, 2 not read (or not completely).
+// With --add GSDML_FILE --dap NAME it first appends that device with its
+// defaults, as Add From Catalog does, and saves the network (never over a
+// network read with losses).
+// Exit status: 0 read, 1 read with losses, 2 not read (or not completely,
+// or the device could not be added).
 #include "cli/cli_command.h"
 #include "cli/cli_json.h"
 
+#include "core/gsdml/gsdml_model.h"
+#include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
 #include "core/network/network_edit.h"
 #include "core/network/network_file.h"
@@ -13,7 +19,9 @@
 
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <system_error>
 
 namespace cfq::cli {
@@ -22,7 +30,93 @@ namespace {
 
 using namespace cfq::network;
 
-const char* const kUsage = "Usage: cfq4410-cli network PROJECT_FOLDER [--json]\n";
+const char* const kUsage =
+    "Usage: cfq4410-cli network PROJECT_FOLDER [--json]\n"
+    "       cfq4410-cli network PROJECT_FOLDER --add GSDML_FILE --dap NAME [--station NAME] [--ip A.B.C.D] [--json]\n"
+    "  --dap names the access point by its name text or its ID.\n";
+
+// What --add asks for.
+struct TAdd_Request {
+    std::string file;
+    std::string dap;
+    std::optional<std::string> station;
+    std::optional<std::string> ip;
+};
+
+// Finds the access point named `dap` (its name text, else its ID) in the
+// description `file`; fills its name text, category text and ID.
+bool Find_Access_Point(const std::filesystem::path& file, const std::string& dap, std::string& name,
+                       std::string& category, std::string& id, std::string& error)
+{
+    gsdml::TGSDML g;
+    std::string folder;
+    if (file.has_parent_path())
+        folder = Utf8_From_Path(file.parent_path()) + static_cast<char>(std::filesystem::path::preferred_separator);
+    try {
+        if (!g.Decode_GSDML(folder, Utf8_From_Path(file.filename()))) {
+            error = "The description " + Utf8_From_Path(file) + " cannot be used: " + g.Decode_Failure();
+            return false;
+        }
+    } catch (const std::exception& e) {
+        error = Error_Message(TMessage_Catalog{}, e);
+        return false;
+    }
+    const auto& list = g.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList;
+    const gsdml::TDeviceAccessPointItem* found = nullptr;
+    for (const auto& ap : list)
+        if (!found && g.GetString_ExternalTextList(ap.ModuleInfo.Name) == dap) found = &ap;
+    for (const auto& ap : list)
+        if (!found && ap.ID.str() == dap) found = &ap;
+    if (!found) {
+        error = "The description " + Utf8_From_Path(file) + " has no access point named " + dap + "; it offers:";
+        for (const auto& ap : list)
+            error += "\n  " + g.GetString_ExternalTextList(ap.ModuleInfo.Name) + " (ID " + ap.ID.str() + ")";
+        return false;
+    }
+    name = g.GetString_ExternalTextList(found->ModuleInfo.Name);
+    category = g.GetString_ExternalTextList(found->ModuleInfo.CategoryRef);
+    id = found->ID.str();
+    return true;
+}
+
+// Appends the device of `request` to `devices` as Add From Catalog does and
+// saves the network. Returns an exit status, 0 when the network was saved.
+int Add_Device(const TAdd_Request& request, const std::filesystem::path& folder, TPROFINET_Device_List& devices,
+               Cli_Io& io)
+{
+    if (request.station && !Station_Name_Fits(*request.station)) {
+        io.err << "The station name has more than " << kMax_Station_Name_Chars << " characters\n";
+        return 2;
+    }
+    if (request.ip && !IP_Address_Valid(*request.ip)) {
+        io.err << "Not an IP address: " << *request.ip << "\n";
+        return 2;
+    }
+    std::string name, category, id, error;
+    const auto source = Path_From_Utf8(request.file);
+    if (!Find_Access_Point(source, request.dap, name, category, id, error)) {
+        io.err << error << "\n";
+        return 2;
+    }
+    try {
+        switch (Add_Device_From_Description(devices, source, folder / kGSDML_Folder_Name, name, category, id)) {
+        case TAdd_Outcome::Added: break;
+        case TAdd_Outcome::Full:
+            io.err << "The network already holds " << devices.size() << " devices, the most the converter drives\n";
+            return 2;
+        case TAdd_Outcome::Not_Decoded:
+            io.err << "The project's copy of " << request.file << " cannot be used\n";
+            return 2;
+        }
+        if (request.station) devices.back()->NameOfStation = *request.station;
+        if (request.ip) devices.back()->IPAddress = *request.ip;
+        Save_PROFINET_Netword_Project(folder / kNetwork_File_Name, devices);
+    } catch (const std::exception& e) {
+        io.err << Error_Message(TMessage_Catalog{}, e) << "\n";
+        return 2;
+    }
+    return 0;
+}
 
 long double Answer_Time_ms(const TPROFINET_Device& d)
 {
@@ -159,15 +253,34 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
 {
     bool json = false;
     std::string folder_arg;
-    for (const auto& a : args) {
+    std::optional<TAdd_Request> add;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool has_value = i + 1 < args.size();
         if (a == "--json") {
             json = true;
-        } else if (folder_arg.empty()) {
+        } else if (a == "--add" && has_value) {
+            if (!add) add.emplace();
+            add->file = args[++i];
+        } else if (a == "--dap" && has_value) {
+            if (!add) add.emplace();
+            add->dap = args[++i];
+        } else if (a == "--station" && has_value) {
+            if (!add) add.emplace();
+            add->station = args[++i];
+        } else if (a == "--ip" && has_value) {
+            if (!add) add.emplace();
+            add->ip = args[++i];
+        } else if (folder_arg.empty() && !a.starts_with("--")) {
             folder_arg = a;
         } else {
             io.err << kUsage;
             return 2;
         }
+    }
+    if (add && (add->file.empty() || add->dap.empty())) {
+        io.err << kUsage;
+        return 2;
     }
     if (folder_arg.empty()) {
         io.err << kUsage;
@@ -187,6 +300,17 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
     std::vector<std::string> losses;
     for (const auto& loss : result.Losses) losses.push_back(loss.Text);
     const auto& warnings = result.Warnings;
+    if (add) {
+        // Saving rewrites the whole file from what was read: never over a
+        // network that was not read whole.
+        if (!result.Complete || !losses.empty()) {
+            io.err << "The network file was not read without losses; nothing is added:\n";
+            if (!result.Complete) io.err << "  " << result.Error << "\n";
+            for (const auto& l : losses) io.err << "  " << l << "\n";
+            return result.Complete ? 1 : 2;
+        }
+        if (const int status = Add_Device(*add, folder, devices, io); status != 0) return status;
+    }
 
     if (json) {
         Json_Value list = Json_Value::Array();
@@ -218,8 +342,9 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
 }
 
 const Cli_Command_Registration kRegistration{Cli_Command{
-    "network", "network PROJECT_FOLDER [--json]",
-    "read a project's PROFINET network as the network dialog does and list its devices, slots and parameters",
+    "network", "network PROJECT_FOLDER [--add GSDML_FILE --dap NAME [--station NAME] [--ip A.B.C.D]] [--json]",
+    "read a project's PROFINET network as the network dialog does and list its devices, slots and parameters; "
+    "--add appends a device as Add From Catalog does",
     Run_Network}};
 
 }  // namespace

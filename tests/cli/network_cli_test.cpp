@@ -26,6 +26,7 @@ test::Cli_Run Run_Network(const Temp_Folder& dir, const std::string& args)
 
 const char* const kCorpus_A = "GSDML-V2.4-RT-Labs-P-Net-Sample-App-20230424.xml";
 const char* const kCorpus_B = "GSDML-V2.33-Balluff-BNI-PNT-507-005-Z040-20180901.xml";
+const char* const kCorpus_C = "GSDML-V2.2-Advantech-ADAM6100-20111216.xml";
 
 class Network_Cli : public ::testing::Test {
 protected:
@@ -148,6 +149,53 @@ TEST_F(Network_Cli, An_Unreadable_Network_Or_Folder_Gives_Status_Two)
     EXPECT_NE(missing.err.find("none"), std::string::npos);
     const auto usage = Run_Network(dir, "");
     EXPECT_EQ(usage.status, 2);
+}
+
+// --add appends a device as Add From Catalog does: the description is copied
+// into the project, the device gets its defaults plus the station name and
+// address given, and the network file then reads back with it.
+TEST_F(Network_Cli, Add_Appends_A_Device_And_Saves_The_Network)
+{
+    const auto source = dir / "incoming" / kCorpus_C;
+    std::filesystem::create_directories(source.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_C, source);
+
+    // The access point by its ID here; the list of what the file offers when the name is unknown.
+    const auto unknown = Run_Network(dir, Quoted_Project() + " --add \"" + source.string() + "\" --dap nothing");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("has no access point named nothing"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("(ID "), std::string::npos) << unknown.err;
+
+    const auto bad_ip = Run_Network(dir, Quoted_Project() + " --add \"" + source.string() +
+                                             "\" --dap ID_DAP1 --ip 10.0.0.256");
+    EXPECT_EQ(bad_ip.status, 2);
+    EXPECT_NE(bad_ip.err.find("10.0.0.256"), std::string::npos) << bad_ip.err;
+    EXPECT_FALSE(std::filesystem::exists(gsdml / kCorpus_C)) << "nothing is copied for a refused request";
+
+    const auto before = Read_Text(project / kNetwork_File_Name);
+    const auto r = Run_Network(dir, Quoted_Project() + " --add \"" + source.string() +
+                                        "\" --dap ID_DAP1 --station added-4 --ip 127.0.0.14 --json");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(std::filesystem::exists(gsdml / kCorpus_C));
+    EXPECT_NE(Read_Text(project / kNetwork_File_Name), before);
+
+    const auto again = Run_Network(dir, "--json " + Quoted_Project());
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, r.out) << "what --add printed is what the file now holds";
+    EXPECT_NE(again.out.find("\"station\": \"added-4\""), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\"ip\": \"127.0.0.14\""), std::string::npos);
+    EXPECT_NE(again.out.find("\"dap_id\": \"ID_DAP1\""), std::string::npos);
+    EXPECT_NE(again.out.find("\"station\": \"kio-1\""), std::string::npos) << "the devices before stay";
+}
+
+TEST_F(Network_Cli, Add_Never_Saves_Over_A_Network_Read_With_Losses)
+{
+    std::filesystem::remove(gsdml / kCorpus_B);
+    const auto before = Read_Text(project / kNetwork_File_Name);
+    const auto r = Run_Network(dir, Quoted_Project() + " --add \"" + (gsdml / kCorpus_A).string() + "\" --dap IDD_1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nothing is added"), std::string::npos) << r.err;
+    EXPECT_EQ(Read_Text(project / kNetwork_File_Name), before);
 }
 
 }  // namespace
