@@ -152,7 +152,7 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* paren
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     Set_Lang();
-    resize(1100, 560);
+    resize(1300, 600);
     Remember_Place(kPlace);
 }
 

@@ -66,7 +66,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFIN
     L_Summary_ = new QLabel(this);
     L_Summary_->setObjectName("L_Summary");
     left->addWidget(L_Summary_);
-    body->addLayout(left, 1);
+    body->addLayout(left, 3);
 
     auto* right = new QVBoxLayout;
     CP_Properties_ = new QGroupBox(this);
@@ -111,7 +111,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFIN
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
     right->addWidget(CP_Properties_, 1);
-    body->addLayout(right);
+    body->addLayout(right, 2);
     layout->addLayout(body, 1);
 
     for (auto* e : {E_NameOfStation_, E_IPAddress_}) e->installEventFilter(this);
@@ -153,7 +153,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFIN
 
     Set_Lang();
     Fill_Table();
-    resize(980, 420);
+    resize(1180, 460);
     Remember_Place(kPlace);
 }
 
