@@ -163,6 +163,20 @@ TEST_F(Cli_Compile, InspectJsonOfBank1IsTheWholeIndentedDocument)
     }
 }
 
+TEST_F(Cli_Compile, CompileWarningsGoToStandardError)
+{
+    Write_Text(project / "PROFINET_Master_Network.xml",
+               "<PROFINET_Master_Network><Network>"
+               "<Device GSDML_FileName=\"gone.xml\" NameOfStation=\"io-gone\" DeviceName=\"Head\"/>"
+               "</Network></PROFINET_Master_Network>");
+    const Run_Result r = Run("compile " + Quote(project.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Warning: Device 1 (io-gone)")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "gone.xml")) << r.err;
+    EXPECT_FALSE(Contains(r.out, "Warning")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "0 devices compiled")) << r.out;
+}
+
 TEST_F(Cli_Compile, MalformedProjectFileFailsAndLeavesTheEarlierBanks)
 {
     ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);

@@ -549,5 +549,38 @@ TEST_F(Main_Window_Test, The_Window_And_The_Table_Dialogs_Remember_Their_Places)
     EXPECT_TRUE(area.contains(again.geometry().center())) << again.pos().x() << "," << again.pos().y();
 }
 
+TEST_F(Main_Window_Test, Update_Step_Shows_The_Compile_Warnings_And_Asks_Before_Going_On)
+{
+    auto w = Start();
+    ASSERT_EQ(Create_New_Project(state, "P"), 0);
+    // A device whose description copy is missing: compiled without it, with a warning.
+    test::Write_Text(state.Files.Network_File,
+                     "<PROFINET_Master_Network><Network>"
+                     "<Device GSDML_FileName=\"gone.xml\" NameOfStation=\"io-gone\" DeviceName=\"Head\"/>"
+                     "</Network></PROFINET_Master_Network>");
+    QString opened;
+    const auto record_dialog = [&] {
+        test::When_Modal_Opens([&](QWidget* modal) {
+            opened = modal->objectName();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+    };
+    sink.answers = {false};
+    w->Step_Button(6)->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Confirmation);
+    EXPECT_TRUE(sink.messages[0].text.contains("io-gone")) << sink.messages[0].text.toStdString();
+    EXPECT_TRUE(sink.messages[0].text.contains("gone.xml"));
+    QApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(state.Files.Bank1_File)) << "nothing is written after No";
+
+    sink.answers = {true};
+    record_dialog();
+    w->Step_Button(6)->click();
+    EXPECT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(opened, "TFBoot");
+    EXPECT_TRUE(std::filesystem::exists(state.Files.Bank1_File));
+}
+
 }  // namespace
 }  // namespace cfq::gui
