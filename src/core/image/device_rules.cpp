@@ -3,7 +3,6 @@
 #include "core/image/compile_error.h"
 #include "core/messages/message_numbers.h"
 #include "core/network/network_model.h"
-#include "core/shell/text_encoding.h"
 #include "core/shell/text_rules.h"
 
 #include <algorithm>
@@ -116,17 +115,10 @@ void Read_Device_Rule(TPROFINET_Master_Rule& rule, TNetwork_Totals& totals, cons
     // The station name, one byte per character; a longer name would make the
     // converter look for another device.
     const std::string name = Trim(device.Text("NameOfStation"));
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < name.size(); ++n) {
-        char32_t cp = 0;
-        std::size_t len = Utf8_Sequence(name, i, cp);
-        if (len == 0) {
-            cp = static_cast<unsigned char>(name[i]);
-            len = 1;
-        }
-        i += len;
-        if (n < kDevice_Name_Size) rule.PROFINET_Device_Name[n] = static_cast<std::uint8_t>(cp & 0xFF);
-    }
+    const std::vector<char32_t> characters = Characters(name);
+    const std::size_t n = characters.size();
+    for (std::size_t i = 0; i < n && i < kDevice_Name_Size; ++i)
+        rule.PROFINET_Device_Name[i] = static_cast<std::uint8_t>(characters[i] & 0xFF);
     if (n > kDevice_Name_Size)
         throw Compile_Error(msg::kDevice_Field_Too_Long, {context.Device_Number(), context.Station, "NameOfStation",
                                                           std::to_string(n), std::to_string(kDevice_Name_Size)});

@@ -2,7 +2,6 @@
 
 #include "core/image/compile_error.h"
 #include "core/messages/message_numbers.h"
-#include "core/shell/text_encoding.h"
 #include "core/shell/text_rules.h"
 
 #include <algorithm>
@@ -171,14 +170,7 @@ private:
         std::int64_t at = offset_;
         bool whole = true;
         bool converted = true;
-        for (std::size_t i = 0; i < value_.size();) {
-            char32_t cp = 0;
-            std::size_t n = Utf8_Sequence(value_, i, cp);
-            if (n == 0) {
-                cp = static_cast<unsigned char>(value_[i]);
-                n = 1;
-            }
-            i += n;
+        for (const char32_t cp : Characters(value_)) {
             if (cp > 0xFF) converted = false;
             whole = Put_Big_Endian(data_, at++, cp & 0xFF, 1) && whole;
         }

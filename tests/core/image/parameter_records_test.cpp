@@ -132,6 +132,16 @@ TEST_F(Encoding_Test, UnconvertibleValuesKeepTheBytesAndNameTheirPlace)
     }
 }
 
+TEST_F(Encoding_Test, StringsTakeOneBytePerCharacter)
+{
+    // "é" is one character of code 0xE9; "€" (U+20AC) has no byte of its own.
+    EXPECT_EQ(Encode(Bytes(3, 0), Param("VisibleString", "A\xC3\xA9", 0)), (Bytes{0x41, 0xE9, 0x00}));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(Encode(Bytes(2, 0), Param("61131_STRING", "\xE2\x82\xAC", 0)), (Bytes{0xAC, 0x00}));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].Number, msg::kPrm_Value_Not_Converted);
+}
+
 TEST_F(Encoding_Test, NoByteOutsideTheRecord)
 {
     // Each value starts inside a 4-byte record and runs past its end, or lies
