@@ -400,6 +400,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kDevice_Field_Too_Long, "Device %1 (%2) cannot be compiled: %3 needs %4 bytes, at most %5 fit."},
     {msg::kCompile_Warnings_Ask, "The compile reported these warnings:\n\n%1\n\nGo on to the device update?"},
     {msg::kDevice_Copy_Not_Decoded, "Device %1 (%2) was left out of the compile: its description %3 cannot be decoded: %4"},
+    {msg::kCompile_Warnings_More, "... and %1 more."},
 
 
     // --- Main window, update, options and small dialogs: 3120 to 3199 ---

@@ -411,6 +411,7 @@ inline constexpr int kDevice_Field_Too_Long = 3107;        // %1 device, %2 name
 // Step 6 and the command-line tool.
 inline constexpr int kCompile_Warnings_Ask = 3108;  // %1 the warnings, one a line
 inline constexpr int kDevice_Copy_Not_Decoded = 3109;  // %1, %2, %3 description file, %4 the decoder's reason
+inline constexpr int kCompile_Warnings_More = 3110;    // %1 warnings not shown
 
 
 // --- Main window, update, options and small dialogs: 3120 to 3199 ---

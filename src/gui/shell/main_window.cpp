@@ -417,11 +417,12 @@ namespace {
 bool Accept_Compile_Warnings(QWidget* parent, const TMessage_Catalog& catalog, const TCompile_Result& result)
 {
     if (result.Warnings.empty()) return true;
-    constexpr std::size_t kShown = 20;
+    constexpr std::size_t kShown = 8;  // the box stays within a small screen
     const auto texts = result.Warning_Messages(catalog);
     std::string lines;
     for (std::size_t i = 0; i < texts.size() && i < kShown; ++i) lines += (i ? "\n" : "") + texts[i];
-    if (texts.size() > kShown) lines += "\n... (+" + std::to_string(texts.size() - kShown) + ")";
+    if (texts.size() > kShown)
+        lines += "\n" + Fill_Message(catalog.Message(msg::kCompile_Warnings_More), {std::to_string(texts.size() - kShown)});
     return Ask_Confirmation(parent, QString::fromStdString(
                                         Fill_Message(catalog.Message(msg::kCompile_Warnings_Ask), {lines})));
 }

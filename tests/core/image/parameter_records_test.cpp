@@ -256,5 +256,24 @@ TEST_F(Constant_Data_Test, RecordsFollowTheStoredSlotsSubslotsAndGroups)
     EXPECT_TRUE(list.Records[1].Data.empty());
 }
 
+TEST_F(Constant_Data_Test, RecordLongerThanBankTwoRefusesTheCompile)
+{
+    network::TStored_Device device;
+    device.Has_Slots = true;
+    auto& slot = device.Slots.emplace_back();
+    slot.List = {{"Module_ID", "M"}, {"SlotNumber", "1"}};
+    auto& sub = slot.Subslots.emplace_back();
+    sub.List = {{"SubslotNumber", "1"}, {"API", "0"}};
+    sub.Groups.push_back(Group("1", "0x40001", "", "0", {}));  // 262145 bytes
+    TDevice_wr_Data list;
+    try {
+        Build_Parameter_Records(list, device, context);
+        FAIL() << "no error";
+    } catch (const Compile_Error& e) {
+        EXPECT_EQ(e.Text().Number, msg::kDevice_Section_Too_Big);
+        EXPECT_EQ(e.Text().Args, (std::vector<std::string>{"262145", "262144"}));
+    }
+}
+
 }  // namespace
 }  // namespace cfq

@@ -553,11 +553,14 @@ TEST_F(Main_Window_Test, Update_Step_Shows_The_Compile_Warnings_And_Asks_Before_
 {
     auto w = Start();
     ASSERT_EQ(Create_New_Project(state, "P"), 0);
-    // A device whose description copy is missing: compiled without it, with a warning.
+    // Nine devices whose description copies are missing: compiled without
+    // them, with a warning each; the box shows eight and counts the rest.
+    std::string devices;
+    for (int i = 1; i <= 9; ++i)
+        devices += "<Device GSDML_FileName=\"gone.xml\" NameOfStation=\"io-gone" + std::to_string(i) +
+                   "\" DeviceName=\"Head\"/>";
     test::Write_Text(state.Files.Network_File,
-                     "<PROFINET_Master_Network><Network>"
-                     "<Device GSDML_FileName=\"gone.xml\" NameOfStation=\"io-gone\" DeviceName=\"Head\"/>"
-                     "</Network></PROFINET_Master_Network>");
+                     "<PROFINET_Master_Network><Network>" + devices + "</Network></PROFINET_Master_Network>");
     QString opened;
     const auto record_dialog = [&] {
         test::When_Modal_Opens([&](QWidget* modal) {
@@ -569,8 +572,10 @@ TEST_F(Main_Window_Test, Update_Step_Shows_The_Compile_Warnings_And_Asks_Before_
     w->Step_Button(6)->click();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Confirmation);
-    EXPECT_TRUE(sink.messages[0].text.contains("io-gone")) << sink.messages[0].text.toStdString();
+    EXPECT_TRUE(sink.messages[0].text.contains("io-gone8")) << sink.messages[0].text.toStdString();
+    EXPECT_FALSE(sink.messages[0].text.contains("io-gone9"));
     EXPECT_TRUE(sink.messages[0].text.contains("gone.xml"));
+    EXPECT_TRUE(sink.messages[0].text.contains("... and 1 more."));
     QApplication::processEvents();
     EXPECT_FALSE(std::filesystem::exists(state.Files.Bank1_File)) << "nothing is written after No";
 
