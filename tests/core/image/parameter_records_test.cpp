@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -100,14 +101,22 @@ TEST_F(Encoding_Test, ValueWiderThanItsBitFieldKeepsTheNeighbouringBits)
     EXPECT_EQ(warnings[0].Args.back(), "2");
 }
 
+// A decimal comma as a user's locale would have it, for the C++ library.
+struct Comma_Point : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
 TEST_F(Encoding_Test, FloatsReadTheSameWhateverTheLocale)
 {
-    // A locale whose decimal separator is "," must not change the bytes.
+    // Neither the C locale nor the C++ global locale may change the bytes.
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new Comma_Point));
     const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     EXPECT_EQ(Encode(Bytes(4, 0), Param("Float32", "0.25", 0)), (Bytes{0x3E, 0x80, 0x00, 0x00}));
     EXPECT_EQ(Encode(Bytes(4, 0), Param("Float32", "0,25", 0)), (Bytes{0x3E, 0x80, 0x00, 0x00}));
+    EXPECT_EQ(Encode(Bytes(8, 0), Param("Float64", "-1.5E2", 0)), (Bytes{0xC0, 0x62, 0xC0, 0, 0, 0, 0, 0}));
     std::setlocale(LC_ALL, "C");
-    if (!german) GTEST_LOG_(INFO) << "de_DE.UTF-8 is not installed: checked in the C locale only";
+    std::locale::global(before);
+    if (!german) GTEST_LOG_(INFO) << "de_DE.UTF-8 is not installed: the C locale stayed \"C\"";
     EXPECT_TRUE(warnings.empty());
 }
 
