@@ -47,6 +47,7 @@ function(cfq_test_folder dir)
   endif()
   target_compile_definitions(${name} PRIVATE
     CFQ_CORPUS_DIR="${CFQ_CORPUS_DIR}"
+    CFQ_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
     CFQ_CLI_PATH="$<TARGET_FILE:cfq4410-cli>")
   add_dependencies(${name} cfq4410-cli)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

@@ -4,7 +4,8 @@ set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl1-mesa-dev
       libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-      iputils-ping xvfb xauth clang-format clang-tidy git)
+      iputils-ping xvfb xauth clang-format clang-tidy git
+      tshark python3)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -32,6 +32,7 @@ int Run_Compile(const std::vector<std::string>& args, Cli_Io& io)
         io.err << result.Error_Message(TMessage_Catalog{}) << "\n";
         return 1;
     }
+    for (const auto& warning : result.Warning_Messages(TMessage_Catalog{})) io.err << "Warning: " << warning << "\n";
     const TBank_Images& banks = *result.Banks;
     io.out << "Compiled " << args[0] << ": bank1.bin " << banks.Bank1.size() << " bytes, bank2.bin "
            << banks.Bank2.size() << " bytes, " << banks.CAN_Entries << " CAN entries, " << banks.Devices

@@ -5,6 +5,7 @@
 #include "cli/cli_json.h"
 
 #include "core/image/bank_decode.h"
+#include "core/image/connect_blocks.h"
 #include "core/image/settings_block.h"
 #include "core/image/text_field.h"
 #include "core/messages/error_message.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -155,6 +157,48 @@ void Print_Record_Line(const TIOCR_API_Description& r, std::ostream& out)
         << r.Num_Api;
 }
 
+void Print_Sections(const TData_Prm_Description&, std::ostream&) {}
+void Print_Sections(const TESMB_API_Description& r, std::ostream& out)
+{
+    const auto sections = Decode_Expected_Submodules(r);
+    if (!sections) {
+        out << "          the data do not follow the layout of the API sections\n";
+        return;
+    }
+    for (const auto& s : *sections) {
+        out << "          API " << Hex(s.API) << ", slot " << s.Slot << ", module ident " << Hex32(s.Module_Ident)
+            << ", module properties " << Hex(s.Module_Properties) << ", submodules " << s.Submodules.size() << "\n";
+        for (const auto& m : s.Submodules) {
+            out << "            subslot " << Hex(m.Subslot) << ", submodule ident " << Hex32(m.Ident)
+                << ", properties " << Hex(m.Properties);
+            for (const auto& d : m.Descriptions)
+                out << (d.Type == 1 ? ", input " : d.Type == 2 ? ", output " : ", description " + Hex(d.Type) + " ")
+                    << d.Length << " bytes (IOCS " << int{d.Length_IOCS} << ", IOPS " << int{d.Length_IOPS} << ")";
+            out << "\n";
+        }
+    }
+}
+void Print_Entries(const char* what, const std::vector<TIOCR_Entry>& entries, std::ostream& out)
+{
+    out << "            " << what << ":";
+    if (entries.empty()) out << " none";
+    for (const auto& e : entries) out << " " << e.Slot << "/" << Hex(e.Subslot) << "@" << e.Frame_Offset;
+    out << "\n";
+}
+void Print_Sections(const TIOCR_API_Description& r, std::ostream& out)
+{
+    const auto sections = Decode_IOCR_Sections(r);
+    if (!sections) {
+        out << "          the data do not follow the layout of the API sections\n";
+        return;
+    }
+    for (const auto& s : *sections) {
+        out << "          API " << Hex(s.API) << "\n";
+        Print_Entries("data objects (slot/subslot@frame offset)", s.Data_Objects, out);
+        Print_Entries("consumer statuses", s.IOCS, out);
+    }
+}
+
 template <typename Record>
 void Print_Records(const char* what, const TDevice_Record_List<Record>& list, std::ostream& out)
 {
@@ -165,6 +209,7 @@ void Print_Records(const char* what, const TDevice_Record_List<Record>& list, st
         out << "        at " << Hex32(r.Address) << ": ";
         Print_Record_Line(r, out);
         out << "\n          data " << Data_Hex(r.Data) << "\n";
+        Print_Sections(r, out);
     }
 }
 
@@ -246,6 +291,58 @@ Json_Value Record_Json(const TIOCR_API_Description& r)
                                {"number_of_apis", r.Num_Api}});
 }
 
+void Set_Sections(Json_Value&, const TData_Prm_Description&) {}
+void Set_Sections(Json_Value& o, const TESMB_API_Description& r)
+{
+    const auto sections = Decode_Expected_Submodules(r);
+    if (!sections) {
+        o.Set("api_sections", Json_Value());
+        return;
+    }
+    Json_Value a = Json_Value::Array();
+    for (const auto& s : *sections) {
+        Json_Value submodules = Json_Value::Array();
+        for (const auto& m : s.Submodules) {
+            Json_Value descriptions = Json_Value::Array();
+            for (const auto& d : m.Descriptions)
+                descriptions.Append(Json_Value::Object({{"type", d.Type},
+                                                        {"length", d.Length},
+                                                        {"length_iocs", d.Length_IOCS},
+                                                        {"length_iops", d.Length_IOPS}}));
+            submodules.Append(Json_Value::Object({{"subslot", m.Subslot},
+                                                  {"ident_number", m.Ident},
+                                                  {"properties", m.Properties},
+                                                  {"data_descriptions", std::move(descriptions)}}));
+        }
+        a.Append(Json_Value::Object({{"api", s.API},
+                                     {"slot", s.Slot},
+                                     {"module_ident_number", s.Module_Ident},
+                                     {"module_properties", s.Module_Properties},
+                                     {"submodules", std::move(submodules)}}));
+    }
+    o.Set("api_sections", std::move(a));
+}
+Json_Value Entries_Json(const std::vector<TIOCR_Entry>& entries)
+{
+    Json_Value a = Json_Value::Array();
+    for (const auto& e : entries)
+        a.Append(Json_Value::Object({{"slot", e.Slot}, {"subslot", e.Subslot}, {"frame_offset", e.Frame_Offset}}));
+    return a;
+}
+void Set_Sections(Json_Value& o, const TIOCR_API_Description& r)
+{
+    const auto sections = Decode_IOCR_Sections(r);
+    if (!sections) {
+        o.Set("api_sections", Json_Value());
+        return;
+    }
+    Json_Value a = Json_Value::Array();
+    for (const auto& s : *sections)
+        a.Append(Json_Value::Object(
+            {{"api", s.API}, {"data_objects", Entries_Json(s.Data_Objects)}, {"iocs", Entries_Json(s.IOCS)}}));
+    o.Set("api_sections", std::move(a));
+}
+
 template <typename Record>
 Json_Value Records_Json(const TDevice_Record_List<Record>& list)
 {
@@ -254,6 +351,7 @@ Json_Value Records_Json(const TDevice_Record_List<Record>& list)
         Json_Value o = Record_Json(r);
         o.Set("address", r.Address);
         o.Set("data", Data_Hex(r.Data));
+        Set_Sections(o, r);
         records.Append(std::move(o));
     }
     return Json_Value::Object({{"address", list.Address}, {"records", std::move(records)}});
@@ -321,6 +419,22 @@ Json_Value Bank2_Json(const TBank2_Contents& c, std::size_t size)
                                {"device_section", std::move(section)}});
 }
 
+// The device count of the bank 1 file beside a bank 2; none without a readable one.
+std::optional<std::uint32_t> Bank1_Device_Count(const std::filesystem::path& bank1_file)
+{
+    try {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(bank1_file, ec)) return std::nullopt;
+        const std::string bytes = Read_Whole_File(bank1_file);
+        if (bytes.size() != kSettings_Block_Size) return std::nullopt;
+        Byte_Buffer bank(bytes.size());
+        bank.put_bytes(0, bytes.data(), bytes.size());
+        return Decode_Bank1(bank).Device_Count;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
 {
     std::string file;
@@ -383,10 +497,15 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
                                     std::to_string(kSettings_Block_Size) + " bytes and a bank 2 file at least " +
                                     std::to_string(kBank2_Minimum_Size));
         const TBank2_Contents c = Decode_Bank2(bank);
-        if (json)
-            io.out << Json_Text(Bank2_Json(c, bank.size()));
-        else
+        const auto devices = Bank1_Device_Count(path.parent_path() / "bank1.bin");
+        if (json) {
+            Json_Value o = Bank2_Json(c, bank.size());
+            o.Set("bank1_device_count", devices ? Json_Value(*devices) : Json_Value());
+            io.out << Json_Text(o);
+        } else {
             Print_Bank2(c, bank.size(), io.out);
+            if (devices) io.out << "bank 1 beside it: " << *devices << " devices compiled\n";
+        }
         return pair_ok ? 0 : 1;
     } catch (const Bank_Format_Error& e) {
         io.err << file << ": " << e.what() << "\n";

@@ -1,6 +1,7 @@
 // The compile and inspect commands, run as a script would run them: the
 // program itself, no display, on a temporary project folder.
 #include "core/image/compile_image.h"
+#include "core/image/device_project.h"
 #include "support/killed_write.h"
 #include "support/temp_folder.h"
 
@@ -161,6 +162,52 @@ TEST_F(Cli_Compile, InspectJsonOfBank1IsTheWholeIndentedDocument)
                             "    \"subnet_mask\": \"255.255.255.0\"\n"
                             "}\n");
     }
+}
+
+TEST_F(Cli_Compile, CompileWarningsGoToStandardError)
+{
+    Write_Text(project / "PROFINET_Master_Network.xml",
+               "<PROFINET_Master_Network><Network>"
+               "<Device GSDML_FileName=\"gone.xml\" NameOfStation=\"io-gone\" DeviceName=\"Head\"/>"
+               "</Network></PROFINET_Master_Network>");
+    const Run_Result r = Run("compile " + Quote(project.string()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Warning: Device 1 (io-gone)")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "gone.xml")) << r.err;
+    EXPECT_FALSE(Contains(r.out, "Warning")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "0 devices compiled")) << r.out;
+}
+
+TEST_F(Cli_Compile, InspectDecodesTheDeviceSectionFieldByField)
+{
+    std::filesystem::create_directories(project / "GSDML");
+    Write_Text(project / "GSDML" / "head.xml", test::Description());
+    Write_Text(project / "PROFINET_Master_Network.xml",
+               "<PROFINET_Master_Network><Network>" + test::Device("head.xml", 1, "0x7F", "0") +
+                   test::Device("head.xml", 2, "1", "1") + "</Network></PROFINET_Master_Network>");
+    const Run_Result compile = Run("compile " + Quote(project.string()));
+    ASSERT_EQ(compile.status, 0) << compile.err;
+    EXPECT_TRUE(compile.err.empty()) << compile.err;
+
+    const Run_Result text = Run("inspect " + Quote((project / "bin" / "bank2.bin").string()));
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* line :
+         {"device 1: 192.168.0.12 \"io-2\", input 9 bytes, output 1 bytes, time poll 0x00020020, options 0x1",
+          "start 0, quantity 9, offset 9, options 0x0",
+          "len 2, API 0x0, slot 1, subslot 0x1, index 0x64",
+          "data 01 7F",
+          "API 0x0, slot 0, module ident 0x80000001, module properties 0x0, submodules 0",
+          "API 0x0, slot 1, module ident 0x00000010, module properties 0x0, submodules 1",
+          "subslot 0x1, submodule ident 0x00000005, properties 0x1, input 8 bytes (IOCS 1, IOPS 1)",
+          "data objects (slot/subslot@frame offset): 1/0x1@0\n            consumer statuses: none",
+          "bank 1 beside it: 2 devices compiled"})
+        EXPECT_TRUE(Contains(text.out, line)) << line << "\n" << text.out;
+
+    const Run_Result json = Run("inspect --json " + Quote((project / "bin" / "bank2.bin").string()));
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* part : {"\"module_ident_number\": 2147483649", "\"ident_number\": 5", "\"frame_offset\": 0",
+                             "\"bank1_device_count\": 2", "\"data_descriptions\": ["})
+        EXPECT_TRUE(Contains(json.out, part)) << part << "\n" << json.out;
 }
 
 TEST_F(Cli_Compile, MalformedProjectFileFailsAndLeavesTheEarlierBanks)

@@ -31,7 +31,7 @@ struct TImage_Compiler {
     TCAN_Table CAN;
 };
 
-TBank_Images Run_Stages(const TCompile_Input& input)
+TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TMessage_Text>& warnings)
 {
     TImage_Compiler c;
     Init_Settings_Block(c.Settings);
@@ -42,7 +42,8 @@ TBank_Images Run_Stages(const TCompile_Input& input)
 
     c.Settings.Bytes.put_u32le(settings_field::Device_Section_Address, kDevice_Section_Address);
     const std::uint32_t devices =
-        Read_Network(c.Devices, c.Settings, input.Files.Network_File, input.GSDML_Folder, kDevice_Section_Address);
+        Read_Network(c.Devices, c.Settings, input.Files.Network_File, input.GSDML_Folder, kDevice_Section_Address,
+                                                 warnings);
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
@@ -65,6 +66,7 @@ namespace {
 void Set_Failure(TCompile_Result& result, const std::exception& e)
 {
     result.Banks.reset();
+    result.Warnings.clear();
     result.Error = e.what();
     const auto* m = dynamic_cast<const Message_Error*>(&e);
     result.Error_Text = m ? m->Text() : TMessage_Text{};
@@ -77,11 +79,18 @@ std::string TCompile_Result::Error_Message(const TMessage_Catalog& catalog) cons
     return Error_Text.Number ? Message_Text(catalog, Error_Text) : Error;
 }
 
+std::vector<std::string> TCompile_Result::Warning_Messages(const TMessage_Catalog& catalog) const
+{
+    std::vector<std::string> out;
+    for (const auto& w : Warnings) out.push_back(Message_Text(catalog, w));
+    return out;
+}
+
 TCompile_Result Compile_Image(const TCompile_Input& input)
 {
     TCompile_Result result;
     try {
-        result.Banks = Run_Stages(input);
+        result.Banks = Run_Stages(input, result.Warnings);
     } catch (const std::exception& e) {
         Set_Failure(result, e);
     }

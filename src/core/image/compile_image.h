@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cfq {
 
@@ -40,11 +41,16 @@ struct TCompile_Result {
     std::optional<TBank_Images> Banks;
     std::string Error;          // in English
     TMessage_Text Error_Text;   // the same as a catalog message (Number 0: only Error)
+    // What the compile left out or changed without failing (devices left
+    // out, parameter values not converted or cut); empty after a failure.
+    std::vector<TMessage_Text> Warnings;
 
     bool Ok() const { return Banks.has_value(); }
 
     // The failure in the catalog's language.
     std::string Error_Message(const TMessage_Catalog& catalog) const;
+    // The warnings in the catalog's language, one text each.
+    std::vector<std::string> Warning_Messages(const TMessage_Catalog& catalog) const;
 };
 
 // Runs the compile stages in their order. A file that is not well-formed XML,

@@ -1,25 +1,20 @@
-// One device of the network: its rule, parameter records and connection
-// blocks need the decoded description copy, which this build cannot decode
-// yet. Such a device is refused rather than left out, so that no bank is
-// ever written without a device the network names.
-#include "core/image/compile_error.h"
-#include "core/messages/message_numbers.h"
-#include "core/image/device_section.h"
-#include "core/shell/paths.h"
+// One device of the network at its position: the rule with its position
+// lists, the expected-submodule and IOCR records, then the parameter records.
+#include "core/image/device_compile.h"
 
-#include <pugixml.hpp>
+#include "core/image/parameter_records.h"
 
 namespace cfq {
 
-bool Compile_Device(TDevice_Section& section, TNetwork_Totals& totals, const pugi::xml_node& device,
-                    std::size_t position, const std::filesystem::path& gsdml_file,
-                    const std::filesystem::path& network_file)
+bool Compile_Device(TDevice_Section& section, TNetwork_Totals& totals, const network::TStored_Device& device,
+                    const gsdml::TGSDML& gsdml, const TDevice_Context& context)
 {
-    (void)section;
-    (void)totals;
-    throw Compile_Error(msg::kDevice_Not_Compiled,
-                        {device.attribute("DeviceName").value(), std::to_string(position + 1),
-                         Utf8_From_Path(network_file), Utf8_From_Path(gsdml_file.filename())});
+    const std::size_t p = context.Position;
+    Read_Device_Rule(section.Rules.at(p), totals, device, context);
+    Build_Expected_Submodules(section.ESMB.at(p), gsdml, device, context);
+    Build_IOCR_Blocks(section.IOCR.at(p), device, context);
+    Build_Parameter_Records(section.wr_Data.at(p), device, context);
+    return true;
 }
 
 }  // namespace cfq

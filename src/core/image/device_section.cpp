@@ -1,12 +1,13 @@
 #include "core/image/device_section.h"
 
 #include "core/image/compile_error.h"
+#include "core/image/device_context.h"
+#include "core/gsdml/gsdml_model.h"
+#include "core/network/network_file.h"
+#include "core/shell/text_rules.h"
 #include "core/messages/message_numbers.h"
 #include "core/image/settings_block.h"
 #include "core/shell/paths.h"
-#include "core/shell/xml_file.h"
-
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <system_error>
@@ -33,31 +34,38 @@ bool Description_Copy_Exists(const std::filesystem::path& gsdml_folder, const st
 
 std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
                            const std::filesystem::path& network_file, const std::filesystem::path& gsdml_folder,
-                           std::uint32_t base)
+                           std::uint32_t base, std::vector<TMessage_Text>& warnings)
 {
+    const std::vector<network::TStored_Device> devices = network::Read_Stored_Network(network_file);
+    // The tables have ten places: an eleventh device (a hand-edited file) has
+    // none, and leaving it out would drop it unannounced.
+    if (devices.size() > kMax_Devices)
+        throw Compile_Error(msg::kToo_Many_Devices,
+                            {Utf8_From_Path(network_file), std::to_string(kMax_Devices + 1),
+                             devices[kMax_Devices].Text("DeviceName"), std::to_string(kMax_Devices)});
+
     std::uint32_t compiled = 0;
     TNetwork_Totals totals;
-    std::error_code ec;
-    pugi::xml_document doc;
-    pugi::xml_node network;
-    if (std::filesystem::exists(network_file, ec)) {
-        Load_Xml_File(doc, network_file);
-        network = Child(Child(doc, "PROFINET_Master_Network"), "Network");
-    }
-
-    std::size_t position = 0;
-    for (const pugi::xml_node device : network.children()) {
-        if (device.type() != pugi::node_element) continue;
-        const std::size_t p = position++;
-        const std::string gsdml_name = device.attribute("GSDML_FileName").value();
-        const std::string device_name = device.attribute("DeviceName").value();
+    for (std::size_t p = 0; p < devices.size(); ++p) {
+        const auto& device = devices[p];
+        const std::string gsdml_name = device.Text("GSDML_FileName");
+        const std::string device_name = device.Text("DeviceName");
+        if (device_name.empty() || gsdml_name.empty()) continue;
+        TDevice_Context context{network_file, p, Trim(device.Text("NameOfStation")), &warnings};
+        if (context.Station.empty()) context.Station = device_name;
         std::filesystem::path copy;
-        if (device_name.empty() || gsdml_name.empty() || !Description_Copy_Exists(gsdml_folder, gsdml_name, copy))
+        if (!Description_Copy_Exists(gsdml_folder, gsdml_name, copy)) {
+            context.Warn(msg::kDevice_Copy_Missing, {gsdml_name});
             continue;
-        if (p >= kMax_Devices)
-            throw Compile_Error(msg::kToo_Many_Devices, {Utf8_From_Path(network_file), std::to_string(p + 1),
-                                                        device_name, std::to_string(kMax_Devices)});
-        if (Compile_Device(section, totals, device, p, copy, network_file)) ++compiled;
+        }
+        gsdml::TGSDML gsdml;
+        const std::string folder =
+            Utf8_From_Path(gsdml_folder) + static_cast<char>(std::filesystem::path::preferred_separator);
+        if (!gsdml.Decode_GSDML(folder, gsdml_name)) {  // not well-formed XML throws
+            context.Warn(msg::kDevice_Copy_Not_Decoded, {gsdml_name, gsdml.Decode_Failure()});
+            continue;
+        }
+        if (Compile_Device(section, totals, device, gsdml, context)) ++compiled;
     }
 
     settings.Bytes.put_u32le(settings_field::PROFINET_Input_Length, totals.Input_Sum);

@@ -14,12 +14,16 @@
 #include <filesystem>
 #include <vector>
 
-namespace pugi {
-class xml_node;
-}
-
 namespace cfq {
 
+namespace gsdml {
+struct TGSDML;
+}
+namespace network {
+struct TStored_Device;
+}
+struct TDevice_Context;
+struct TMessage_Text;
 struct TSettings_Block;
 
 inline constexpr std::size_t kMax_Devices = 10;
@@ -199,18 +203,18 @@ void Clear_Device_Tables(TDevice_Section& section);
 
 // The device stage: compiles the devices of the network file into the section
 // and places it at `base`. Stores the process image totals in the settings
-// block and returns the number of devices compiled. Throws Xml_Error or
-// Compile_Error.
+// block and returns the number of devices compiled. A device left out (its
+// description copy missing or not decodable) keeps its place empty and adds
+// a warning, as do values of its parameters that cannot be encoded. Throws
+// Xml_Error or Compile_Error.
 std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
                            const std::filesystem::path& network_file, const std::filesystem::path& gsdml_folder,
-                           std::uint32_t base);
+                           std::uint32_t base, std::vector<TMessage_Text>& warnings);
 
-// Builds one device's rule and records at `position` from its Device element
-// and its description copy; returns false when the description does not
-// decode (the position then stays empty).
-bool Compile_Device(TDevice_Section& section, TNetwork_Totals& totals, const pugi::xml_node& device,
-                    std::size_t position, const std::filesystem::path& gsdml_file,
-                    const std::filesystem::path& network_file);
+// Builds the rule and records of the device at `context.Position` from its
+// stored element and its decoded description copy; true when compiled.
+bool Compile_Device(TDevice_Section& section, TNetwork_Totals& totals, const network::TStored_Device& device,
+                    const gsdml::TGSDML& gsdml, const TDevice_Context& context);
 
 // Computes every device address of the section from `base`: header, list
 // addresses, record addresses and the end address. Throws Compile_Error when

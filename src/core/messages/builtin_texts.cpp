@@ -389,7 +389,18 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kFolder_Not_Created, "The file %1 could not be written: its folder %2 could not be created (%3)."},
 
 
-    // --- Text encodings and device descriptions: 3100 to 3119 ---
+    // --- Device descriptions and the device section: 3100 to 3119 ---
+    {msg::kPrm_Value_Not_Converted, "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" cannot be converted to %8; the record keeps its constant data there."},
+    {msg::kPrm_Value_Cut, "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) does not fit the record of %9 bytes and was cut at its end."},
+    {msg::kPrm_Bit_Value_Cut, "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) is wider than its field of %9 bits and was cut to that width."},
+    {msg::kPrm_Constant_Data_Cut, "Device %1 (%2), slot %3, subslot %4, record index %5: the constant data do not fit the record of %6 bytes and were cut at its end."},
+    {msg::kDevice_Copy_Missing, "Device %1 (%2) was left out of the compile: its description %3 is not in the project's GSDML folder."},
+    {msg::kDevice_No_Access_Point, "Device %1 (%2): the description %3 has no access point of this device; the converter will not announce it when it connects."},
+    {msg::kDevice_Attribute_Not_Number, "The network %1 cannot be compiled: device %2 (%3), slot %4, subslot %5 has no number in its attribute %6."},
+    {msg::kDevice_Field_Too_Long, "Device %1 (%2) cannot be compiled: %3 needs %4 bytes, at most %5 fit."},
+    {msg::kCompile_Warnings_Ask, "The compile reported these warnings:\n\n%1\n\nGo on to the device update?"},
+    {msg::kDevice_Copy_Not_Decoded, "Device %1 (%2) was left out of the compile: its description %3 cannot be decoded: %4"},
+    {msg::kCompile_Warnings_More, "... and %1 more."},
 
 
     // --- Main window, update, options and small dialogs: 3120 to 3199 ---

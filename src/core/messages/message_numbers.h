@@ -396,7 +396,22 @@ inline constexpr int kDevice_Not_Compiled = 3054;       // %1 device, %2 positio
 inline constexpr int kFolder_Not_Created = 3055;        // %1 file, %2 its folder, %3 reason
 
 
-// --- Text encodings and device descriptions: 3100 to 3119 ---
+// --- Device descriptions and the device section: 3100 to 3119 ---
+// Compile warnings of a device: %1 device number, %2 its name, then %3 slot,
+// %4 subslot, %5 record index, %6 parameter, %7 value, %8 data type.
+inline constexpr int kPrm_Value_Not_Converted = 3100;
+inline constexpr int kPrm_Value_Cut = 3101;          // ... %9 record length
+inline constexpr int kPrm_Bit_Value_Cut = 3102;      // ... %9 field width in bits
+inline constexpr int kPrm_Constant_Data_Cut = 3103;  // %1, %2, %3 slot, %4 subslot, %5 index, %6 record length
+inline constexpr int kDevice_Copy_Missing = 3104;    // %1, %2, %3 description file
+inline constexpr int kDevice_No_Access_Point = 3105; // %1, %2, %3 description file
+// Compile failures.
+inline constexpr int kDevice_Attribute_Not_Number = 3106;  // %1 file, %2 device, %3 name, %4 slot, %5 subslot, %6 attribute
+inline constexpr int kDevice_Field_Too_Long = 3107;        // %1 device, %2 name, %3 field, %4 needed, %5 limit
+// Step 6 and the command-line tool.
+inline constexpr int kCompile_Warnings_Ask = 3108;  // %1 the warnings, one a line
+inline constexpr int kDevice_Copy_Not_Decoded = 3109;  // %1, %2, %3 description file, %4 the decoder's reason
+inline constexpr int kCompile_Warnings_More = 3110;    // %1 warnings not shown
 
 
 // --- Main window, update, options and small dialogs: 3120 to 3199 ---

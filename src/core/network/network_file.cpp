@@ -403,6 +403,66 @@ TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& 
     return result;
 }
 
+const std::string* TStored_Attributes::Find(std::string_view name) const
+{
+    for (const auto& [key, value] : List)
+        if (key == name) return &value;
+    return nullptr;
+}
+
+std::string TStored_Attributes::Text(std::string_view name) const
+{
+    const auto* value = Find(name);
+    return value ? *value : std::string();
+}
+
+namespace {
+
+void Store_Attributes(const pugi::xml_node& e, TStored_Attributes& stored)
+{
+    for (const auto a : e.attributes()) stored.List.emplace_back(a.name(), a.value());
+}
+
+template <class Stored>
+std::vector<Stored> Stored_Children(const pugi::xml_node& node)
+{
+    std::vector<Stored> out;
+    for (const auto& e : Elements(node)) Store_Attributes(e, out.emplace_back());
+    return out;
+}
+
+}  // namespace
+
+std::vector<TStored_Device> Read_Stored_Network(const std::filesystem::path& network_file)
+{
+    std::vector<TStored_Device> devices;
+    std::error_code ec;
+    if (!std::filesystem::exists(network_file, ec)) return devices;
+    pugi::xml_document doc;
+    Load_Xml_File(doc, network_file);
+    const auto network = Child(doc.child("PROFINET_Master_Network"), "Network");
+    for (const auto& e : Elements(network)) {
+        auto& device = devices.emplace_back();
+        Store_Attributes(e, device);
+        const auto slots = Child(e, "Slots");
+        device.Has_Slots = static_cast<bool>(slots);
+        for (const auto& s : Elements(slots)) {
+            auto& slot = device.Slots.emplace_back();
+            Store_Attributes(s, slot);
+            for (const auto& ss : Elements(Child(s, "Subslots"))) {
+                auto& subslot = slot.Subslots.emplace_back();
+                Store_Attributes(ss, subslot);
+                for (const auto& g : Elements(Child(ss, "Parameters"))) {
+                    auto& group = subslot.Groups.emplace_back();
+                    Store_Attributes(g, group);
+                    group.Params = Stored_Children<TStored_Attributes>(g);
+                }
+            }
+        }
+    }
+    return devices;
+}
+
 std::string Warning_Text(const TNetwork_Warning& warning, const TMessage_Catalog& catalog)
 {
     return catalog.Message(warning.Message) + warning.Subject;

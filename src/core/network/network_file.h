@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cfq::network {
@@ -54,6 +56,38 @@ std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices);
 // Writes the file whole or not at all; throws File_Write_Error naming it.
 void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file,
                                    const TPROFINET_Device_List& devices);
+
+// ---- the file as stored ----------------------------------------------------------
+
+// The attributes of one stored element, texts unchanged, in file order.
+struct TStored_Attributes {
+    std::vector<std::pair<std::string, std::string>> List;
+
+    // Null when the element has no such attribute.
+    const std::string* Find(std::string_view name) const;
+    // The attribute's text; empty when absent.
+    std::string Text(std::string_view name) const;
+};
+
+struct TStored_Group : TStored_Attributes {
+    std::vector<TStored_Attributes> Params;  // every element child, in order
+};
+struct TStored_Subslot : TStored_Attributes {
+    std::vector<TStored_Group> Groups;  // the element children of "Parameters"
+};
+struct TStored_Slot : TStored_Attributes {
+    std::vector<TStored_Subslot> Subslots;  // the element children of "Subslots"
+};
+struct TStored_Device : TStored_Attributes {
+    bool Has_Slots = false;            // the element has a "Slots" child
+    std::vector<TStored_Slot> Slots;   // its element children
+};
+
+// Every element child of "Network", in file order, as stored: what the image
+// compiler reads, without rebuilding any device from its description. No
+// file, or a file without "PROFINET_Master_Network" or "Network": no
+// devices. Throws Xml_Error when the file is not well-formed XML.
+std::vector<TStored_Device> Read_Stored_Network(const std::filesystem::path& network_file);
 
 // A warning of a device as the user reads it.
 std::string Warning_Text(const TNetwork_Warning& warning, const TMessage_Catalog& catalog);

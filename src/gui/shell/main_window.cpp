@@ -412,6 +412,25 @@ void TFOrvaneleFirmWare::Show_Options()
     Enable_Update_Timer_By_Settings();
 }
 
+namespace {
+
+// Shows what the compile left out or cut, before anything is written or
+// sent, and asks whether to go on; true without warnings.
+bool Accept_Compile_Warnings(QWidget* parent, const TMessage_Catalog& catalog, const TCompile_Result& result)
+{
+    if (result.Warnings.empty()) return true;
+    constexpr std::size_t kShown = 8;  // the box stays within a small screen
+    const auto texts = result.Warning_Messages(catalog);
+    std::string lines;
+    for (std::size_t i = 0; i < texts.size() && i < kShown; ++i) lines += (i ? "\n" : "") + texts[i];
+    if (texts.size() > kShown)
+        lines += "\n" + Fill_Message(catalog.Message(msg::kCompile_Warnings_More), {std::to_string(texts.size() - kShown)});
+    return Ask_Confirmation(parent, QString::fromStdString(
+                                        Fill_Message(catalog.Message(msg::kCompile_Warnings_Ask), {lines})));
+}
+
+}  // namespace
+
 void TFOrvaneleFirmWare::Update_Device()
 {
     // The update dialog opens only on banks of this compile: a failure to
@@ -426,6 +445,7 @@ void TFOrvaneleFirmWare::Update_Device()
         Show_Error(this, ctx_.Msg(msg::kCompile_Failed) + Q(Echo_Value(result.Error_Message(ctx_.catalog))));
         return;
     }
+    if (!Accept_Compile_Warnings(this, ctx_.catalog, result)) return;
     try {
         Write_Bank_Files(*result.Banks, ctx_.state.Files);
     } catch (const File_Write_Error& e) {

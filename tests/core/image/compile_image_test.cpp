@@ -436,7 +436,7 @@ TEST(CompileImage, NetworkDevicesWithoutDescriptionCopiesLeaveTheSectionEmpty)
     EXPECT_TRUE(test::Same_Bytes(To_Bytes(banks.Bank1), Expected_Bank1(Expected_Settings{})));
 }
 
-TEST(CompileImage, DeviceThatCannotBeCompiledIsRefusedNotLeftOut)
+TEST(CompileImage, DeviceWhoseDescriptionDoesNotDecodeIsLeftOutWithAWarning)
 {
     Temp_Folder project;
     std::filesystem::create_directories(project / "GSDML");
@@ -445,8 +445,41 @@ TEST(CompileImage, DeviceThatCannotBeCompiledIsRefusedNotLeftOut)
                "<PROFINET_Master_Network><Network>"
                "<Device GSDML_FileName=\"dev.xml\" DeviceName=\"io-device\"/>"
                "</Network></PROFINET_Master_Network>");
+    const TCompile_Result r = Compile_Image(TCompile_Input::For_Project(project.path()));
+    ASSERT_TRUE(r.Ok()) << r.Error;
+    EXPECT_EQ(r.Banks->Devices, 0u);
+    EXPECT_TRUE(test::Same_Bytes(To_Bytes(r.Banks->Bank2), Expected_Bank2_Without_Devices()));
+    ASSERT_EQ(r.Warnings.size(), 1u);
+    EXPECT_EQ(r.Warnings[0].Number, msg::kDevice_Copy_Not_Decoded);
+    const std::string text = r.Warning_Messages(TMessage_Catalog{}).at(0);
+    EXPECT_NE(text.find("io-device"), std::string::npos) << text;
+    EXPECT_NE(text.find("dev.xml"), std::string::npos) << text;
+}
+
+TEST(CompileImage, CopyThatIsNotXmlStopsTheCompile)
+{
+    Temp_Folder project;
+    std::filesystem::create_directories(project / "GSDML");
+    Write_Text(project / "GSDML" / "dev.xml", "<ISO15745Profile>");
+    Write_Text(project / "PROFINET_Master_Network.xml",
+               "<PROFINET_Master_Network><Network>"
+               "<Device GSDML_FileName=\"dev.xml\" DeviceName=\"io-device\"/>"
+               "</Network></PROFINET_Master_Network>");
     const std::string error = Compile_Error_Text(project);
-    EXPECT_NE(error.find("io-device"), std::string::npos) << error;
+    EXPECT_NE(error.find("dev.xml"), std::string::npos) << error;
+}
+
+TEST(CompileImage, AnEleventhDeviceRefusesTheCompileByName)
+{
+    Temp_Folder project;
+    std::string devices;
+    for (int i = 1; i <= 11; ++i)
+        devices += "<Device GSDML_FileName=\"none.xml\" DeviceName=\"dev" + std::to_string(i) + "\"/>";
+    Write_Text(project / "PROFINET_Master_Network.xml",
+               "<PROFINET_Master_Network><Network>" + devices + "</Network></PROFINET_Master_Network>");
+    const std::string error = Compile_Error_Text(project);
+    EXPECT_NE(error.find("dev11"), std::string::npos) << error;
+    EXPECT_NE(error.find("position 11"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -548,5 +548,43 @@ TEST_F(Main_Window_Test, The_Window_And_The_Table_Dialogs_Remember_Their_Places)
     EXPECT_TRUE(area.contains(again.geometry().center())) << again.pos().x() << "," << again.pos().y();
 }
 
+TEST_F(Main_Window_Test, Update_Step_Shows_The_Compile_Warnings_And_Asks_Before_Going_On)
+{
+    auto w = Start();
+    ASSERT_EQ(Create_New_Project(state, "P"), 0);
+    // Nine devices whose description copies are missing: compiled without
+    // them, with a warning each; the box shows eight and counts the rest.
+    std::string devices;
+    for (int i = 1; i <= 9; ++i)
+        devices += "<Device GSDML_FileName=\"gone.xml\" NameOfStation=\"io-gone" + std::to_string(i) +
+                   "\" DeviceName=\"Head\"/>";
+    test::Write_Text(state.Files.Network_File,
+                     "<PROFINET_Master_Network><Network>" + devices + "</Network></PROFINET_Master_Network>");
+    QString opened;
+    const auto record_dialog = [&] {
+        test::When_Modal_Opens([&](QWidget* modal) {
+            opened = modal->objectName();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+    };
+    sink.answers = {false};
+    w->Step_Button(6)->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Confirmation);
+    EXPECT_TRUE(sink.messages[0].text.contains("io-gone8")) << sink.messages[0].text.toStdString();
+    EXPECT_FALSE(sink.messages[0].text.contains("io-gone9"));
+    EXPECT_TRUE(sink.messages[0].text.contains("gone.xml"));
+    EXPECT_TRUE(sink.messages[0].text.contains("... and 1 more."));
+    QApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(state.Files.Bank1_File)) << "nothing is written after No";
+
+    sink.answers = {true};
+    record_dialog();
+    w->Step_Button(6)->click();
+    EXPECT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(opened, "TFBoot");
+    EXPECT_TRUE(std::filesystem::exists(state.Files.Bank1_File));
+}
+
 }  // namespace
 }  // namespace cfq::gui
