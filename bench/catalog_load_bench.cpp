@@ -11,10 +11,10 @@
 
 #include <malloc.h>
 
-#include <fstream>
-#include <filesystem>
-#include <string>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -39,8 +39,8 @@ struct Replicated_Corpus {
                 const std::string name = cfq::Utf8_From_Path(e.path().filename());
                 if (!Is_Catalog_File_Name(name)) continue;
                 // "GSDML-..." becomes "GSDML-c07-...": another name, the same order within a copy.
-                const auto target = folder / cfq::Path_From_Utf8("GSDML-c" + std::to_string(100 + copy).substr(1) +
-                                                                 name.substr(5));
+                const auto target =
+                    folder / cfq::Path_From_Utf8("GSDML-c" + std::to_string(100 + copy).substr(1) + name.substr(5));
                 fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
                 fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
                 xml_bytes += static_cast<std::int64_t>(fs::file_size(target));
@@ -113,8 +113,8 @@ void Load(benchmark::State& state, unsigned threads, bool warm)
         const double rss_before = Status_KiB("VmRSS");
         state.ResumeTiming();
         auto catalog = std::make_unique<TPROFINET_Catalog>();
-        const TLoad_Result r = Load_Catalog(*catalog, corpus.folder,
-                                            {.Threads = threads, .Cache_File = warm ? cache : fs::path()});
+        const TLoad_Result r =
+            Load_Catalog(*catalog, corpus.folder, {.Threads = threads, .Cache_File = warm ? cache : fs::path()});
         state.PauseTiming();
         ::malloc_trim(0);
         peak_mib = (Status_KiB("VmHWM") - rss_before) / 1024.0;

@@ -47,7 +47,8 @@ struct Ten_Device_Project {
         std::random_device rd;
         folder = std::filesystem::temp_directory_path() / ("cfq_device_bench_" + std::to_string(rd()));
         std::filesystem::create_directories(folder / "GSDML");
-        std::ofstream(folder / "ParGen.xml") << "<Par_Gen><PROFINET_Master_NAME_STA>plc</PROFINET_Master_NAME_STA></Par_Gen>";
+        std::ofstream(folder / "ParGen.xml")
+            << "<Par_Gen><PROFINET_Master_NAME_STA>plc</PROFINET_Master_NAME_STA></Par_Gen>";
         std::ofstream(folder / "CAN_Rec_Frames.xml") << "<Receive_Frames>" + Rows(512) + "</Receive_Frames>";
         std::ofstream(folder / "CAN_Send_Frames.xml") << "<Transmit_Frames>" + Rows(512) + "</Transmit_Frames>";
         const std::filesystem::path corpus = CFQ_CORPUS_DIR;

@@ -4,10 +4,10 @@
 #include "gui/can/receive_can_dialog.h"
 #include "gui/can/transmit_can_dialog.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPixmap>
-#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>

@@ -65,8 +65,7 @@ void BM_Decode_Once_Per_Access_Point(benchmark::State& state)
                 ++daps;
             }
     }
-    state.counters["access_points"] =
-        benchmark::Counter(static_cast<double>(daps), benchmark::Counter::kIsRate);
+    state.counters["access_points"] = benchmark::Counter(static_cast<double>(daps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Decode_Once_Per_Access_Point)->Unit(benchmark::kMillisecond);
 
@@ -82,8 +81,7 @@ void BM_Build_Device_Per_Access_Point(benchmark::State& state)
                 ++daps;
             }
     }
-    state.counters["access_points"] =
-        benchmark::Counter(static_cast<double>(daps), benchmark::Counter::kIsRate);
+    state.counters["access_points"] = benchmark::Counter(static_cast<double>(daps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Build_Device_Per_Access_Point)->Unit(benchmark::kMillisecond);
 
@@ -127,10 +125,8 @@ void BM_Load_Ten_Device_Network(benchmark::State& state)
     const cfq::TMessage_Catalog catalog;
     for (auto _ : state) {
         TPROFINET_Device_List loaded;
-        const auto result =
-            Load_PROFINET_Network_Project(project.File(), project.GSDML_Folder(), loaded, catalog);
-        if (!result.Complete || loaded.size() != project.Devices().size())
-            state.SkipWithError("network not read");
+        const auto result = Load_PROFINET_Network_Project(project.File(), project.GSDML_Folder(), loaded, catalog);
+        if (!result.Complete || loaded.size() != project.Devices().size()) state.SkipWithError("network not read");
         benchmark::DoNotOptimize(loaded.data());
     }
 }

@@ -15,7 +15,7 @@ namespace cfq::cli {
 struct Cli_Io {
     std::ostream& out;
     std::ostream& err;
-    const char* argv0;                   // for Program_Folder, derived as the configurator does
+    const char* argv0;                          // for Program_Folder, derived as the configurator does
     std::filesystem::path program_folder = {};  // named by --program-folder (empty: none)
 };
 

@@ -146,8 +146,7 @@ int Run_Catalog(const std::vector<std::string>& args, Cli_Io& io)
 
 const Cli_Command_Registration kRegistration{Cli_Command{
     "catalog", "catalog FOLDER [--json] [--threads N] [--no-cache]",
-    "load a folder of GSDML files as the device catalog and list its tree and the files left out",
-    Run_Catalog}};
+    "load a folder of GSDML files as the device catalog and list its tree and the files left out", Run_Catalog}};
 
 }  // namespace
 

@@ -248,8 +248,7 @@ int Run_Gsdml(const std::vector<std::string>& args, Cli_Io& io)
 
 const Cli_Command_Registration kRegistration{Cli_Command{
     "gsdml", "gsdml [--json] FILE",
-    "decode a GSDML device description and list its identity, access points, modules and submodules",
-    Run_Gsdml}};
+    "decode a GSDML device description and list its identity, access points, modules and submodules", Run_Gsdml}};
 
 }  // namespace
 

@@ -84,8 +84,7 @@ void Print_Bank1(const TBank1_Contents& c, std::ostream& out)
         << "  IO devices compiled:     " << c.Device_Count << "\n"
         << "  device section address:  " << Hex32(c.Device_Section_Address) << "\n"
         << "  checksum:                " << Hex32(c.Stored_Checksum)
-        << (c.Checksum_Ok() ? " (matches)" : " (DOES NOT MATCH: computed " + Hex32(c.Computed_Checksum) + ")")
-        << "\n";
+        << (c.Checksum_Ok() ? " (matches)" : " (DOES NOT MATCH: computed " + Hex32(c.Computed_Checksum) + ")") << "\n";
 }
 
 Json_Value Bank1_Json(const TBank1_Contents& c)
@@ -104,9 +103,9 @@ Json_Value Bank1_Json(const TBank1_Contents& c)
         {"can_table_address", c.CAN_Table_Address},
         {"device_count", c.Device_Count},
         {"device_section_address", c.Device_Section_Address},
-        {"checksum", Json_Value::Object({{"stored", c.Stored_Checksum},
-                                         {"computed", c.Computed_Checksum},
-                                         {"matches", c.Checksum_Ok()}})},
+        {"checksum",
+         Json_Value::Object(
+             {{"stored", c.Stored_Checksum}, {"computed", c.Computed_Checksum}, {"matches", c.Checksum_Ok()}})},
     });
 }
 
@@ -169,10 +168,12 @@ void Print_Sections(const TESMB_API_Description& r, std::ostream& out)
         out << "          API " << Hex(s.API) << ", slot " << s.Slot << ", module ident " << Hex32(s.Module_Ident)
             << ", module properties " << Hex(s.Module_Properties) << ", submodules " << s.Submodules.size() << "\n";
         for (const auto& m : s.Submodules) {
-            out << "            subslot " << Hex(m.Subslot) << ", submodule ident " << Hex32(m.Ident)
-                << ", properties " << Hex(m.Properties);
+            out << "            subslot " << Hex(m.Subslot) << ", submodule ident " << Hex32(m.Ident) << ", properties "
+                << Hex(m.Properties);
             for (const auto& d : m.Descriptions)
-                out << (d.Type == 1 ? ", input " : d.Type == 2 ? ", output " : ", description " + Hex(d.Type) + " ")
+                out << (d.Type == 1   ? ", input "
+                        : d.Type == 2 ? ", output "
+                                      : ", description " + Hex(d.Type) + " ")
                     << d.Length << " bytes (IOCS " << int{d.Length_IOCS} << ", IOPS " << int{d.Length_IOPS} << ")";
             out << "\n";
         }
@@ -232,18 +233,19 @@ void Print_Bank2(const TBank2_Contents& c, std::size_t size, std::ostream& out)
             out << ", timeout " << e.TimeOut << " ms";
         }
         out << ", positions";
-        for (const std::uint16_t p : e.Position) out << " " << (p == kCAN_Byte_Unused ? std::string("-") : std::to_string(p));
+        for (const std::uint16_t p : e.Position)
+            out << " " << (p == kCAN_Byte_Unused ? std::string("-") : std::to_string(p));
         out << "\n";
     }
     const TDevice_Section& s = c.Section;
     out << "device section at " << Hex32(s.Base) << ", ends at " << Hex32(s.End_Address) << "\n"
         << "  rule table " << Hex32(s.Header[Rule_Table]) << ", parameter table " << Hex32(s.Header[Parameter_Table])
-        << ", expected-submodule table " << Hex32(s.Header[ESMB_Table]) << ", IOCR table " << Hex32(s.Header[IOCR_Table])
-        << "\n";
+        << ", expected-submodule table " << Hex32(s.Header[ESMB_Table]) << ", IOCR table "
+        << Hex32(s.Header[IOCR_Table]) << "\n";
     for (std::size_t d = 0; d < kMax_Devices; ++d) {
         const auto& r = s.Rules[d];
-        const bool empty = Is_Empty_Rule(r) && s.wr_Data[d].Records.empty() && s.ESMB[d].Records.empty() &&
-                           s.IOCR[d].Records.empty();
+        const bool empty =
+            Is_Empty_Rule(r) && s.wr_Data[d].Records.empty() && s.ESMB[d].Records.empty() && s.IOCR[d].Records.empty();
         out << "  device " << d << ": ";
         if (empty) {
             out << "empty\n";
@@ -363,15 +365,13 @@ Json_Value Bank2_Json(const TBank2_Contents& c, std::size_t size)
     for (std::size_t i = 0; i < c.CAN_Entries.size(); ++i) {
         const auto& e = c.CAN_Entries[i];
         Json_Value positions = Json_Value::Array();
-        for (const std::uint16_t p : e.Position)
-            positions.Append(p == kCAN_Byte_Unused ? Json_Value() : Json_Value(p));
-        Json_Value o =
-            Json_Value::Object({{"index", i},
-                                {"direction", Is_Sent(e) ? "sent" : "received"},
-                                {"identifier", e.CobID & ~kCAN_Extended_Frame_Bit},
-                                {"format", (e.CobID & kCAN_Extended_Frame_Bit) ? "29-bit" : "11-bit"},
-                                {"length", e.Dim},
-                                {"positions", std::move(positions)}});
+        for (const std::uint16_t p : e.Position) positions.Append(p == kCAN_Byte_Unused ? Json_Value() : Json_Value(p));
+        Json_Value o = Json_Value::Object({{"index", i},
+                                           {"direction", Is_Sent(e) ? "sent" : "received"},
+                                           {"identifier", e.CobID & ~kCAN_Extended_Frame_Bit},
+                                           {"format", (e.CobID & kCAN_Extended_Frame_Bit) ? "29-bit" : "11-bit"},
+                                           {"length", e.Dim},
+                                           {"positions", std::move(positions)}});
         if (Is_Sent(e)) {
             o.Set("period_ms", e.Time);
             Json_Value t = Json_Value::Array();

@@ -17,7 +17,6 @@
 #include "core/network/network_file.h"
 #include "core/shell/paths.h"
 
-
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -127,10 +126,7 @@ long double Answer_Time_ms(const TPROFINET_Device& d)
 
 // ---- text -----------------------------------------------------------------------
 
-std::string Yes_No(bool b)
-{
-    return b ? "yes" : "no";
-}
+std::string Yes_No(bool b) { return b ? "yes" : "no"; }
 
 void Print_Parameter(const TParametersGroup& group, const TParam& p, std::ostream& out)
 {
@@ -179,8 +175,7 @@ void Print_Device(int position, const TPROFINET_Device& d, std::ostream& out)
             }
             const auto& sub = *s.Selected_SubModule;
             out << sub.Name << " [" << sub.ID << "]  in " << sub.DataLenIn << " bytes, out " << sub.DataLenOut
-                << " bytes; map only data: " << Yes_No(s.Status)
-                << ", different word: " << Yes_No(s.Word_Pos);
+                << " bytes; map only data: " << Yes_No(s.Status) << ", different word: " << Yes_No(s.Word_Pos);
             if (!s.Mnemonic.empty()) out << "; mnemonic \"" << s.Mnemonic << "\"";
             out << "\n";
             for (const auto& group : s.ParametersList) {
@@ -223,10 +218,11 @@ Json_Value Device_Json(const TPROFINET_Device& d)
                                                 {"mnemonic", s.Mnemonic},
                                                 {"parameters", std::move(params)}}));
         }
-        slot_list.Append(Json_Value::Object({{"slot", slot.SlotNum},
-                                             {"module_id", slot.Selected_Module ? slot.Selected_Module->ID : std::string()},
-                                             {"module_name", slot.Selected_Module ? slot.Selected_Module->Name : std::string()},
-                                             {"subslots", std::move(subslots)}}));
+        slot_list.Append(
+            Json_Value::Object({{"slot", slot.SlotNum},
+                                {"module_id", slot.Selected_Module ? slot.Selected_Module->ID : std::string()},
+                                {"module_name", slot.Selected_Module ? slot.Selected_Module->Name : std::string()},
+                                {"subslots", std::move(subslots)}}));
     }
     return Json_Value::Object({{"gsdml_file", d.GSDML_FileName()},
                                {"dap_id", d.DAP_ID},
@@ -295,8 +291,8 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
 
     const TMessage_Catalog catalog;
     TPROFINET_Device_List devices;
-    const auto result = Load_PROFINET_Network_Project(folder / kNetwork_File_Name,
-                                                      folder / kGSDML_Folder_Name, devices, catalog);
+    const auto result =
+        Load_PROFINET_Network_Project(folder / kNetwork_File_Name, folder / kGSDML_Folder_Name, devices, catalog);
     std::vector<std::string> losses;
     for (const auto& loss : result.Losses) losses.push_back(loss.Text);
     const auto& warnings = result.Warnings;
@@ -315,16 +311,14 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
     if (json) {
         Json_Value list = Json_Value::Array();
         for (const auto& d : devices) list.Append(Device_Json(*d));
-        Json_Value o = Json_Value::Object({{"devices", std::move(list)},
-                                           {"losses", Texts_Json(losses)},
-                                           {"warnings", Texts_Json(warnings)}});
+        Json_Value o = Json_Value::Object(
+            {{"devices", std::move(list)}, {"losses", Texts_Json(losses)}, {"warnings", Texts_Json(warnings)}});
         if (!result.Complete) o.Set("error", result.Error);
         io.out << Json_Text(o);
     } else {
         io.out << "Network of " << folder_arg << ": " << devices.size()
                << (devices.size() == 1 ? " device" : " devices") << "\n";
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            Print_Device(result.Device_Positions[i], *devices[i], io.out);
+        for (std::size_t i = 0; i < devices.size(); ++i) Print_Device(result.Device_Positions[i], *devices[i], io.out);
         if (!losses.empty()) {
             io.out << "Dropped while reading:\n";
             for (const auto& t : losses) io.out << "  " << t << "\n";

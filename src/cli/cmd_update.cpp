@@ -23,11 +23,11 @@ namespace {
 
 // Exit statuses of the update command.
 enum Update_Exit : int {
-    kExit_Handed_Over = 0,     // the updater ran (or still runs after the wait)
-    kExit_Failure = 1,         // e.g. the job file could not be written
+    kExit_Handed_Over = 0,  // the updater ran (or still runs after the wait)
+    kExit_Failure = 1,      // e.g. the job file could not be written
     kExit_Usage = 2,
     kExit_Compile_Failed = 3,
-    kExit_No_Answer = 4,       // the device did not answer
+    kExit_No_Answer = 4,  // the device did not answer
     kExit_Updater_Not_Started = 5,
     kExit_No_Echo_Method = 6,  // this user cannot send echo requests
     kExit_Updater_Failed = 7,  // the updater ended with a status other than 0
@@ -47,9 +47,12 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
             ip = args[++i];
         } else if (a == "--option" && i + 1 < args.size()) {
             const std::string& v = args[++i];
-            if (v == "both") option = kUpdate_Firmware_And_Configuration;
-            else if (v == "firmware") option = kUpdate_Firmware;
-            else if (v == "configuration") option = kUpdate_Configuration;
+            if (v == "both")
+                option = kUpdate_Firmware_And_Configuration;
+            else if (v == "firmware")
+                option = kUpdate_Firmware;
+            else if (v == "configuration")
+                option = kUpdate_Configuration;
             else {
                 io.err << "Unknown update option: " << v << "\n" << kUsage;
                 return kExit_Usage;
@@ -114,9 +117,7 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
         io.err << english.Message(msg::kBoot_Check_IP) << " No answer from " << ip
                << (report.detail.empty() ? std::string() : " (" + report.detail + ")") << ".\n";
         return kExit_No_Answer;
-    case Update_Outcome::Job_Not_Written:
-        io.err << Update_Report_Text(report, english) << "\n";
-        return kExit_Failure;
+    case Update_Outcome::Job_Not_Written: io.err << Update_Report_Text(report, english) << "\n"; return kExit_Failure;
     case Update_Outcome::Updater_Not_Started:
         io.err << Update_Report_Text(report, english) << "\n";
         return kExit_Updater_Not_Started;

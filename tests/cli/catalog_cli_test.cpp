@@ -35,7 +35,8 @@ protected:
         gw.daps = {{"G1", "Coupler", "", ""}};
         gw.Write(folder / "gsdml-gw.XML");
         Description().Write(folder / "GSDML-ro.xml");
-        fs::permissions(folder / "GSDML-ro.xml", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::permissions(folder / "GSDML-ro.xml",
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         Write_Text(folder / "device.xml", "not a catalog file");
     }
@@ -71,8 +72,9 @@ TEST_F(CliCatalog, TextListsTheTreeAndTheReasonsAndWritesTheCacheBesideTheFolder
 {
     const auto r = Run("catalog " + Shell_Quote(folder.string()) + " --threads 2");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* line : {"I/O\n  Acme\n    Blocks\n      GSDML-io.xml\n        D1: \"Std \"S\"\" category \"Digital IO\"",
-                             "  GSDML-ro.xml: read-only\n", "Files: 3\n", "Filed: 2\n", "Seconds: "})
+    for (const char* line :
+         {"I/O\n  Acme\n    Blocks\n      GSDML-io.xml\n        D1: \"Std \"S\"\" category \"Digital IO\"",
+          "  GSDML-ro.xml: read-only\n", "Files: 3\n", "Filed: 2\n", "Seconds: "})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n---\n" << r.out;
     EXPECT_TRUE(fs::exists(scratch / "PROFINET_Catalog.cache"));
     const auto again = Run("catalog " + Shell_Quote(folder.string()));

@@ -66,9 +66,10 @@ protected:
 
 TEST_F(Cli_Compile, CompilesAProjectIntoTheBinFolderAndInspectsBothBanks)
 {
-    Write_Text(project / "ParGen.xml",
-               "<Par_Gen><PROFINET_Master_IP1>10</PROFINET_Master_IP1><PROFINET_Master_EN_GAT>1</PROFINET_Master_EN_GAT>"
-               "<PROFINET_Master_NAME_STA>plc</PROFINET_Master_NAME_STA><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>");
+    Write_Text(
+        project / "ParGen.xml",
+        "<Par_Gen><PROFINET_Master_IP1>10</PROFINET_Master_IP1><PROFINET_Master_EN_GAT>1</PROFINET_Master_EN_GAT>"
+        "<PROFINET_Master_NAME_STA>plc</PROFINET_Master_NAME_STA><CAN_BAUDRATE>7</CAN_BAUDRATE></Par_Gen>");
     Write_Text(project / "CAN_Rec_Frames.xml",
                "<Receive_Frames><row Enable=\"Y\" COBID=\"0x181\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" "
                "TimeOut=\"500\" Byte1=\"0\" Byte2=\"1\"/></Receive_Frames>");
@@ -95,24 +96,25 @@ TEST_F(Cli_Compile, CompilesAProjectIntoTheBinFolderAndInspectsBothBanks)
 
     const Run_Result bank2 = Run("inspect " + Quote((project / "bin" / "bank2.bin").string()));
     ASSERT_EQ(bank2.status, 0) << bank2.err;
-    for (const char* line : {"2 of 1024 entries in use",
-                             "entry 0: received, id 0x181 (11-bit), length 2, timeout 500 ms, positions 0 1 - - - - - -",
-                             "entry 1: sent, id 0x100 (29-bit), length 1, period 100 ms, triggers on-timer on-command, "
-                             "positions 10 - - - - - - -",
-                             "rule table 0x00058010, parameter table 0x00058380, expected-submodule table 0x000583D0, "
-                             "IOCR table 0x00058420",
-                             "device 9: empty"})
+    for (const char* line :
+         {"2 of 1024 entries in use",
+          "entry 0: received, id 0x181 (11-bit), length 2, timeout 500 ms, positions 0 1 - - - - - -",
+          "entry 1: sent, id 0x100 (29-bit), length 1, period 100 ms, triggers on-timer on-command, "
+          "positions 10 - - - - - - -",
+          "rule table 0x00058010, parameter table 0x00058380, expected-submodule table 0x000583D0, "
+          "IOCR table 0x00058420",
+          "device 9: empty"})
         EXPECT_TRUE(Contains(bank2.out, line)) << line << "\n" << bank2.out;
 
     const Run_Result json1 = Run("inspect --json " + Quote((project / "bin" / "bank1.bin").string()));
     ASSERT_EQ(json1.status, 0) << json1.err;
-    for (const char* part : {"\"station_name\": \"plc\"", "\"gateway\": \"192.168.0.1\"", "\"can_baudrate\": 500000",
-                             "\"matches\": true"})
+    for (const char* part :
+         {"\"station_name\": \"plc\"", "\"gateway\": \"192.168.0.1\"", "\"can_baudrate\": 500000", "\"matches\": true"})
         EXPECT_TRUE(Contains(json1.out, part)) << part << "\n" << json1.out;
     const Run_Result json2 = Run("inspect " + Quote((project / "bin" / "bank2.bin").string()) + " --json");
     ASSERT_EQ(json2.status, 0) << json2.err;
-    for (const char* part : {"\"can_entries_in_use\": 2", "\"identifier\": 256", "\"format\": \"29-bit\"",
-                             "\"iocr_table\": 361504"})
+    for (const char* part :
+         {"\"can_entries_in_use\": 2", "\"identifier\": 256", "\"format\": \"29-bit\"", "\"iocr_table\": 361504"})
         EXPECT_TRUE(Contains(json2.out, part)) << part << "\n" << json2.out;
 }
 
@@ -141,26 +143,37 @@ TEST_F(Cli_Compile, InspectJsonOfBank1IsTheWholeIndentedDocument)
 
         const Run_Result json = Run("inspect --json " + Quote(bank1.string()));
         ASSERT_EQ(json.status, 0) << json.err;
-        EXPECT_EQ(json.out, "{\n"
-                            "    \"bank\": 1,\n"
-                            "    \"can_baudrate\": 500000,\n"
-                            "    \"can_entries\": 0,\n"
-                            "    \"can_table_address\": " + std::to_string(0x50000) + ",\n"
-                            "    \"checksum\": {\n"
-                            "        \"computed\": " + checksum + ",\n"
-                            "        \"matches\": true,\n"
-                            "        \"stored\": " + checksum + "\n"
-                            "    },\n"
-                            "    \"device_count\": 0,\n"
-                            "    \"device_section_address\": " + std::to_string(0x58000) + ",\n"
-                            "    \"gateway\": " + c.gateway_json + ",\n"
-                            "    \"ip_address\": \"10.168.0.10\",\n"
-                            "    \"profinet_input_length\": 0,\n"
-                            "    \"profinet_output_length\": 0,\n"
-                            "    \"size\": 2048,\n"
-                            "    \"station_name\": \"pl\\\"c\\\\\",\n"
-                            "    \"subnet_mask\": \"255.255.255.0\"\n"
-                            "}\n");
+        EXPECT_EQ(json.out,
+                  "{\n"
+                  "    \"bank\": 1,\n"
+                  "    \"can_baudrate\": 500000,\n"
+                  "    \"can_entries\": 0,\n"
+                  "    \"can_table_address\": " +
+                      std::to_string(0x50000) +
+                      ",\n"
+                      "    \"checksum\": {\n"
+                      "        \"computed\": " +
+                      checksum +
+                      ",\n"
+                      "        \"matches\": true,\n"
+                      "        \"stored\": " +
+                      checksum +
+                      "\n"
+                      "    },\n"
+                      "    \"device_count\": 0,\n"
+                      "    \"device_section_address\": " +
+                      std::to_string(0x58000) +
+                      ",\n"
+                      "    \"gateway\": " +
+                      c.gateway_json +
+                      ",\n"
+                      "    \"ip_address\": \"10.168.0.10\",\n"
+                      "    \"profinet_input_length\": 0,\n"
+                      "    \"profinet_output_length\": 0,\n"
+                      "    \"size\": 2048,\n"
+                      "    \"station_name\": \"pl\\\"c\\\\\",\n"
+                      "    \"subnet_mask\": \"255.255.255.0\"\n"
+                      "}\n");
     }
 }
 
@@ -193,9 +206,7 @@ TEST_F(Cli_Compile, InspectDecodesTheDeviceSectionFieldByField)
     ASSERT_EQ(text.status, 0) << text.err;
     for (const char* line :
          {"device 1: 192.168.0.12 \"io-2\", input 9 bytes, output 1 bytes, time poll 0x00020020, options 0x1",
-          "start 0, quantity 9, offset 9, options 0x0",
-          "len 2, API 0x0, slot 1, subslot 0x1, index 0x64",
-          "data 01 7F",
+          "start 0, quantity 9, offset 9, options 0x0", "len 2, API 0x0, slot 1, subslot 0x1, index 0x64", "data 01 7F",
           "API 0x0, slot 0, module ident 0x80000001, module properties 0x0, submodules 0",
           "API 0x0, slot 1, module ident 0x00000010, module properties 0x0, submodules 1",
           "subslot 0x1, submodule ident 0x00000005, properties 0x1, input 8 bytes (IOCS 1, IOPS 1)",

@@ -15,10 +15,7 @@ using test::Read_Text;
 using test::Temp_Folder;
 using test::Write_Text;
 
-test::Cli_Run Run_Gsdml(const Temp_Folder& dir, const std::string& args)
-{
-    return test::Run_Cli(dir, "gsdml " + args);
-}
+test::Cli_Run Run_Gsdml(const Temp_Folder& dir, const std::string& args) { return test::Run_Cli(dir, "gsdml " + args); }
 
 const char* const kDevice =
     R"(<?xml version="1.0" encoding="iso-8859-1"?>)"

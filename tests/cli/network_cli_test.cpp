@@ -79,11 +79,10 @@ TEST_F(Network_Cli, Text_Shows_Every_Device_With_Its_Slots_And_Values)
     const auto r = Run_Network(dir, Quoted_Project());
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     for (const char* part :
-         {"3 devices", "Device 1: KIO-M8 Head (Head stations)", "access point DAP_KIO_M8",
-          "station name: \"kio-1\"", "IP address:   \"127.0.0.11\"",
-          "station problem indicator is active: yes", "update time:  4 ms (send clock 32, reduction ratio 4)",
-          "answer time:  20 ms (factor 5)", "subslot 32769 Port 1: X1 P1 [PORT1_KIO]",
-          "slot 3: AI 2 x U/I [MOD_AI2]",
+         {"3 devices", "Device 1: KIO-M8 Head (Head stations)", "access point DAP_KIO_M8", "station name: \"kio-1\"",
+          "IP address:   \"127.0.0.11\"", "station problem indicator is active: yes",
+          "update time:  4 ms (send clock 32, reduction ratio 4)", "answer time:  20 ms (factor 5)",
+          "subslot 32769 Port 1: X1 P1 [PORT1_KIO]", "slot 3: AI 2 x U/I [MOD_AI2]",
           "subslot 1: AI 2 x U/I [SUB_AI2]  in 4 bytes, out 0 bytes; map only data: yes, different word: no; "
           "mnemonic \"tank level\"",
           "Measuring range = 2  [Unsigned8, record 128, byte 0]  choices: 0=\"-10..+10 V\" 1=\"0..10 V\" "
@@ -166,8 +165,8 @@ TEST_F(Network_Cli, Add_Appends_A_Device_And_Saves_The_Network)
     EXPECT_NE(unknown.err.find("has no access point named nothing"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("(ID "), std::string::npos) << unknown.err;
 
-    const auto bad_ip = Run_Network(dir, Quoted_Project() + " --add \"" + source.string() +
-                                             "\" --dap ID_DAP1 --ip 10.0.0.256");
+    const auto bad_ip =
+        Run_Network(dir, Quoted_Project() + " --add \"" + source.string() + "\" --dap ID_DAP1 --ip 10.0.0.256");
     EXPECT_EQ(bad_ip.status, 2);
     EXPECT_NE(bad_ip.err.find("10.0.0.256"), std::string::npos) << bad_ip.err;
     EXPECT_FALSE(std::filesystem::exists(gsdml / kCorpus_C)) << "nothing is copied for a refused request";

@@ -78,8 +78,9 @@ TEST_F(Update_Cli_Test, FirmwareImageIsNamedInTheToolsOwnMasterFolder)
     ASSERT_EQ(status, 0) << out << err;
     pugi::xml_document doc;
     Load_Xml_File(doc, program / "Ethernet_Update.xml");
-    EXPECT_EQ(std::string(doc.child("Ethernet_Update").child("Operations").child("Operation").child_value("Ope_FileName")),
-              (program / "MASTER" / "SimQ4410.sim").string());
+    EXPECT_EQ(
+        std::string(doc.child("Ethernet_Update").child("Operations").child("Operation").child_value("Ope_FileName")),
+        (program / "MASTER" / "SimQ4410.sim").string());
 }
 
 TEST_F(Update_Cli_Test, UpdaterEndingWithAnotherStatusThanZeroHasItsOwnStatus)

@@ -34,12 +34,11 @@ TCAN_Frames_Desc Make_Receive()
         {F::Dim, "Dim", msg::kRec_Dimension, msg::kRec_Dimension_Hint},
         {F::TimeOut, "TimeOut", msg::kRec_TimeOut, msg::kRec_TimeOut_Hint},
     };
-    Add_Byte_Columns(
-        d.columns,
-        {msg::kRec_Byte1, msg::kRec_Byte2, msg::kRec_Byte3, msg::kRec_Byte4, msg::kRec_Byte5, msg::kRec_Byte6,
-         msg::kRec_Byte7, msg::kRec_Byte8},
-        {msg::kRec_Byte1_Hint, msg::kRec_Byte2_Hint, msg::kRec_Byte3_Hint, msg::kRec_Byte4_Hint,
-         msg::kRec_Byte5_Hint, msg::kRec_Byte6_Hint, msg::kRec_Byte7_Hint, msg::kRec_Byte8_Hint});
+    Add_Byte_Columns(d.columns,
+                     {msg::kRec_Byte1, msg::kRec_Byte2, msg::kRec_Byte3, msg::kRec_Byte4, msg::kRec_Byte5,
+                      msg::kRec_Byte6, msg::kRec_Byte7, msg::kRec_Byte8},
+                     {msg::kRec_Byte1_Hint, msg::kRec_Byte2_Hint, msg::kRec_Byte3_Hint, msg::kRec_Byte4_Hint,
+                      msg::kRec_Byte5_Hint, msg::kRec_Byte6_Hint, msg::kRec_Byte7_Hint, msg::kRec_Byte8_Hint});
     d.columns.push_back({F::Mnemonic, "Mnemonic", msg::kRec_Mnemonic, msg::kRec_Mnemonic_Hint});
     d.caption_msg = msg::kRec_Caption;
     d.title_msg = msg::kRec_Title;
@@ -54,9 +53,8 @@ TCAN_Frames_Desc Make_Receive()
     d.dim_msg = msg::kRec_Dimension_Error;
     d.time_msg = msg::kRec_TimeOut_Error;
     d.time_only_on_timer = false;
-    d.byte_msgs = {msg::kRec_Byte1_Error, msg::kRec_Byte2_Error, msg::kRec_Byte3_Error,
-                   msg::kRec_Byte4_Error, msg::kRec_Byte5_Error, msg::kRec_Byte6_Error,
-                   msg::kRec_Byte7_Error, msg::kRec_Byte8_Error};
+    d.byte_msgs = {msg::kRec_Byte1_Error, msg::kRec_Byte2_Error, msg::kRec_Byte3_Error, msg::kRec_Byte4_Error,
+                   msg::kRec_Byte5_Error, msg::kRec_Byte6_Error, msg::kRec_Byte7_Error, msg::kRec_Byte8_Error};
     d.or_none_msg = msg::kRec_Or_None;
     d.client_width = 1010;
     d.client_height = 337;
@@ -80,12 +78,11 @@ TCAN_Frames_Desc Make_Transmit()
         {F::OnTimer, "OnTimer", msg::kSend_OnTimer, msg::kSend_OnTimer_Hint},
         {F::Time, "Time", msg::kSend_Time, msg::kSend_Time_Hint},
     };
-    Add_Byte_Columns(
-        d.columns,
-        {msg::kSend_Byte1, msg::kSend_Byte2, msg::kSend_Byte3, msg::kSend_Byte4, msg::kSend_Byte5,
-         msg::kSend_Byte6, msg::kSend_Byte7, msg::kSend_Byte8},
-        {msg::kSend_Byte1_Hint, msg::kSend_Byte2_Hint, msg::kSend_Byte3_Hint, msg::kSend_Byte4_Hint,
-         msg::kSend_Byte5_Hint, msg::kSend_Byte6_Hint, msg::kSend_Byte7_Hint, msg::kSend_Byte8_Hint});
+    Add_Byte_Columns(d.columns,
+                     {msg::kSend_Byte1, msg::kSend_Byte2, msg::kSend_Byte3, msg::kSend_Byte4, msg::kSend_Byte5,
+                      msg::kSend_Byte6, msg::kSend_Byte7, msg::kSend_Byte8},
+                     {msg::kSend_Byte1_Hint, msg::kSend_Byte2_Hint, msg::kSend_Byte3_Hint, msg::kSend_Byte4_Hint,
+                      msg::kSend_Byte5_Hint, msg::kSend_Byte6_Hint, msg::kSend_Byte7_Hint, msg::kSend_Byte8_Hint});
     d.columns.push_back({F::Mnemonic, "Mnemonic", msg::kSend_Mnemonic, msg::kSend_Mnemonic_Hint});
     d.caption_msg = msg::kSend_Caption;
     d.title_msg = msg::kSend_Title;
@@ -100,9 +97,8 @@ TCAN_Frames_Desc Make_Transmit()
     d.dim_msg = msg::kSend_Dimension_Error;
     d.time_msg = msg::kSend_Time_Error;
     d.time_only_on_timer = true;
-    d.byte_msgs = {msg::kSend_Byte1_Error, msg::kSend_Byte2_Error, msg::kSend_Byte3_Error,
-                   msg::kSend_Byte4_Error, msg::kSend_Byte5_Error, msg::kSend_Byte6_Error,
-                   msg::kSend_Byte7_Error, msg::kSend_Byte8_Error};
+    d.byte_msgs = {msg::kSend_Byte1_Error, msg::kSend_Byte2_Error, msg::kSend_Byte3_Error, msg::kSend_Byte4_Error,
+                   msg::kSend_Byte5_Error, msg::kSend_Byte6_Error, msg::kSend_Byte7_Error, msg::kSend_Byte8_Error};
     d.or_none_msg = msg::kSend_Or_None;
     d.client_width = 1100;
     d.client_height = 337;
@@ -114,12 +110,9 @@ TCAN_Frames_Desc Make_Transmit()
 const char* CAN_New_Row_Text(TCAN_Field field)
 {
     switch (field) {
-    case F::Enable:
-        return "Y";
-    case F::Type:
-        return kCAN_Type_11;
-    case F::TimeOut:
-        return "0";
+    case F::Enable: return "Y";
+    case F::Type: return kCAN_Type_11;
+    case F::TimeOut: return "0";
     case F::CobID:
     case F::Dim:
     case F::OnChange:
@@ -127,8 +120,7 @@ const char* CAN_New_Row_Text(TCAN_Field field)
     case F::OnTimer:
     case F::Time:
     case F::Byte:
-    case F::Mnemonic:
-        return "";
+    case F::Mnemonic: return "";
     }
     return "";
 }
@@ -171,8 +163,8 @@ std::shared_ptr<const std::vector<std::string>> CAN_Byte_Items(int max_byte)
 
 std::shared_ptr<const std::vector<std::string>> CAN_Type_Items()
 {
-    static const auto items = std::make_shared<const std::vector<std::string>>(
-        std::vector<std::string>{kCAN_Type_11, kCAN_Type_29});
+    static const auto items =
+        std::make_shared<const std::vector<std::string>>(std::vector<std::string>{kCAN_Type_11, kCAN_Type_29});
     return items;
 }
 

@@ -25,10 +25,10 @@ enum class TCAN_Button { OK, Cancel, Delete_Row, Insert_Row, Copy_Row, Paste_Row
 inline constexpr int kCAN_Button_Count = 6;
 
 struct TCAN_Frames_Desc {
-    const char* root_element;  // "Receive_Frames"
-    const char* table_name;    // "ACG_CAN_Receive"
-    int max_byte;              // number of exchange-array positions a byte may name
-    int number_header_msg;     // header of column 0
+    const char* root_element;               // "Receive_Frames"
+    const char* table_name;                 // "ACG_CAN_Receive"
+    int max_byte;                           // number of exchange-array positions a byte may name
+    int number_header_msg;                  // header of column 0
     std::vector<TCAN_Column_Desc> columns;  // data columns 1 to N-1, in order
     int caption_msg;
     int title_msg;

@@ -99,8 +99,7 @@ std::string CAN_Cell_Text(const TCAN_Frames_Desc& desc, const TCAN_File_Row& row
     switch (field) {
     case TCAN_Field::OnChange:
     case TCAN_Field::OnCMD:
-    case TCAN_Field::OnTimer:
-        return "N";
+    case TCAN_Field::OnTimer: return "N";
     case TCAN_Field::Time: {
         const int on_timer = desc.Column_Of(TCAN_Field::OnTimer);
         return on_timer > 0 && CAN_Flag_Set(CAN_Cell_Text(desc, row, on_timer)) ? "0" : "";
@@ -111,8 +110,7 @@ std::string CAN_Cell_Text(const TCAN_Frames_Desc& desc, const TCAN_File_Row& row
     case TCAN_Field::CobID:
     case TCAN_Field::Dim:
     case TCAN_Field::Byte:
-    case TCAN_Field::Mnemonic:
-        return CAN_New_Row_Text(field);
+    case TCAN_Field::Mnemonic: return CAN_New_Row_Text(field);
     }
     return {};
 }

@@ -18,17 +18,14 @@ TCell_Kind Kind_Of(TCAN_Field field)
     case TCAN_Field::Enable:
     case TCAN_Field::OnChange:
     case TCAN_Field::OnCMD:
-    case TCAN_Field::OnTimer:
-        return TCell_Kind::Check;
+    case TCAN_Field::OnTimer: return TCell_Kind::Check;
     case TCAN_Field::Type:
-    case TCAN_Field::Byte:
-        return TCell_Kind::List;
+    case TCAN_Field::Byte: return TCell_Kind::List;
     case TCAN_Field::CobID:
     case TCAN_Field::Dim:
     case TCAN_Field::TimeOut:
     case TCAN_Field::Time:
-    case TCAN_Field::Mnemonic:
-        return TCell_Kind::Text;
+    case TCAN_Field::Mnemonic: return TCell_Kind::Text;
     }
     return TCell_Kind::Text;
 }
@@ -98,8 +95,8 @@ TCAN_Load_Result TCAN_Frames::Load_File(const std::filesystem::path& file)
     }
     result.file_rows = Fill_From_Rows(read.Rows);
     if (!read.Exists) return result;
-    result.status = result.file_rows > kCAN_Rows ? TCAN_Load_Result::TStatus::Truncated
-                                                 : TCAN_Load_Result::TStatus::Loaded;
+    result.status =
+        result.file_rows > kCAN_Rows ? TCAN_Load_Result::TStatus::Truncated : TCAN_Load_Result::TStatus::Loaded;
     return result;
 }
 
@@ -128,7 +125,8 @@ TCAN_Check_Result TCAN_Frames::Controllo_dati(const TMessage_Catalog& catalog) c
     const int cobid = desc_.Column_Of(TCAN_Field::CobID);
     const int type = desc_.Column_Of(TCAN_Field::Type);
     const int dim = desc_.Column_Of(TCAN_Field::Dim);
-    const int time = desc_.time_only_on_timer ? desc_.Column_Of(TCAN_Field::Time) : desc_.Column_Of(TCAN_Field::TimeOut);
+    const int time =
+        desc_.time_only_on_timer ? desc_.Column_Of(TCAN_Field::Time) : desc_.Column_Of(TCAN_Field::TimeOut);
     const int on_timer = desc_.Column_Of(TCAN_Field::OnTimer);
     const int first_byte = desc_.Column_Of(TCAN_Field::Byte);
 
@@ -159,8 +157,9 @@ TCAN_Check_Result TCAN_Frames::Controllo_dati(const TMessage_Catalog& catalog) c
             const auto trimmed = Trim_View(cell);
             if (trimmed.empty() || trimmed == kCAN_Byte_None) continue;
             if (!In_Range(Str_To_Int64_Def(cell, -1), 0, desc_.max_byte - 1))
-                return fail(r, c, catalog.Compose(desc_.byte_msgs[static_cast<std::size_t>(n - 1)], desc_.max_byte - 1,
-                                                  desc_.or_none_msg));
+                return fail(r, c,
+                            catalog.Compose(desc_.byte_msgs[static_cast<std::size_t>(n - 1)], desc_.max_byte - 1,
+                                            desc_.or_none_msg));
         }
     }
 
@@ -215,8 +214,7 @@ void TCAN_Frames::Save_File(const std::filesystem::path& file)
     unreadable_ = false;
 }
 
-std::string TCAN_Frames::Too_Many_Rows_Message(const TMessage_Catalog& catalog,
-                                               const std::filesystem::path& file) const
+std::string TCAN_Frames::Too_Many_Rows_Message(const TMessage_Catalog& catalog, const std::filesystem::path& file) const
 {
     return catalog.Message(msg::kCAN_Too_Many_Rows) + Utf8_From_Path(file);
 }

@@ -27,10 +27,10 @@ struct TCAN_Check_Result {
 
 struct TCAN_Load_Result {
     enum class TStatus {
-        No_File,     // no file: the empty table
-        Loaded,      // every row of the file is in the table
-        Truncated,   // the file holds more rows than the table; the rest was not loaded
-        Unreadable   // not well-formed or not readable: the empty table
+        No_File,    // no file: the empty table
+        Loaded,     // every row of the file is in the table
+        Truncated,  // the file holds more rows than the table; the rest was not loaded
+        Unreadable  // not well-formed or not readable: the empty table
     };
     TStatus status = TStatus::No_File;
     int file_rows = 0;  // rows the file holds

@@ -53,14 +53,14 @@ TCatalog_Cache Read_Catalog_Cache(const std::filesystem::path& file)
     for (const auto f : root.children("File")) {
         TCache_Entry entry;
         const std::string name = f.attribute("Name").value();
-        if (name.empty() || !Parse_Number(f.attribute("Size").value(), entry.Size)
-            || !Parse_Number(f.attribute("Time").value(), entry.Time))
+        if (name.empty() || !Parse_Number(f.attribute("Size").value(), entry.Size) ||
+            !Parse_Number(f.attribute("Time").value(), entry.Time))
             return {};
         auto& result = entry.Result;
         if (const auto skip = f.attribute("Skip")) {
             int reason = 0;
-            if (!Parse_Number(skip.value(), reason) || reason < 0
-                || reason > static_cast<int>(TSkip_Reason::Already_Filed))
+            if (!Parse_Number(skip.value(), reason) || reason < 0 ||
+                reason > static_cast<int>(TSkip_Reason::Already_Filed))
                 return {};
             result.Skipped = {name, static_cast<TSkip_Reason>(reason), f.attribute("Detail").value()};
         } else {

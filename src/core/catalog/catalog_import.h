@@ -23,17 +23,17 @@ struct TImport_Questions {
 
 enum class TImport_Outcome {
     Imported,
-    Declined,      // the user answered No
-    Not_Decoded,   // the chosen file is no description the catalog takes (Skipped says why)
-    Onto_Itself,   // the chosen file is the catalog's own file of that name
-    Copy_Failed,   // the copy into the catalog folder failed (Detail says why)
+    Declined,     // the user answered No
+    Not_Decoded,  // the chosen file is no description the catalog takes (Skipped says why)
+    Onto_Itself,  // the chosen file is the catalog's own file of that name
+    Copy_Failed,  // the copy into the catalog folder failed (Detail says why)
 };
 
 struct TImport_Result {
     TImport_Outcome Outcome = TImport_Outcome::Declined;
-    std::string File;       // the file the outcome names (the chosen file or the target)
-    std::string Detail;     // the reason of a failed copy
-    TSkipped_File Skipped;  // the reason of a file that did not decode
+    std::string File;                   // the file the outcome names (the chosen file or the target)
+    std::string Detail;                 // the reason of a failed copy
+    TSkipped_File Skipped;              // the reason of a file that did not decode
     const TCat_GSDML* Entry = nullptr;  // the entry that now holds the description
 };
 

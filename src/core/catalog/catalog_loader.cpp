@@ -101,7 +101,9 @@ public:
     void Wake_All()
     {
         // Taking the lock orders this after a waiter's last look at the stop flag.
-        { std::lock_guard lock(mutex_); }
+        {
+            std::lock_guard lock(mutex_);
+        }
         ready_.notify_all();
     }
 
@@ -202,8 +204,7 @@ std::filesystem::path Catalog_Cache_File(const std::filesystem::path& catalog_fo
     return Catalog_Cache_Folder(catalog_folder) / Path_From_Utf8(Utf8_From_Path(folder_name) + ".cache");
 }
 
-TLoad_Result Load_Catalog(TPROFINET_Catalog& catalog, const std::filesystem::path& folder,
-                          const TLoad_Options& options)
+TLoad_Result Load_Catalog(TPROFINET_Catalog& catalog, const std::filesystem::path& folder, const TLoad_Options& options)
 {
     const auto started = std::chrono::steady_clock::now();
     TLoad_Result result;
@@ -225,7 +226,8 @@ TLoad_Result Load_Catalog(TPROFINET_Catalog& catalog, const std::filesystem::pat
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto& f = files[i];
         if (!f.Regular || f.Read_Only) {
-            known[i] = TDecoded_File{false, {}, {f.Name, f.Regular ? TSkip_Reason::Read_Only : TSkip_Reason::Not_Regular_File, {}}};
+            known[i] = TDecoded_File{
+                false, {}, {f.Name, f.Regular ? TSkip_Reason::Read_Only : TSkip_Reason::Not_Regular_File, {}}};
             continue;
         }
         if (const auto hit = old_cache.find(f.Name);

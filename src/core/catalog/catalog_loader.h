@@ -29,12 +29,12 @@ namespace cfq::catalog {
 
 // Why a catalog file is not in the tree.
 enum class TSkip_Reason {
-    Not_Well_Formed,  // the parser's message and offset in the detail
-    Not_Complete,     // the decode returned false; the decoder's path in the detail
-    Unreadable,       // the file could not be read; the system's reason in the detail
-    Read_Only,        // no write permission bit set
-    Not_Regular_File, // a folder, link or device of a matching name
-    Already_Filed,    // a file of that name under the same family, vendor and product family
+    Not_Well_Formed,   // the parser's message and offset in the detail
+    Not_Complete,      // the decode returned false; the decoder's path in the detail
+    Unreadable,        // the file could not be read; the system's reason in the detail
+    Read_Only,         // no write permission bit set
+    Not_Regular_File,  // a folder, link or device of a matching name
+    Already_Filed,     // a file of that name under the same family, vendor and product family
 };
 
 struct TSkipped_File {
@@ -81,8 +81,8 @@ struct TLoad_Options {
 
 struct TLoad_Result {
     bool Folder_Found = false;
-    std::size_t Files_Found = 0;    // catalog files in the folder
-    std::size_t Files_Decoded = 0;  // decoded by this load (the others came from the cache)
+    std::size_t Files_Found = 0;         // catalog files in the folder
+    std::size_t Files_Decoded = 0;       // decoded by this load (the others came from the cache)
     std::vector<TSkipped_File> Skipped;  // in file-name order
     double Seconds = 0;
     std::string Cache_Error;  // why the cache could not be written; empty otherwise

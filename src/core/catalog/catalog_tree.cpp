@@ -56,8 +56,8 @@ TGSDML_Summary Summarize(const gsdml::TGSDML& gsdml)
         for (const auto& d : daps->DevAccPointItemList) {
             const auto& info = d.ModuleInfo;
             s.Daps.push_back({d.ID.str(), gsdml.GetString_ExternalTextList(info.Name),
-                              gsdml.GetString_ExternalTextList(info.CategoryRef), Category_Text(gsdml, info.CategoryRef),
-                              Category_Text(gsdml, info.SubCategory1Ref)});
+                              gsdml.GetString_ExternalTextList(info.CategoryRef),
+                              Category_Text(gsdml, info.CategoryRef), Category_Text(gsdml, info.SubCategory1Ref)});
         }
     }
     return s;
@@ -88,12 +88,19 @@ TCat_MainFamily* TPROFINET_Catalog::SearchMainFamily(std::string_view MainFamily
 bool TPROFINET_Catalog::Insert_in_Catalog(TGSDML_Summary app_GSDML)
 {
     TCat_MainFamily* main = SearchMainFamily(app_GSDML.MainFamily);
-    if (!main) main = MainFamily_list.emplace_back(std::make_unique<TCat_MainFamily>(TCat_MainFamily{app_GSDML.MainFamily, {}})).get();
+    if (!main)
+        main =
+            MainFamily_list.emplace_back(std::make_unique<TCat_MainFamily>(TCat_MainFamily{app_GSDML.MainFamily, {}}))
+                .get();
     TCat_Vendor* vendor = main->SearchVendor(app_GSDML.Vendor);
-    if (!vendor) vendor = main->Vendor_List.emplace_back(std::make_unique<TCat_Vendor>(TCat_Vendor{app_GSDML.Vendor, {}})).get();
+    if (!vendor)
+        vendor = main->Vendor_List.emplace_back(std::make_unique<TCat_Vendor>(TCat_Vendor{app_GSDML.Vendor, {}})).get();
     TCat_ProductFamily* product = vendor->SearchProductFamily(app_GSDML.ProductFamily);
     if (!product) {
-        product = vendor->ProductFamily_List.emplace_back(std::make_unique<TCat_ProductFamily>(TCat_ProductFamily{app_GSDML.ProductFamily, {}})).get();
+        product =
+            vendor->ProductFamily_List
+                .emplace_back(std::make_unique<TCat_ProductFamily>(TCat_ProductFamily{app_GSDML.ProductFamily, {}}))
+                .get();
     } else if (product->SearchGSDML(app_GSDML.GSDML_FileName)) {
         return false;
     }

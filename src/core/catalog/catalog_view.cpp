@@ -49,7 +49,7 @@ char32_t Fold(char32_t c)
         return (odd_pairs ? (c % 2 == 1) : (c % 2 == 0)) ? c + 1 : c;
     }
     if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;  // Greek
-    if (c >= 0x410 && c <= 0x42F) return c + 32;                 // Cyrillic
+    if (c >= 0x410 && c <= 0x42F) return c + 32;                // Cyrillic
     if (c >= 0x400 && c <= 0x40F) return c + 80;
     return c;
 }
@@ -84,8 +84,8 @@ bool Contains_Ignoring_Case(std::string_view haystack, std::string_view needle)
 bool Device_Matches(const TCat_GSDML& entry, const TCat_Dap& dap, std::string_view search)
 {
     const auto& s = entry.GSDML;
-    for (const std::string* field : {&dap.Name, &s.GSDML_FileName, &s.Vendor, &s.MainFamily, &s.ProductFamily,
-                                     &dap.Category, &dap.SubCategory})
+    for (const std::string* field :
+         {&dap.Name, &s.GSDML_FileName, &s.Vendor, &s.MainFamily, &s.ProductFamily, &dap.Category, &dap.SubCategory})
         if (Contains_Ignoring_Case(*field, search)) return true;
     return false;
 }

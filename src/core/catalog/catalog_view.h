@@ -15,10 +15,10 @@ namespace cfq::catalog {
 
 // One device leaf: the access point it stands for.
 struct TCat_Node {
-    std::string ModuleName;        // the access point's name text
-    std::string CategoryRef;       // its category reference text (what a project stores)
+    std::string ModuleName;   // the access point's name text
+    std::string CategoryRef;  // its category reference text (what a project stores)
     const TCat_GSDML* Entry = nullptr;
-    std::size_t Dap = 0;           // index into Entry->GSDML.Daps
+    std::size_t Dap = 0;  // index into Entry->GSDML.Daps
 };
 
 struct TCatalog_View_Node {

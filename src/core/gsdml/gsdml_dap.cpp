@@ -41,8 +41,8 @@ bool TApplicationRelations::Read_ApplicationRelations(const pugi::xml_node& node
         .Number("IOCR_BlockVersion", IOCR_BlockVersion)
         .Number("AlarmCR_BlockVersion", AlarmCR_BlockVersion)
         .Number("SubmoduleDataBlockVersion", SubmoduleDataBlockVersion);
-    return e.Attributes_Read()
-        && e.Optional("TimingProperties", TimingProperties, &TTimingPropertiesAppRel::Read_TimingProperties);
+    return e.Attributes_Read() &&
+           e.Optional("TimingProperties", TimingProperties, &TTimingPropertiesAppRel::Read_TimingProperties);
 }
 
 bool TRequest::Read_Request(const pugi::xml_node& node, TReader& r)
@@ -151,14 +151,12 @@ bool TDeviceAccessPointItem::Read_DeviceAccessPointItem(const pugi::xml_node& no
     if (!e.Required("IOConfigData", IOConfigData, &TIOConfigData::Read_IOConfigData, Ignore)) return false;
     e.Optional("UseableModules", UseableModules, &TUseableModules::Read_UseableModules, Ignore);
     e.Optional("ARVendorBlock", ARVendorBlock, &TARVendorBlock::Read_ARVendorBlock, Ignore);
-    e.Optional("VirtualSubmoduleList", VirtualSubmoduleList, &TVirtualSubmoduleList::Read_VirtualSubmoduleList,
-               Ignore);
+    e.Optional("VirtualSubmoduleList", VirtualSubmoduleList, &TVirtualSubmoduleList::Read_VirtualSubmoduleList, Ignore);
     e.Optional("SystemDefinedSubmoduleList", SystemDefinedSubmoduleList,
                &TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList, Ignore);
     e.Optional("Graphics", Graphics, &TGraphics::Read_Graphics, Ignore);
     AssetManagement = static_cast<bool>(node.child("AssetManagement"));
-    e.Optional("ApplicationRelations", ApplicationRelations, &TApplicationRelations::Read_ApplicationRelations,
-               Ignore);
+    e.Optional("ApplicationRelations", ApplicationRelations, &TApplicationRelations::Read_ApplicationRelations, Ignore);
     e.Optional("SystemRedundancy", SystemRedundancy, &TSystemRedundancy::Read_SystemRedundancy, Ignore);
     e.Optional("UseableSubmodules", UseableSubmodules, &TUseableSubmodules::Read_UseableSubmodules, Ignore);
     e.Optional("SlotList", SlotList, &TSlotList::Read_SlotList, Ignore);
@@ -188,8 +186,8 @@ const TDeviceAccessPointItem* TDeviceAccessPointList::Get_DeviceAccessPointItem(
 {
     for (const auto& item : DevAccPointItemList) {
         if (GSDML.GetString_ExternalTextList(item.ModuleInfo.Name) != Name_Device) continue;
-        if (DeviceCategoryRef.empty()
-            || GSDML.GetString_ExternalTextList(item.ModuleInfo.CategoryRef) == DeviceCategoryRef)
+        if (DeviceCategoryRef.empty() ||
+            GSDML.GetString_ExternalTextList(item.ModuleInfo.CategoryRef) == DeviceCategoryRef)
             return &item;
     }
     return nullptr;

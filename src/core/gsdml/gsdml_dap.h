@@ -97,7 +97,7 @@ struct TSlotGroups {
 
 struct TFieldbusIntegrationSlots {
     TWord MaxSupported = 1;  // unreadable: 1
-    TText Range;       // raw
+    TText Range;             // raw
     bool Read_FieldbusIntegrationSlots(const pugi::xml_node& node, TReader& r);
 };
 

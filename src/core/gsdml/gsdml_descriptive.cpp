@@ -27,8 +27,7 @@ bool TGraphicItemRef::Read_GraphicItemRef(const pugi::xml_node& node, TReader& r
 
 bool TGraphics::Read_Graphics(const pugi::xml_node& node, TReader& r)
 {
-    return TElement(node, r).Walk(
-        Each("GraphicItemRef", GraphicItemRefList, &TGraphicItemRef::Read_GraphicItemRef));
+    return TElement(node, r).Walk(Each("GraphicItemRef", GraphicItemRefList, &TGraphicItemRef::Read_GraphicItemRef));
 }
 
 bool TCategoryItem::Read_CategoryItem(const pugi::xml_node& node, TReader& r)

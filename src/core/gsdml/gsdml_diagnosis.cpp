@@ -17,20 +17,20 @@ bool TExtChannelDiagItem::Read_ExtChannelDiagItem(const pugi::xml_node& node, TR
 {
     TElement e(node, r);
     e.Number("ErrorType", ErrorType).Text("MaintenanceAlarmState", MaintenanceAlarmState);
-    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name)
-        && e.Child_Text("Help", "TextId", Help).Walk_Child(
-               "ExtChannelAddValue",
-               Each("DataItem", ExtChannelAddValueList, &TExtChannelAddValue::Read_DataItem));
+    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name) &&
+           e.Child_Text("Help", "TextId", Help)
+               .Walk_Child("ExtChannelAddValue",
+                           Each("DataItem", ExtChannelAddValueList, &TExtChannelAddValue::Read_DataItem));
 }
 
 bool TChannelDiagItem::Read_ChannelDiagItem(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
     e.Number("ErrorType", ErrorType).Text("MaintenanceAlarmState", MaintenanceAlarmState);
-    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name)
-        && e.Child_Text("Help", "TextId", Help).Walk_Child(
-               "ExtChannelDiagList",
-               Each("ExtChannelDiagItem", ExtChannelDiagList, &TExtChannelDiagItem::Read_ExtChannelDiagItem));
+    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name) &&
+           e.Child_Text("Help", "TextId", Help)
+               .Walk_Child("ExtChannelDiagList", Each("ExtChannelDiagItem", ExtChannelDiagList,
+                                                      &TExtChannelDiagItem::Read_ExtChannelDiagItem));
 }
 
 bool TProfileChannelDiagItem::Read_ProfileChannelDiagItem(const pugi::xml_node& node, TReader& r)
@@ -49,12 +49,11 @@ bool TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem(const pugi
 {
     TElement e(node, r);
     e.Number("ErrorType", ErrorType);
-    return e.Attributes_Read()
-        && e.Walk_Child(
-               "ExtChannelDiagList",
-               Each("ExtChannelDiagItem", ExtChannelDiagList, &TExtChannelDiagItem::Read_ExtChannelDiagItem),
-               Each("ProfileExtChannelDiagItem", ExtChannelDiagList,
-                    &TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem));
+    return e.Attributes_Read() &&
+           e.Walk_Child("ExtChannelDiagList",
+                        Each("ExtChannelDiagItem", ExtChannelDiagList, &TExtChannelDiagItem::Read_ExtChannelDiagItem),
+                        Each("ProfileExtChannelDiagItem", ExtChannelDiagList,
+                             &TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem));
 }
 
 bool TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem(const pugi::xml_node& node, TReader& r)
@@ -67,12 +66,11 @@ bool TProfileExtChannelDiagItem::Read_ProfileExtChannelDiagItem(const pugi::xml_
 
 bool TChannelDiagList::Read_ChannelDiagList(const pugi::xml_node& node, TReader& r)
 {
-    return TElement(node, r).Walk(
-        Each("ChannelDiagItem", ChannelDiagItemList, &TChannelDiagItem::Read_ChannelDiagItem),
-        Each("SystemDefinedChannelDiagItem", SystemDefinedChannelDiagItemList,
-             &TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem),
-        Each("ProfileChannelDiagItem", ProfileChannelDiagItemList,
-             &TProfileChannelDiagItem::Read_ProfileChannelDiagItem));
+    return TElement(node, r).Walk(Each("ChannelDiagItem", ChannelDiagItemList, &TChannelDiagItem::Read_ChannelDiagItem),
+                                  Each("SystemDefinedChannelDiagItem", SystemDefinedChannelDiagItemList,
+                                       &TSystemDefinedChannelDiagItem::Read_SystemDefinedChannelDiagItem),
+                                  Each("ProfileChannelDiagItem", ProfileChannelDiagItemList,
+                                       &TProfileChannelDiagItem::Read_ProfileChannelDiagItem));
 }
 
 // ---- process alarms --------------------------------------------------------
@@ -88,36 +86,34 @@ bool TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem(const pugi::xm
 {
     TElement e(node, r);
     e.Number("Reason", Reason);
-    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name)
-        && e.Child_Text("Help", "TextId", Help).Walk_Child(
-               "ProcessAlarmReasonAddValue",
-               Each("DataItem", ProcessAlarmReasonAddValueList, &TProcessAlarmReasonAddValue::Read_DataItem));
+    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name) &&
+           e.Child_Text("Help", "TextId", Help)
+               .Walk_Child("ProcessAlarmReasonAddValue", Each("DataItem", ProcessAlarmReasonAddValueList,
+                                                              &TProcessAlarmReasonAddValue::Read_DataItem));
 }
 
 bool TChannelProcessAlarmItem::Read_ChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
     e.Number("Reason", Reason);
-    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name)
-        && e.Child_Text("Help", "TextId", Help).Walk_Child(
-               "ExtChannelProcessAlarmList",
-               Each("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
-                    &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem));
+    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name) &&
+           e.Child_Text("Help", "TextId", Help)
+               .Walk_Child("ExtChannelProcessAlarmList",
+                           Each("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
+                                &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem));
 }
 
 bool TSystemDefinedChannelProcessAlarmItem::Read_SystemDefinedChannelProcessAlarmItem(const pugi::xml_node& node,
-                                                                                       TReader& r)
+                                                                                      TReader& r)
 {
     TElement e(node, r);
     e.Number("Reason", Reason);
-    return e.Attributes_Read()
-        && e.Walk_Child("ExtChannelProcessAlarmList",
-                        Each("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
-                             &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem));
+    return e.Attributes_Read() && e.Walk_Child("ExtChannelProcessAlarmList",
+                                               Each("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
+                                                    &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem));
 }
 
-bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(const pugi::xml_node& node,
-                                                                                 TReader& r)
+bool TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem(const pugi::xml_node& node, TReader& r)
 {
     if (!Read_SystemDefinedChannelProcessAlarmItem(node, r)) return false;
     TElement e(node, r);
@@ -129,13 +125,13 @@ bool TProfileChannelProcessAlarmItem::Read_ProfileChannelProcessAlarmItem(const 
 {
     TElement e(node, r);
     e.Number("API", API).Number("Reason", Reason);
-    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name)
-        && e.Child_Text("Help", "TextId", Help).Walk_Child(
-               "ExtChannelProcessAlarmList",
-               Each("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
-                    &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem),
-               Each("ProfileExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
-                    &TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem));
+    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name) &&
+           e.Child_Text("Help", "TextId", Help)
+               .Walk_Child("ExtChannelProcessAlarmList",
+                           Each("ExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
+                                &TExtChannelProcessAlarmItem::Read_ExtChannelProcessAlarmItem),
+                           Each("ProfileExtChannelProcessAlarmItem", ExtChannelProcessAlarmList,
+                                &TProfileExtChannelProcessAlarmItem::Read_ProfileExtChannelProcessAlarmItem));
 }
 
 bool TChannelProcessAlarmList::Read_ChannelProcessAlarmList(const pugi::xml_node& node, TReader& r)
@@ -169,10 +165,9 @@ bool TUnitDiagTypeItem::Read_UnitDiagTypeItem(const pugi::xml_node& node, TReade
 {
     TElement e(node, r);
     e.Number("UserStructureIdentifier", UserStructureIdentifier);
-    return e.Attributes_Read()
-        && e.Child_Text("Name", "TextId", Name)
-               .Child_Text("Help", "TextId", Help)
-               .Walk(Each("Ref", ValueItemReferenceList, &TValueItemReference::Read_Ref));
+    return e.Attributes_Read() && e.Child_Text("Name", "TextId", Name)
+                                      .Child_Text("Help", "TextId", Help)
+                                      .Walk(Each("Ref", ValueItemReferenceList, &TValueItemReference::Read_Ref));
 }
 
 bool TProfileUnitDiagTypeItem::Read_ProfileUnitDiagTypeItem(const pugi::xml_node& node, TReader& r)
@@ -201,17 +196,17 @@ bool TErrorCode2Item::Read_ErrorCode2Item(const pugi::xml_node& node, TReader& r
 {
     TElement e(node, r);
     e.Number("ErrorCode2", ErrorCode2);
-    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name)
-        && e.Child_Text("Help", "TextId", Help).Attributes_Read();
+    return e.Attributes_Read() && e.Required_Child_Text("Name", "TextId", Name) &&
+           e.Child_Text("Help", "TextId", Help).Attributes_Read();
 }
 
 bool TLogBookEntryItem::Read_LogBookEntryItem(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
     e.Number("Status", Status);
-    return e.Attributes_Read()
-        && e.Optional("ErrorCode2Value", ErrorCode2Value, &TErrorCode2Value::Read_ErrorCode2Value)
-        && e.Walk_Child("ErrorCode2List",
+    return e.Attributes_Read() &&
+           e.Optional("ErrorCode2Value", ErrorCode2Value, &TErrorCode2Value::Read_ErrorCode2Value) &&
+           e.Walk_Child("ErrorCode2List",
                         Each("ErrorCode2Item", ErrorCode2List, &TErrorCode2Item::Read_ErrorCode2Item));
 }
 

@@ -19,9 +19,9 @@ struct TFamily {
 // "DeviceIdentity". Always accepted.
 struct TDeviceIdentity {
     TWord VendorID = 0;
-    TWord DeviceID = 1;       // unreadable: 1
-    TText InfoText;     // text id
-    TText VendorName;   // plain text (child "VendorName", attribute "Value")
+    TWord DeviceID = 1;  // unreadable: 1
+    TText InfoText;      // text id
+    TText VendorName;    // plain text (child "VendorName", attribute "Value")
     bool Read_DeviceIdentity(const pugi::xml_node& node, TReader& r);
 };
 

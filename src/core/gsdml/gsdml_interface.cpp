@@ -131,9 +131,9 @@ bool TApplicationRelationsIntSubItem::Read_ApplicationRelations(const pugi::xml_
         .Number("NumberOfMulticastConsumerCR", NumberOfMulticastConsumerCR)
         .Flag("PullModuleAlarmSupported", PullModuleAlarmSupported)
         .Number("NumberOfAR", NumberOfAR);
-    return e.Attributes_Read()
-        && e.Optional("TimingProperties", TimingProperties, &TTimingProperties::Read_TimingProperties)
-        && e.Optional("RT_Class3TimingProperties", RT_Class3TimingProperties,
+    return e.Attributes_Read() &&
+           e.Optional("TimingProperties", TimingProperties, &TTimingProperties::Read_TimingProperties) &&
+           e.Optional("RT_Class3TimingProperties", RT_Class3TimingProperties,
                       &TRT_Class3TimingProperties::Read_RT_Class3TimingProperties);
 }
 
@@ -155,8 +155,8 @@ bool TMediaRedundancy::Read_MediaRedundancy(const pugi::xml_node& node, TReader&
         .Flag("MRT_Supported", MRT_Supported)
         .Flag("AdditionalProtocolsSupported", AdditionalProtocolsSupported)
         .Flag("AdditionalForwardingRulesSupported", AdditionalForwardingRulesSupported);
-    return e.Attributes_Read()
-        && e.Optional("Interconnection", Interconnection, &TInterconnection::Read_Interconnection);
+    return e.Attributes_Read() &&
+           e.Optional("Interconnection", Interconnection, &TInterconnection::Read_Interconnection);
 }
 
 bool TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem(const pugi::xml_node& node, TReader& r)
@@ -185,21 +185,21 @@ bool TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem(const pugi::xml_node& 
         .Flag("PDEV_CombinedObjectSupported", PDEV_CombinedObjectSupported)
         .Flag("UsesStaticARP_CacheEntries", UsesStaticARP_CacheEntries);
     return e.Attributes_Read()  //
-        && e.Optional("General", General, &TGeneral::Read_General)
-        && e.Optional("RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList)
-        && e.Optional("RT_Class3Properties", RT_Class3Properties, &TRT_Class3Properties::Read_RT_Class3Properties)
-        && e.Optional("SynchronisationMode", SynchronisationMode, &TSynchronisationMode::Read_SynchronisationMode)
-        && e.Optional("ApplicationRelations", ApplicationRelationsIntSubItem,
-                      &TApplicationRelationsIntSubItem::Read_ApplicationRelations)
-        && e.Optional("MediaRedundancy", MediaRedundancy, &TMediaRedundancy::Read_MediaRedundancy);
+           && e.Optional("General", General, &TGeneral::Read_General) &&
+           e.Optional("RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList) &&
+           e.Optional("RT_Class3Properties", RT_Class3Properties, &TRT_Class3Properties::Read_RT_Class3Properties) &&
+           e.Optional("SynchronisationMode", SynchronisationMode, &TSynchronisationMode::Read_SynchronisationMode) &&
+           e.Optional("ApplicationRelations", ApplicationRelationsIntSubItem,
+                      &TApplicationRelationsIntSubItem::Read_ApplicationRelations) &&
+           e.Optional("MediaRedundancy", MediaRedundancy, &TMediaRedundancy::Read_MediaRedundancy);
 }
 
 bool TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
     return e.Required("InterfaceSubmoduleItem", InterfaceSubmoduleItem,
-                      &TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem)
-        && e.Walk(Each("PortSubmoduleItem", PortSubmoduleItemList, &TPortSubmoduleItem::Read_PortSubmoduleItem));
+                      &TInterfaceSubmoduleItem::Read_InterfaceSubmoduleItem) &&
+           e.Walk(Each("PortSubmoduleItem", PortSubmoduleItemList, &TPortSubmoduleItem::Read_PortSubmoduleItem));
 }
 
 }  // namespace cfq::gsdml

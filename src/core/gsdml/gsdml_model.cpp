@@ -62,8 +62,8 @@ bool TExternalTextList::Read_ExternalTextList(const pugi::xml_node& node, TReade
 {
     TElement e(node, r);
     return e.Existing("PrimaryLanguage", PrimaryLanguage, &TPrimaryLanguage::Read_PrimaryLanguage,
-                      On_Failure::Ignore)
-        && e.Walk(Each("Language", LanguageList, &TLanguage::Read_Language));
+                      On_Failure::Ignore) &&
+           e.Walk(Each("Language", LanguageList, &TLanguage::Read_Language));
 }
 
 bool TApplicationProcess::Read_ApplicationProcess(const pugi::xml_node& node, TReader& r)
@@ -71,28 +71,28 @@ bool TApplicationProcess::Read_ApplicationProcess(const pugi::xml_node& node, TR
     TElement e(node, r);
     if (!node.child("DeviceAccessPointList")) return r.Fail("no DeviceAccessPointList");
     return e.Optional("DeviceAccessPointList", DeviceAccessPointList,
-                      &TDeviceAccessPointList::Read_DeviceAccessPointList)
-        && e.Optional("ModuleList", ModuleList, &TModuleList::Read_ModuleList)
-        && e.Optional("SubmoduleList", SubmoduleList, &TSubmoduleList::Read_SubmoduleList)
-        && e.Optional("ValueList", ValueList, &TValueList::Read_ValueList)
-        && e.Optional("ChannelDiagList", ChannelDiagList, &TChannelDiagList::Read_ChannelDiagList)
-        && e.Optional("ChannelProcessAlarmList", ChannelProcessAlarmList,
-                      &TChannelProcessAlarmList::Read_ChannelProcessAlarmList)
-        && e.Optional("UnitDiagTypeList", UnitDiagTypeList, &TUnitDiagTypeList::Read_UnitDiagTypeList)
-        && e.Optional("LogBookEntryList", LogBookEntryList, &TLogBookEntryList::Read_LogBookEntryList)
-        && e.Optional("GraphicsList", GraphicsList, &TGraphicsList::Read_GraphicsList)
-        && e.Optional("CategoryList", CategoryList, &TCategoryList::Read_CategoryList)
-        && (node.child("ExternalTextList") ? e.Optional("ExternalTextList", ExternalTextList,
-                                                        &TExternalTextList::Read_ExternalTextList)
-                                           : r.Fail("no ExternalTextList"));
+                      &TDeviceAccessPointList::Read_DeviceAccessPointList) &&
+           e.Optional("ModuleList", ModuleList, &TModuleList::Read_ModuleList) &&
+           e.Optional("SubmoduleList", SubmoduleList, &TSubmoduleList::Read_SubmoduleList) &&
+           e.Optional("ValueList", ValueList, &TValueList::Read_ValueList) &&
+           e.Optional("ChannelDiagList", ChannelDiagList, &TChannelDiagList::Read_ChannelDiagList) &&
+           e.Optional("ChannelProcessAlarmList", ChannelProcessAlarmList,
+                      &TChannelProcessAlarmList::Read_ChannelProcessAlarmList) &&
+           e.Optional("UnitDiagTypeList", UnitDiagTypeList, &TUnitDiagTypeList::Read_UnitDiagTypeList) &&
+           e.Optional("LogBookEntryList", LogBookEntryList, &TLogBookEntryList::Read_LogBookEntryList) &&
+           e.Optional("GraphicsList", GraphicsList, &TGraphicsList::Read_GraphicsList) &&
+           e.Optional("CategoryList", CategoryList, &TCategoryList::Read_CategoryList) &&
+           (node.child("ExternalTextList")
+                ? e.Optional("ExternalTextList", ExternalTextList, &TExternalTextList::Read_ExternalTextList)
+                : r.Fail("no ExternalTextList"));
 }
 
 bool TProfileBody::Read_ProfileBody(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
-    return e.Required("DeviceIdentity", DeviceIdentity, &TDeviceIdentity::Read_DeviceIdentity)
-        && e.Required("DeviceFunction", DeviceFunction, &TDeviceFunction::Read_DeviceFunction)
-        && e.Required("ApplicationProcess", ApplicationProcess, &TApplicationProcess::Read_ApplicationProcess);
+    return e.Required("DeviceIdentity", DeviceIdentity, &TDeviceIdentity::Read_DeviceIdentity) &&
+           e.Required("DeviceFunction", DeviceFunction, &TDeviceFunction::Read_DeviceFunction) &&
+           e.Required("ApplicationProcess", ApplicationProcess, &TApplicationProcess::Read_ApplicationProcess);
 }
 
 // ---- encodings -------------------------------------------------------------
@@ -182,9 +182,12 @@ void Replace_Invalid_Character_References(std::string& bytes)
         for (; i < bytes.size(); ++i) {
             const char c = bytes[i];
             int d = -1;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
             if (d < 0) break;
             value = std::min<std::uint64_t>(value * (hex ? 16 : 10) + static_cast<unsigned>(d), 0x110000);
         }

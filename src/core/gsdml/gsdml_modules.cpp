@@ -11,9 +11,8 @@ bool TModuleInfo::Read_ModuleInfo(const pugi::xml_node& node, TReader& r)
     TElement e(node, r);
     e.Text("CategoryRef", CategoryRef).Text("SubCategory1Ref", SubCategory1Ref);
     return e.Attributes_Read()  //
-        && e.Required_Child_Text("Name", "TextId", Name)
-        && e.Required_Child_Text("InfoText", "TextId", InfoText)
-        && e.Child_Text("VendorName", "Value", VendorName)
+           && e.Required_Child_Text("Name", "TextId", Name) && e.Required_Child_Text("InfoText", "TextId", InfoText) &&
+           e.Child_Text("VendorName", "Value", VendorName)
                .Child_Text("OrderNumber", "Value", OrderNumber)
                .Child_Text("HardwareRelease", "Value", HardwareRelease)
                .Child_Text("SoftwareRelease", "Value", SoftwareRelease)
@@ -131,17 +130,16 @@ bool TChannel::Read_Channel(const pugi::xml_node& node, TReader& r)
     TElement e(node, r);
     e.Number("Number", Number);
     return e.Attributes_Read()  //
-        && e.Required("Data", Data, &TData::Read_Data)
-        && e.Optional("Quality", Quality, &TQuality::Read_Quality, On_Failure::Ignore);
+           && e.Required("Data", Data, &TData::Read_Data) &&
+           e.Optional("Quality", Quality, &TQuality::Read_Quality, On_Failure::Ignore);
 }
 
 bool TInputOutput::Read_InputOutput(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
     e.Text("Consistency", Consistency);
-    return e.Attributes_Read()
-        && e.Walk(Each("DataItem", DataItemList, &TDataItem::Read_DataItem),
-                  Each("Channel", ChannelList, &TChannel::Read_Channel));
+    return e.Attributes_Read() && e.Walk(Each("DataItem", DataItemList, &TDataItem::Read_DataItem),
+                                         Each("Channel", ChannelList, &TChannel::Read_Channel));
 }
 
 bool TIOData::Read_IOData(const pugi::xml_node& node, TReader& r)
@@ -150,8 +148,8 @@ bool TIOData::Read_IOData(const pugi::xml_node& node, TReader& r)
     e.Number("F_IO_StructureDescVersion", F_IO_StructureDescVersion)
         .Number("F_IO_StructureDescCRC", F_IO_StructureDescCRC);
     return e.Attributes_Read()  //
-        && e.Optional("Input", Input, &TInputOutput::Read_InputOutput)
-        && e.Optional("Output", Output, &TInputOutput::Read_InputOutput);
+           && e.Optional("Input", Input, &TInputOutput::Read_InputOutput) &&
+           e.Optional("Output", Output, &TInputOutput::Read_InputOutput);
 }
 
 namespace {
@@ -185,14 +183,14 @@ bool TSubmoduleItemBase::Read_SubmoduleItemBase(const pugi::xml_node& node, TRea
         .Text("SupportedSubstitutionModes", SupportedSubstitutionModes)
         .Flag("MayIssueProcessAlarm", MayIssueProcessAlarm);
     return e.Attributes_Read()  //
-        && e.Required("IOData", IOData, &TIOData::Read_IOData)
-        && e.Optional("RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList)
-        && e.Optional("ModuleInfo", ModuleInfo, &TModuleInfo::Read_ModuleInfo)
-        && e.Optional("Graphics", Graphics, &TGraphics::Read_Graphics)
-        && e.Optional("IsochroneMode", IsochroneMode, &TIsochroneMode::Read_IsochroneMode)
-        && e.Optional("SlotCluster", SlotCluster, &TSlotCluster::Read_SlotCluster)
-        && e.Optional("PROFIenergy", PROFIenergy, &TPROFIenergy::Read_PROFIenergy)
-        && e.Optional("ReportingSystemEvents", ReportingSystemEvents,
+           && e.Required("IOData", IOData, &TIOData::Read_IOData) &&
+           e.Optional("RecordDataList", RecordDataList, &TRecordDataList::Read_RecordDataList) &&
+           e.Optional("ModuleInfo", ModuleInfo, &TModuleInfo::Read_ModuleInfo) &&
+           e.Optional("Graphics", Graphics, &TGraphics::Read_Graphics) &&
+           e.Optional("IsochroneMode", IsochroneMode, &TIsochroneMode::Read_IsochroneMode) &&
+           e.Optional("SlotCluster", SlotCluster, &TSlotCluster::Read_SlotCluster) &&
+           e.Optional("PROFIenergy", PROFIenergy, &TPROFIenergy::Read_PROFIenergy) &&
+           e.Optional("ReportingSystemEvents", ReportingSystemEvents,
                       &TReportingSystemEvents::Read_ReportingSystemEvents);
 }
 
@@ -252,8 +250,7 @@ bool TModulesItemRef::Read_ModuleItemRef(const pugi::xml_node& node, TReader& r)
 
 bool TUseableModules::Read_UseableModules(const pugi::xml_node& node, TReader& r)
 {
-    return TElement(node, r).Walk(
-        Each("ModuleItemRef", ModuleItemRefList, &TModulesItemRef::Read_ModuleItemRef));
+    return TElement(node, r).Walk(Each("ModuleItemRef", ModuleItemRefList, &TModulesItemRef::Read_ModuleItemRef));
 }
 
 bool TSubmoduleItemRef::Read_SubmoduleItemRef(const pugi::xml_node& node, TReader& r)
@@ -283,14 +280,14 @@ bool TModuleItem::Read_ModuleItem(const pugi::xml_node& node, TReader& r)
         .Text("PhysicalSubslots", PhysicalSubslots)
         .Number("FieldbusType", FieldbusType);
     return e.Attributes_Read()  //
-        && e.Required("ModuleInfo", ModuleInfo, &TModuleInfo::Read_ModuleInfo)
-        && e.Optional("SubslotList", SubslotList, &TSubslotList::Read_SubslotList)
-        && e.Optional("VirtualSubmoduleList", VirtualSubmoduleList,
-                      &TVirtualSubmoduleList::Read_VirtualSubmoduleList)
-        && e.Optional("SystemDefinedSubmoduleList", SystemDefinedSubmoduleList,
-                      &TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList)
-        && e.Optional("UseableSubmodules", UseableSubmodules, &TUseableSubmodules::Read_UseableSubmodules)
-        && e.Optional("Graphics", Graphics, &TGraphics::Read_Graphics);
+           && e.Required("ModuleInfo", ModuleInfo, &TModuleInfo::Read_ModuleInfo) &&
+           e.Optional("SubslotList", SubslotList, &TSubslotList::Read_SubslotList) &&
+           e.Optional("VirtualSubmoduleList", VirtualSubmoduleList,
+                      &TVirtualSubmoduleList::Read_VirtualSubmoduleList) &&
+           e.Optional("SystemDefinedSubmoduleList", SystemDefinedSubmoduleList,
+                      &TSystemDefinedSubmoduleList::Read_SystemDefinedSubmoduleList) &&
+           e.Optional("UseableSubmodules", UseableSubmodules, &TUseableSubmodules::Read_UseableSubmodules) &&
+           e.Optional("Graphics", Graphics, &TGraphics::Read_Graphics);
 }
 
 bool TModuleList::Read_ModuleList(const pugi::xml_node& node, TReader& r)

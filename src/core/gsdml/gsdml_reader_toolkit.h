@@ -200,7 +200,8 @@ public:
     // Required child read into the object the constructor made: absent, the
     // element fails; a failing reader fails the element unless ignored.
     template <class T>
-    bool Required(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read, On_Failure on = On_Failure::Propagate)
+    bool Required(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read,
+                  On_Failure on = On_Failure::Propagate)
     {
         const auto c = node_.child(name);
         if (!c) return reader_.Fail(std::string("no ") + name);
@@ -210,7 +211,8 @@ public:
     // Optional child read into the object the constructor made: absent, the
     // object keeps its defaults.
     template <class T>
-    bool Existing(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read, On_Failure on = On_Failure::Propagate)
+    bool Existing(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read,
+                  On_Failure on = On_Failure::Propagate)
     {
         const auto c = node_.child(name);
         if (!c) return true;

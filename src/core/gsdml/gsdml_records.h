@@ -11,15 +11,15 @@ namespace cfq::gsdml {
 // "Ref": one editable value of a parameter record.
 struct TRecordDataReference {
     TText ID;
-    TText TextId;           // text id of the parameter's name
-    TText ValueItemTarget;  // id of a value item; empty: no list of choices
-    TCardinal ByteOffset = 0;     // byte position in the record
-    TInteger BitOffset = 0;       // bit position within the byte for bit fields
-    TText DataType;         // GSDML data type name, raw
-    TWord Length = 0;             // bytes, for string and octet types
-    TInteger BitLength = 0;       // width of a bit area
-    TText DefaultValue;     // raw
-    TText AllowedValues;    // raw (values and ranges such as "0..255 300")
+    TText TextId;              // text id of the parameter's name
+    TText ValueItemTarget;     // id of a value item; empty: no list of choices
+    TCardinal ByteOffset = 0;  // byte position in the record
+    TInteger BitOffset = 0;    // bit position within the byte for bit fields
+    TText DataType;            // GSDML data type name, raw
+    TWord Length = 0;          // bytes, for string and octet types
+    TInteger BitLength = 0;    // width of a bit area
+    TText DefaultValue;        // raw
+    TText AllowedValues;       // raw (values and ranges such as "0..255 300")
     bool Changeable = true;
     bool Visible = true;
     bool Read_Ref(const pugi::xml_node& node, TReader& r);
@@ -30,10 +30,10 @@ struct TParameterRecordDataItem {
     TWord Index_ = 0;
     TWord TransferSequence = 0;
     bool ChangeableWithBump = false;
-    TInteger Length = 0;        // record length in bytes
-    TText Name;           // text id
-    TText ConstData;      // "Data" of the first "Const", raw (comma-separated bytes)
-    TInteger ByteOffset = 0;    // "ByteOffset" of the first "Const"
+    TInteger Length = 0;      // record length in bytes
+    TText Name;               // text id
+    TText ConstData;          // "Data" of the first "Const", raw (comma-separated bytes)
+    TInteger ByteOffset = 0;  // "ByteOffset" of the first "Const"
     std::vector<TRecordDataReference> RecordDataReferenceList;
     bool Read_ParameterRecordDataItem(const pugi::xml_node& node, TReader& r);
 };

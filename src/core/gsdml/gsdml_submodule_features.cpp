@@ -56,8 +56,8 @@ bool TMeasurementItem::Read_MeasurementItem(const pugi::xml_node& node, TReader&
 {
     TElement e(node, r);
     e.Strict("Number", Number);
-    return e.Attributes_Read()
-        && e.Walk(Each("MeasurementValue", MeasurementValueList, &TMeasurementValue::Read_MeasurementValue));
+    return e.Attributes_Read() &&
+           e.Walk(Each("MeasurementValue", MeasurementValueList, &TMeasurementValue::Read_MeasurementValue));
 }
 
 bool TMeasurementList::Read_MeasurementList(const pugi::xml_node& node, TReader& r)
@@ -74,11 +74,10 @@ bool TPROFIenergy::Read_PROFIenergy(const pugi::xml_node& node, TReader& r)
         .Text("EntitySubclass", EntitySubclass)
         .Flag("DynamicTimeAndEnergyValues", DynamicTimeAndEnergyValues)
         .Flag("PESAP_uses_PROFIenergyASE", PESAP_uses_PROFIenergyASE);
-    return e.Attributes_Read()
-        && e.Optional("EnergySavingModeList", EnergySavingModeList, &TEnergySavingModeList::Read_EnergySavingModeList,
-                      On_Failure::Ignore)
-        && e.Optional("MeasurementList", MeasurementList, &TMeasurementList::Read_MeasurementList,
-                      On_Failure::Ignore);
+    return e.Attributes_Read() &&
+           e.Optional("EnergySavingModeList", EnergySavingModeList, &TEnergySavingModeList::Read_EnergySavingModeList,
+                      On_Failure::Ignore) &&
+           e.Optional("MeasurementList", MeasurementList, &TMeasurementList::Read_MeasurementList, On_Failure::Ignore);
 }
 
 bool TObserver::Read_Observer(const pugi::xml_node& node, TReader& r)

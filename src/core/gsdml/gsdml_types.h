@@ -8,10 +8,10 @@
 // a std::unique_ptr (null while absent). Lists keep document order.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <compare>
 #include <ostream>
 #include <string>
 #include <string_view>

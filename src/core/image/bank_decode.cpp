@@ -81,13 +81,17 @@ public:
         Record_Table(s.IOCR, s.Header[IOCR_Table], a, "IOCR table");
         s.End_Address = static_cast<std::uint32_t>(a);
         if (Offset(a) != bank_.size())
-            throw Bank_Format_Error("bank 2 has " + std::to_string(bank_.size() - std::min<std::size_t>(Offset(a), bank_.size())) +
+            throw Bank_Format_Error("bank 2 has " +
+                                    std::to_string(bank_.size() - std::min<std::size_t>(Offset(a), bank_.size())) +
                                     " bytes after the end of its device section at " + Hex(a));
         return s;
     }
 
 private:
-    static std::size_t Offset(std::uint64_t address) { return static_cast<std::size_t>(address - kBank2_Device_Address); }
+    static std::size_t Offset(std::uint64_t address)
+    {
+        return static_cast<std::size_t>(address - kBank2_Device_Address);
+    }
 
     void Need(std::uint64_t address, std::uint64_t n, const std::string& what) const
     {

@@ -46,9 +46,9 @@ struct TBank1_Contents {
 TBank1_Contents Decode_Bank1(const Byte_Buffer& bank);
 
 struct TBank2_Contents {
-    std::size_t CAN_Used = 0;                 // entries up to the last one that is not empty
+    std::size_t CAN_Used = 0;                   // entries up to the last one that is not empty
     std::vector<TCAN_Frame_Entry> CAN_Entries;  // those entries, in table order
-    TDevice_Section Section;                  // header, rules, lists and records as stored
+    TDevice_Section Section;                    // header, rules, lists and records as stored
 };
 
 // Throws Bank_Format_Error when the file is too short or its device section

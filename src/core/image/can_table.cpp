@@ -42,7 +42,7 @@ std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, c
         if (!rule.Enabled) continue;
         if (k >= table.size())
             throw Compile_Error(msg::kToo_Many_CAN_Frames, {std::to_string(row_number), Utf8_From_Path(file),
-                                                           std::to_string(k + 1), std::to_string(table.size())});
+                                                            std::to_string(k + 1), std::to_string(table.size())});
         table[k++] = Frame_Entry_Of_Rule(rule, sent);
     }
     return k;

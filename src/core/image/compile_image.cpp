@@ -6,8 +6,8 @@
 #include "core/image/settings_block.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
-#include "core/shell/paths.h"
 #include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
 
 #include <system_error>
@@ -41,9 +41,8 @@ TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TMessage_Text>&
     Read_ParGen(c.Settings, input.Files.ParGen_File);
 
     c.Settings.Bytes.put_u32le(settings_field::Device_Section_Address, kDevice_Section_Address);
-    const std::uint32_t devices =
-        Read_Network(c.Devices, c.Settings, input.Files.Network_File, input.GSDML_Folder, kDevice_Section_Address,
-                                                 warnings);
+    const std::uint32_t devices = Read_Network(c.Devices, c.Settings, input.Files.Network_File, input.GSDML_Folder,
+                                               kDevice_Section_Address, warnings);
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
@@ -105,10 +104,11 @@ void Write_Bank_Files(const TBank_Images& banks, const TProject_Files& files)
         if (!std::filesystem::is_directory(folder, ec)) {
             std::filesystem::create_directories(folder, ec);
             if (ec)
-                throw File_Write_Error(*file, ec.message(),
-                                       {msg::kFolder_Not_Created, {Utf8_From_Path(*file), Utf8_From_Path(folder), ec.message()}},
-                                       "The file " + Utf8_From_Path(*file) + " could not be written: its folder " +
-                                           Utf8_From_Path(folder) + " could not be created (" + ec.message() + ").");
+                throw File_Write_Error(
+                    *file, ec.message(),
+                    {msg::kFolder_Not_Created, {Utf8_From_Path(*file), Utf8_From_Path(folder), ec.message()}},
+                    "The file " + Utf8_From_Path(*file) + " could not be written: its folder " +
+                        Utf8_From_Path(folder) + " could not be created (" + ec.message() + ").");
         }
     }
     // Both banks or neither: a new bank 1 never stands beside an old bank 2.

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/messages/message_catalog.h"
+#include "core/messages/message_text.h"
 #include "core/shell/app_state.h"
 #include "core/shell/byte_buffer.h"
-#include "core/messages/message_text.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,8 +39,8 @@ class TMessage_Catalog;
 // Either the two banks or the message that says why the project cannot be compiled.
 struct TCompile_Result {
     std::optional<TBank_Images> Banks;
-    std::string Error;          // in English
-    TMessage_Text Error_Text;   // the same as a catalog message (Number 0: only Error)
+    std::string Error;         // in English
+    TMessage_Text Error_Text;  // the same as a catalog message (Number 0: only Error)
     // What the compile left out or changed without failing (devices left
     // out, parameter values not converted or cut); empty after a failure.
     std::vector<TMessage_Text> Warnings;

@@ -95,8 +95,10 @@ void Read_Device_Rule(TPROFINET_Master_Rule& rule, TNetwork_Totals& totals, cons
             std::int64_t in = (l > 0 ? l + 1 : 0) + (m > 0 ? 1 : 0);
             std::int64_t out = (l > 0 ? 1 : 0) + (m > 0 ? m + 1 : 0);
             if (l == 0 && m == 0) in = out = 1;
-            const std::int32_t flags = (subslot.Text("Status") == "Y" ? 1 : 0) | (subslot.Text("Word_Pos") == "Y" ? 2 : 0);
-            rule.Pos_In_Arr.push_back({0, static_cast<std::int32_t>(in), static_cast<std::int32_t>(totals.Input_Offset), flags});
+            const std::int32_t flags =
+                (subslot.Text("Status") == "Y" ? 1 : 0) | (subslot.Text("Word_Pos") == "Y" ? 2 : 0);
+            rule.Pos_In_Arr.push_back(
+                {0, static_cast<std::int32_t>(in), static_cast<std::int32_t>(totals.Input_Offset), flags});
             rule.Pos_Out_Arr.push_back(
                 {0, static_cast<std::int32_t>(out), static_cast<std::int32_t>(totals.Output_Offset), flags});
             len_in += static_cast<std::uint64_t>(in);
@@ -160,7 +162,8 @@ void Build_Expected_Submodules(TDevice_ESMB& list, const gsdml::TGSDML& gsdml, c
         } else {
             slot_number = static_cast<std::uint32_t>(Stored_Int_Def(slot, "SlotNumber", 0));
             ident = Stored_U32(slot, "ModuleIdentNumber");
-            const auto* module = process.ModuleList ? process.ModuleList->Get_ModuleItem(slot.Text("Module_ID")) : nullptr;
+            const auto* module =
+                process.ModuleList ? process.ModuleList->Get_ModuleItem(slot.Text("Module_ID")) : nullptr;
             if (module) {
                 Add_Virtual_Apis(apis, module->VirtualSubmoduleList.get());
                 if (process.SubmoduleList && !usable.empty())

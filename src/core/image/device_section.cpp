@@ -1,13 +1,13 @@
 #include "core/image/device_section.h"
 
+#include "core/gsdml/gsdml_model.h"
 #include "core/image/compile_error.h"
 #include "core/image/device_context.h"
-#include "core/gsdml/gsdml_model.h"
-#include "core/network/network_file.h"
-#include "core/shell/text_rules.h"
-#include "core/messages/message_numbers.h"
 #include "core/image/settings_block.h"
+#include "core/messages/message_numbers.h"
+#include "core/network/network_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/text_rules.h"
 
 #include <algorithm>
 #include <system_error>
@@ -112,8 +112,7 @@ void Place_Device_Section(TDevice_Section& section, std::uint32_t base)
     if (a <= kBank2_End_Address) Place_Record_Table(section.ESMB, section.Header[ESMB_Table], a);
     if (a <= kBank2_End_Address) Place_Record_Table(section.IOCR, section.Header[IOCR_Table], a);
     if (a > kBank2_End_Address)
-        throw Compile_Error(msg::kDevice_Section_Too_Big,
-                            {std::to_string(a - base), std::to_string(kBank2_Capacity)});
+        throw Compile_Error(msg::kDevice_Section_Too_Big, {std::to_string(a - base), std::to_string(kBank2_Capacity)});
     section.End_Address = static_cast<std::uint32_t>(a);
 }
 
@@ -131,8 +130,8 @@ void Put_Position_List(const std::vector<TPosition_Rule>& entries, Byte_Buffer& 
 }
 
 template <typename Record>
-void Put_Record_Table(const std::array<TDevice_Record_List<Record>, kMax_Devices>& lists,
-                      std::uint32_t table_address, Byte_Buffer& bank)
+void Put_Record_Table(const std::array<TDevice_Record_List<Record>, kMax_Devices>& lists, std::uint32_t table_address,
+                      Byte_Buffer& bank)
 {
     std::size_t at = Offset_Of(table_address);
     for (const auto& list : lists) {

@@ -45,9 +45,8 @@ struct TPosition_Rule {
 template <>
 struct TRecord_Layout<TPosition_Rule> {
     static constexpr std::size_t kSize = 16;
-    static constexpr auto kFields =
-        std::tuple{Field(0, &TPosition_Rule::Start), Field(4, &TPosition_Rule::Quantity),
-                   Field(8, &TPosition_Rule::Offset), Field(12, &TPosition_Rule::Options)};
+    static constexpr auto kFields = std::tuple{Field(0, &TPosition_Rule::Start), Field(4, &TPosition_Rule::Quantity),
+                                               Field(8, &TPosition_Rule::Offset), Field(12, &TPosition_Rule::Options)};
 };
 inline constexpr std::uint8_t kPosition_List_End_Byte = 0xFF;
 
@@ -142,12 +141,15 @@ struct TIOCR_API_Description {
 template <>
 struct TRecord_Layout<TIOCR_API_Description> {
     static constexpr std::size_t kSize = 18;
-    static constexpr auto kFields = std::tuple{
-        Field(0, &TIOCR_API_Description::Len),             Field(2, &TIOCR_API_Description::IOCR),
-        Field(4, &TIOCR_API_Description::FrameID),         Field(6, &TIOCR_API_Description::SendClockFactor),
-        Field(8, &TIOCR_API_Description::ReductionRate),   Field(10, &TIOCR_API_Description::WatchDogRatio),
-        Field(12, &TIOCR_API_Description::DataHoldFactor), Field(14, &TIOCR_API_Description::IOCRTagHeader),
-        Field(16, &TIOCR_API_Description::Num_Api)};
+    static constexpr auto kFields = std::tuple{Field(0, &TIOCR_API_Description::Len),
+                                               Field(2, &TIOCR_API_Description::IOCR),
+                                               Field(4, &TIOCR_API_Description::FrameID),
+                                               Field(6, &TIOCR_API_Description::SendClockFactor),
+                                               Field(8, &TIOCR_API_Description::ReductionRate),
+                                               Field(10, &TIOCR_API_Description::WatchDogRatio),
+                                               Field(12, &TIOCR_API_Description::DataHoldFactor),
+                                               Field(14, &TIOCR_API_Description::IOCRTagHeader),
+                                               Field(16, &TIOCR_API_Description::Num_Api)};
 };
 
 // The records of one device position and the address of its record address list.

@@ -19,8 +19,8 @@ namespace {
 using network::TStored_Attributes;
 
 // The attributes every stored group and parameter carries.
-constexpr const char* kParam_Attributes[] = {"DataType", "Value", "DefaultValue", "ByteOffset", "BitOffset",
-                                             "BitLength"};
+constexpr const char* kParam_Attributes[] = {"DataType",   "Value",     "DefaultValue",
+                                             "ByteOffset", "BitOffset", "BitLength"};
 constexpr const char* kGroup_Attributes[] = {"Index", "Length", "DataConst", "DataByteOffset"};
 
 // The width in bytes of the integer types; 0 for other names.

@@ -31,8 +31,8 @@ void Put_Constant_Data(std::vector<std::uint8_t>& data, std::string_view list, s
                        const TRecord_Where& where, const TDevice_Context& context);
 
 // Encodes one stored "Param" into the record's data.
-void Encode_Param(std::vector<std::uint8_t>& data, const network::TStored_Attributes& param,
-                  const TRecord_Where& where, const TDevice_Context& context);
+void Encode_Param(std::vector<std::uint8_t>& data, const network::TStored_Attributes& param, const TRecord_Where& where,
+                  const TDevice_Context& context);
 
 // Replaces `list` with the records of every group of every stored subslot of
 // the device, in file order.

@@ -1,8 +1,8 @@
 #include "core/image/settings_block.h"
 
 #include "core/image/compile_error.h"
-#include "core/messages/message_numbers.h"
 #include "core/image/text_field.h"
+#include "core/messages/message_numbers.h"
 #include "core/settings/pargen.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"

@@ -16,11 +16,11 @@ inline constexpr std::size_t kSettings_Block_Size = 2048;
 
 // Offsets of the fields this configurator sets.
 namespace settings_field {
-inline constexpr std::size_t CAN_Baudrate = 0x000;            // u32, bit/s
-inline constexpr std::size_t IP_Address = 0x028;              // 4 x u8
-inline constexpr std::size_t Subnet_Mask = 0x02C;             // 4 x u8
-inline constexpr std::size_t Gateway = 0x030;                 // 4 x u8, 255.255.255.255: none
-inline constexpr std::size_t Station_Name = 0x050;            // 16 x u8, zero-filled
+inline constexpr std::size_t CAN_Baudrate = 0x000;  // u32, bit/s
+inline constexpr std::size_t IP_Address = 0x028;    // 4 x u8
+inline constexpr std::size_t Subnet_Mask = 0x02C;   // 4 x u8
+inline constexpr std::size_t Gateway = 0x030;       // 4 x u8, 255.255.255.255: none
+inline constexpr std::size_t Station_Name = 0x050;  // 16 x u8, zero-filled
 inline constexpr std::size_t Station_Name_Size = 16;
 inline constexpr std::size_t CAN_Count = 0x070;               // u32
 inline constexpr std::size_t PROFINET_Input_Length = 0x074;   // u32

@@ -29,9 +29,6 @@ std::string Text_Field_Bytes(std::string_view utf8)
     return out;
 }
 
-std::string Text_Field_Utf8(std::string_view field)
-{
-    return Single_Byte_To_Utf8(field, TCode_Page::ISO_8859_1);
-}
+std::string Text_Field_Utf8(std::string_view field) { return Single_Byte_To_Utf8(field, TCode_Page::ISO_8859_1); }
 
 }  // namespace cfq

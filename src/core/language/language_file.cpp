@@ -124,8 +124,7 @@ void Read_Language_File(TMessage_Catalog& catalog, const std::filesystem::path& 
     Apply_Language_Text(catalog, Decode_Language_Bytes(bytes));
 }
 
-void Load_Language(TMessage_Catalog& catalog, const std::filesystem::path& language_folder,
-                   std::string& language_name)
+void Load_Language(TMessage_Catalog& catalog, const std::filesystem::path& language_folder, std::string& language_name)
 {
     catalog.Load_Builtin();
     if (Is_Plain_Language_Name(language_name)) {

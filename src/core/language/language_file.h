@@ -20,8 +20,7 @@ void Apply_Language_Text(TMessage_Catalog& catalog, std::string_view utf8_text);
 // When that file is missing, `language_name` becomes "English" and
 // English.lng is applied when present. A name that is not a plain file name
 // (empty, "..", or holding a path separator) counts as missing.
-void Load_Language(TMessage_Catalog& catalog, const std::filesystem::path& language_folder,
-                   std::string& language_name);
+void Load_Language(TMessage_Catalog& catalog, const std::filesystem::path& language_folder, std::string& language_name);
 
 // Decodes the bytes of a language file to UTF-8: a byte-order mark selects
 // UTF-8 or UTF-16 (LE/BE); without one, valid UTF-8 stays UTF-8 and anything

@@ -197,7 +197,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kNet_Answer_Time_Too_Big, "Answer Time must be lower or equal to 1920"},
     {msg::kNet_Answer_Time_Too_Big_2, "Answer Time must be lower or equal to 1920"},
     {msg::kNet_Auto_New_Session, "Automatic new session when StationProblemIndicator is active"},
-    {msg::kNet_Auto_New_Session_Hint, "Enable or Disable an automatic new session when StationProblemIndicator is active"},
+    {msg::kNet_Auto_New_Session_Hint,
+     "Enable or Disable an automatic new session when StationProblemIndicator is active"},
     // Modules definition dialog
     {msg::kModules_Caption, "PROFINET Modules/Submodules Definition"},
     {msg::kModules_Title, "Definition Module and/or Submodules of PROFINET Device"},
@@ -272,7 +273,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kRec_CobID_Hint, "Insert the CobID of the CAN Frame in receive"},
     {msg::kRec_Type_Hint, "Select the Type of CAN for each CAN Frame (2.0A 11 bits of CobID or 2.0B 29 bits of CobID"},
     {msg::kRec_Dimension_Hint, "Insert the Dimension in Byte of CAN Frame (from 1 to 8)"},
-    {msg::kRec_TimeOut_Hint, "Insert the TimeOut in milliseconds of data for each CAN frames, insert 0 do disable the function"},
+    {msg::kRec_TimeOut_Hint,
+     "Insert the TimeOut in milliseconds of data for each CAN frames, insert 0 do disable the function"},
     {msg::kRec_Byte1_Hint, "Insert the position of array where put the byte 1 of CAN frame"},
     {msg::kRec_Byte2_Hint, "Insert the position of array where put the byte 2 of CAN frame"},
     {msg::kRec_Byte3_Hint, "Insert the position of array where put the byte 3 of CAN frame"},
@@ -335,7 +337,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kSend_Dimension_Hint, "Insert the Dimension in Byte of CAN Frame (from 1 to 8)"},
     {msg::kSend_OnChange_Hint, "Enable or Disable the possibility to send the CAN Frame if a Data Byte changes"},
     {msg::kSend_OnTimer_Hint, "Enable or Disable the possibility to send the CAN Frame on Timer"},
-    {msg::kSend_Time_Hint, "Insert the Time in milliseconds between the sending of CAN frames, only if checked the OnTimer Option"},
+    {msg::kSend_Time_Hint,
+     "Insert the Time in milliseconds between the sending of CAN frames, only if checked the OnTimer Option"},
     {msg::kSend_Byte1_Hint, "Insert the position of array to place in byte 1 of CAN frame"},
     {msg::kSend_Byte2_Hint, "Insert the position of array to place in byte 2 of CAN frame"},
     {msg::kSend_Byte3_Hint, "Insert the position of array to place in byte 3 of CAN frame"},
@@ -365,49 +368,84 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
 
     // Configurator's own texts (numbers named in message_numbers.h)
     // --- CAN frame tables: 3000 to 3039 ---
-    {msg::kCAN_Too_Many_Rows, "Only the first 512 rows of the file were loaded; the other rows are not in the table and are dropped when you confirm with OK. File: "},
-    {msg::kCAN_Replace_Unreadable, "The file could not be read. Replace it with this table? The old file is kept with the added extension .bak. File: "},
-    {msg::kCAN_Empty_CobID, "!! CobID is empty: this row and every row below it would not be saved. Enter the CobID or delete the row"},
-
+    {msg::kCAN_Too_Many_Rows,
+     "Only the first 512 rows of the file were loaded; the other rows are not in the table and are dropped when you "
+     "confirm with OK. File: "},
+    {msg::kCAN_Replace_Unreadable,
+     "The file could not be read. Replace it with this table? The old file is kept with the added extension .bak. "
+     "File: "},
+    {msg::kCAN_Empty_CobID,
+     "!! CobID is empty: this row and every row below it would not be saved. Enter the CobID or delete the row"},
 
     // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
     {msg::kFile_Not_Valid_Xml, "The file %1 is not valid XML: %2 (at offset %3)"},
     {msg::kFile_Not_Readable, "The file %1 could not be read: %2"},
     {msg::kFile_Not_Regular, "%1 is not a regular file (it is a folder, a pipe or a device) and is not read."},
     {msg::kFile_Not_Written, "The file %1 could not be written: %2"},
-    {msg::kSettings_File_Damaged, "The settings file %1 could not be read (%2). The default settings are used; the old file is kept as %3 when the settings are saved."},
-    {msg::kParGen_File_Damaged, "The file %1 could not be read (%2). The fields show the default values; OK replaces the file and keeps the old one as %3."},
-    {msg::kPair_Not_Written_Undone, "The file %1 could not be replaced: %2. %3 had already been replaced and was put back as it was: both files are unchanged."},
-    {msg::kPair_Not_Written_Mixed, "The file %1 could not be replaced: %2. %3 had already been replaced and could not be put back (%4): the two files do not belong together. Compile the project again before updating the device."},
-    {msg::kPair_Interrupted, "The files %1 and %2 do not belong together: an earlier write of the two was interrupted. Compile the project again."},
+    {msg::kSettings_File_Damaged,
+     "The settings file %1 could not be read (%2). The default settings are used; the old file is kept as %3 when the "
+     "settings are saved."},
+    {msg::kParGen_File_Damaged,
+     "The file %1 could not be read (%2). The fields show the default values; OK replaces the file and keeps the old "
+     "one as %3."},
+    {msg::kPair_Not_Written_Undone,
+     "The file %1 could not be replaced: %2. %3 had already been replaced and was put back as it was: both files are "
+     "unchanged."},
+    {msg::kPair_Not_Written_Mixed,
+     "The file %1 could not be replaced: %2. %3 had already been replaced and could not be put back (%4): the two "
+     "files do not belong together. Compile the project again before updating the device."},
+    {msg::kPair_Interrupted,
+     "The files %1 and %2 do not belong together: an earlier write of the two was interrupted. Compile the project "
+     "again."},
     {msg::kProjects_Folder_Unusable, "The folder of the configurations %1 does not exist or cannot be written."},
-    {msg::kStation_Name_Too_Long, "The name of station \"%1\" in %2 has %3 characters; the converter takes at most %4."},
-    {msg::kToo_Many_CAN_Frames, "Too many CAN frames: row %1 of %2 is enabled frame rule %3, but the converter's CAN table holds at most %4 frames. Disable or delete frame rules."},
-    {msg::kToo_Many_Devices, "The network %1 has a device at position %2 (%3); the converter drives at most %4 devices."},
-    {msg::kDevice_Section_Too_Big, "The PROFINET device section needs %1 bytes and does not fit bank 2 (%2 bytes with the CAN table). Reduce the devices' parameter records or submodules."},
-    {msg::kDevice_Not_Compiled, "The device %1 at position %2 of %3 (description %4) cannot be compiled: this version does not compile PROFINET devices yet."},
+    {msg::kStation_Name_Too_Long,
+     "The name of station \"%1\" in %2 has %3 characters; the converter takes at most %4."},
+    {msg::kToo_Many_CAN_Frames,
+     "Too many CAN frames: row %1 of %2 is enabled frame rule %3, but the converter's CAN table holds at most %4 "
+     "frames. Disable or delete frame rules."},
+    {msg::kToo_Many_Devices,
+     "The network %1 has a device at position %2 (%3); the converter drives at most %4 devices."},
+    {msg::kDevice_Section_Too_Big,
+     "The PROFINET device section needs %1 bytes and does not fit bank 2 (%2 bytes with the CAN table). Reduce the "
+     "devices' parameter records or submodules."},
+    {msg::kDevice_Not_Compiled,
+     "The device %1 at position %2 of %3 (description %4) cannot be compiled: this version does not compile PROFINET "
+     "devices yet."},
     {msg::kFolder_Not_Created, "The file %1 could not be written: its folder %2 could not be created (%3)."},
 
-
     // --- Device descriptions and the device section: 3100 to 3119 ---
-    {msg::kPrm_Value_Not_Converted, "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" cannot be converted to %8; the record keeps its constant data there."},
-    {msg::kPrm_Value_Cut, "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) does not fit the record of %9 bytes and was cut at its end."},
-    {msg::kPrm_Bit_Value_Cut, "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) is wider than its field of %9 bits and was cut to that width."},
-    {msg::kPrm_Constant_Data_Cut, "Device %1 (%2), slot %3, subslot %4, record index %5: the constant data do not fit the record of %6 bytes and were cut at its end."},
-    {msg::kDevice_Copy_Missing, "Device %1 (%2) was left out of the compile: its description %3 is not in the project's GSDML folder."},
-    {msg::kDevice_No_Access_Point, "Device %1 (%2): the description %3 has no access point of this device; the converter will not announce it when it connects."},
-    {msg::kDevice_Attribute_Not_Number, "The network %1 cannot be compiled: device %2 (%3), slot %4, subslot %5 has no number in its attribute %6."},
+    {msg::kPrm_Value_Not_Converted,
+     "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" cannot be "
+     "converted to %8; the record keeps its constant data there."},
+    {msg::kPrm_Value_Cut,
+     "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) does not fit "
+     "the record of %9 bytes and was cut at its end."},
+    {msg::kPrm_Bit_Value_Cut,
+     "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) is wider "
+     "than its field of %9 bits and was cut to that width."},
+    {msg::kPrm_Constant_Data_Cut,
+     "Device %1 (%2), slot %3, subslot %4, record index %5: the constant data do not fit the record of %6 bytes and "
+     "were cut at its end."},
+    {msg::kDevice_Copy_Missing,
+     "Device %1 (%2) was left out of the compile: its description %3 is not in the project's GSDML folder."},
+    {msg::kDevice_No_Access_Point,
+     "Device %1 (%2): the description %3 has no access point of this device; the converter will not announce it when "
+     "it connects."},
+    {msg::kDevice_Attribute_Not_Number,
+     "The network %1 cannot be compiled: device %2 (%3), slot %4, subslot %5 has no number in its attribute %6."},
     {msg::kDevice_Field_Too_Long, "Device %1 (%2) cannot be compiled: %3 needs %4 bytes, at most %5 fit."},
     {msg::kCompile_Warnings_Ask, "The compile reported these warnings:\n\n%1\n\nGo on to the device update?"},
-    {msg::kDevice_Copy_Not_Decoded, "Device %1 (%2) was left out of the compile: its description %3 cannot be decoded: %4"},
+    {msg::kDevice_Copy_Not_Decoded,
+     "Device %1 (%2) was left out of the compile: its description %3 cannot be decoded: %4"},
     {msg::kCompile_Warnings_More, "... and %1 more."},
-
 
     // --- Main window, update, options and small dialogs: 3120 to 3199 ---
     {msg::kSettings_Not_Saved, "The settings could not be saved. File: "},
     {msg::kCompile_Failed, "The compile failed: "},
     {msg::kBanks_Not_Written, "The banks could not be written: "},
-    {msg::kProject_Folder_Missing, "The folder of the open configuration no longer exists; the configuration has been closed. Open or create a configuration with Step 1. Folder: "},
+    {msg::kProject_Folder_Missing,
+     "The folder of the open configuration no longer exists; the configuration has been closed. Open or create a "
+     "configuration with Step 1. Folder: "},
     {msg::kLoading_Catalog, "Loading Catalog..."},
     {msg::kNewer_Version_Available, "New Version Available"},
     {msg::kAbout_Title, "About..."},
@@ -415,7 +453,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kAbout_Software_Code, "Software Code : "},
     {msg::kAbout_Version, "Version :"},
     {msg::kAbout_Document_Code, "Document Code :"},
-    {msg::kNo_Echo_Method, "The device address cannot be tested: this computer offers no way to send an echo request. Nothing was sent to the device. Details: "},
+    {msg::kNo_Echo_Method,
+     "The device address cannot be tested: this computer offers no way to send an echo request. Nothing was sent to "
+     "the device. Details: "},
     {msg::kJob_Not_Written, "The update job file could not be written; nothing was sent to the device. File: "},
     {msg::kUpdater_Not_Started, "The updater could not be started; nothing was sent to the device. Program: "},
     {msg::kUpdater_Running, "The updater is running: "},
@@ -423,7 +463,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kUpdater_Ended_Ok, "The updater ended with status 0 (no error)."},
     {msg::kUpdater_Ended_Status, "The updater ended with status "},
     {msg::kUpdater_Ended_Status_End, ". The update may not be complete: check the device and its updater's report."},
-    {msg::kUpdater_Still_Running, "The updater is still running after 150 s. The configurator no longer waits for it: check the updater's window for the result."},
+    {msg::kUpdater_Still_Running,
+     "The updater is still running after 150 s. The configurator no longer waits for it: check the updater's window "
+     "for the result."},
     {msg::kNo_Version_Service, "No version service is configured"},
 
     // --- Device catalog: 3200 to 3229 ---
@@ -437,48 +479,72 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCatalog_Skipped_Button, "Files not in the catalog: "},
     {msg::kCatalog_Skipped_File, "File"},
     {msg::kCatalog_Skipped_Reason, "Reason"},
-    {msg::kCatalog_Import_Not_Decoded, "The file is not a device description the catalog can take and was not imported. File: "},
+    {msg::kCatalog_Import_Not_Decoded,
+     "The file is not a device description the catalog can take and was not imported. File: "},
     {msg::kCatalog_Import_Overwrite, "File already present in Catalog. Do you want to overwrite it? File: "},
     {msg::kCatalog_Import_Copy_Failed, "The file could not be copied into the catalog; nothing was imported. File: "},
-    {msg::kCatalog_Import_Onto_Itself, "The file is already the catalog's own file and cannot be copied onto itself. File: "},
-    {msg::kCatalog_Import_Rename, "The catalog finds only files whose name starts with GSDML and ends with .xml, so this file would be missing at the next start. Import it under this name? "},
-    {msg::kCatalog_Skipped_Hint, "Show or hide the files of the catalog folder that are not in the catalog, with the reason for each"},
+    {msg::kCatalog_Import_Onto_Itself,
+     "The file is already the catalog's own file and cannot be copied onto itself. File: "},
+    {msg::kCatalog_Import_Rename,
+     "The catalog finds only files whose name starts with GSDML and ends with .xml, so this file would be missing at "
+     "the next start. Import it under this name? "},
+    {msg::kCatalog_Skipped_Hint,
+     "Show or hide the files of the catalog folder that are not in the catalog, with the reason for each"},
     {msg::kCatalog_Import_Title, "Import a device description into the catalog"},
 
     // --- PROFINET network: 3230 to 3259 ---
     {msg::kNet_Range_Not_Expanded, "A slot or subslot range of more than 32767 numbers was not expanded: "},
     {msg::kNet_No_Send_Clock, "No send clock of the device description could be read; 32 (1 ms) is offered instead: "},
-    {msg::kNet_No_Reduction_Ratio, "No reduction ratio of the device description could be read; 2 is offered instead: "},
+    {msg::kNet_No_Reduction_Ratio,
+     "No reduction ratio of the device description could be read; 2 is offered instead: "},
     {msg::kNet_DAP_Not_Found, "The device description has no such access point; the device has no slots: "},
-    {msg::kNet_DAP_ID_Not_Found, "The stored access point ID is not in the device description; the access point was found by its name instead: "},
-    {msg::kNet_Update_Time_Clamped, "The stored update time is not offered by the device; the first one is selected. Stored position: "},
-    {msg::kNet_Answer_Time_Clamped, "The stored answer time-out is not offered; the first one (factor 3) is selected. Stored position: "},
-    {msg::kNet_Read_Error, "The network file could not be read completely; the devices before the fault were kept. File: "},
+    {msg::kNet_DAP_ID_Not_Found,
+     "The stored access point ID is not in the device description; the access point was found by its name instead: "},
+    {msg::kNet_Update_Time_Clamped,
+     "The stored update time is not offered by the device; the first one is selected. Stored position: "},
+    {msg::kNet_Answer_Time_Clamped,
+     "The stored answer time-out is not offered; the first one (factor 3) is selected. Stored position: "},
+    {msg::kNet_Read_Error,
+     "The network file could not be read completely; the devices before the fault were kept. File: "},
     {msg::kNet_Where_Device, "Device "},
     {msg::kNet_Where_Slot, ", slot "},
     {msg::kNet_Where_Subslot, ", subslot "},
     {msg::kNet_Missing_Element, "element missing: "},
     {msg::kNet_Not_A_Number, "missing or not a number: attribute "},
-    {msg::kNet_Loss_No_Copy, "the device was left out: its description copy is missing from the project's GSDML folder: "},
+    {msg::kNet_Loss_No_Copy,
+     "the device was left out: its description copy is missing from the project's GSDML folder: "},
     {msg::kNet_Loss_Not_Decoded, "the device was left out: its description copy could not be read: "},
     {msg::kNet_Loss_Slot_Count, "the stored slot choices were dropped: the number of slots differs (stored, now): "},
-    {msg::kNet_Loss_Module, "the stored module and its subslot choices were dropped: the description no longer offers it in this slot: "},
-    {msg::kNet_Loss_Subslot_Count, "the stored subslot choices were dropped: the number of subslots differs (stored, now): "},
-    {msg::kNet_Loss_Submodule, "the stored submodule and its parameter values were dropped: the description no longer offers it in this subslot: "},
-    {msg::kNet_Loss_Group_Count, "the stored parameter values were dropped: the number of parameter groups differs (stored, now): "},
-    {msg::kNet_Loss_Param_Count, "the stored values of a parameter group were dropped: its number of parameters differs (group, stored, now): "},
+    {msg::kNet_Loss_Module,
+     "the stored module and its subslot choices were dropped: the description no longer offers it in this slot: "},
+    {msg::kNet_Loss_Subslot_Count,
+     "the stored subslot choices were dropped: the number of subslots differs (stored, now): "},
+    {msg::kNet_Loss_Submodule,
+     "the stored submodule and its parameter values were dropped: the description no longer offers it in this "
+     "subslot: "},
+    {msg::kNet_Loss_Group_Count,
+     "the stored parameter values were dropped: the number of parameter groups differs (stored, now): "},
+    {msg::kNet_Loss_Param_Count,
+     "the stored values of a parameter group were dropped: its number of parameters differs (group, stored, now): "},
 
     // --- Network dialogs: 3260 to 3299 ---
     {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},
-    {msg::kNet_Dlg_Clash_Hint, "Another device of the network or the converter itself uses this IP address or name of station: the converter would bring up only one of them"},
-    {msg::kNet_Dlg_Clash_Ask, "Some devices use the IP address or name of station of another device or of the converter itself; the converter would bring up only one of them:\n%1\nSave the network anyway?"},
+    {msg::kNet_Dlg_Clash_Hint,
+     "Another device of the network or the converter itself uses this IP address or name of station: the converter "
+     "would bring up only one of them"},
+    {msg::kNet_Dlg_Clash_Ask,
+     "Some devices use the IP address or name of station of another device or of the converter itself; the converter "
+     "would bring up only one of them:\n%1\nSave the network anyway?"},
     {msg::kNet_Dlg_Clash_IP, "Device %1: IP address %2"},
     {msg::kNet_Dlg_Clash_Station, "Device %1: name of station %2"},
-    {msg::kNet_Dlg_Losses, "The network file could not be read without losses. These stored devices or choices were dropped:\n%1\nOK will store the network without them; Cancel leaves the file as it is."},
+    {msg::kNet_Dlg_Losses,
+     "The network file could not be read without losses. These stored devices or choices were dropped:\n%1\nOK will "
+     "store the network without them; Cancel leaves the file as it is."},
     {msg::kNet_Dlg_Delete_Ask, "Delete device %1 (%2) from the network?"},
     {msg::kMod_Dlg_Default_Hint, "Not set: the default value applies"},
     {msg::kMod_Dlg_Value_Hint, "This value does not fit the parameter: "},
-    {msg::kMod_Dlg_Value_Ask, "These parameter values do not fit their parameters and are kept as typed:\n%1\nConfirm them anyway?"},
+    {msg::kMod_Dlg_Value_Ask,
+     "These parameter values do not fit their parameters and are kept as typed:\n%1\nConfirm them anyway?"},
     {msg::kMod_Dlg_Totals, "Device total: input %1 bytes, output %2 bytes"},
     {msg::kMod_Value_Not_Number, "not a number of type %1"},
     {msg::kMod_Value_Out_Of_Type, "outside the range of type %1 (%2 to %3)"},
@@ -506,8 +572,8 @@ constexpr const char* kUnused_Text = " ";
 const char* Builtin_English_Text(int n)
 {
     const auto* end = std::end(kBuiltin_Texts);
-    const auto* it = std::lower_bound(std::begin(kBuiltin_Texts), end, n,
-                                      [](const Builtin_Text& e, int v) { return e.index < v; });
+    const auto* it =
+        std::lower_bound(std::begin(kBuiltin_Texts), end, n, [](const Builtin_Text& e, int v) { return e.index < v; });
     if (it != end && it->index == n) return it->text;
     return kUnused_Text;
 }

@@ -364,7 +364,6 @@ inline constexpr int kSend_Delete_Confirm = 2361;
 inline constexpr int kSend_OnCMD = 2362;
 inline constexpr int kSend_OnCMD_Hint = 2363;
 
-
 // ===== The configurator's own texts =====
 
 // --- CAN frame tables: 3000 to 3039 ---
@@ -374,7 +373,6 @@ inline constexpr int kCAN_Replace_Unreadable = 3001;
 // Both frame dialogs, after "Error row " and the row number: a row without
 // CobID that holds data or stands above rows that do.
 inline constexpr int kCAN_Empty_CobID = 3002;
-
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).
@@ -395,24 +393,23 @@ inline constexpr int kDevice_Section_Too_Big = 3053;    // %1 bytes needed, %2 b
 inline constexpr int kDevice_Not_Compiled = 3054;       // %1 device, %2 position, %3 file, %4 description
 inline constexpr int kFolder_Not_Created = 3055;        // %1 file, %2 its folder, %3 reason
 
-
 // --- Device descriptions and the device section: 3100 to 3119 ---
 // Compile warnings of a device: %1 device number, %2 its name, then %3 slot,
 // %4 subslot, %5 record index, %6 parameter, %7 value, %8 data type.
 inline constexpr int kPrm_Value_Not_Converted = 3100;
-inline constexpr int kPrm_Value_Cut = 3101;          // ... %9 record length
-inline constexpr int kPrm_Bit_Value_Cut = 3102;      // ... %9 field width in bits
-inline constexpr int kPrm_Constant_Data_Cut = 3103;  // %1, %2, %3 slot, %4 subslot, %5 index, %6 record length
-inline constexpr int kDevice_Copy_Missing = 3104;    // %1, %2, %3 description file
-inline constexpr int kDevice_No_Access_Point = 3105; // %1, %2, %3 description file
+inline constexpr int kPrm_Value_Cut = 3101;           // ... %9 record length
+inline constexpr int kPrm_Bit_Value_Cut = 3102;       // ... %9 field width in bits
+inline constexpr int kPrm_Constant_Data_Cut = 3103;   // %1, %2, %3 slot, %4 subslot, %5 index, %6 record length
+inline constexpr int kDevice_Copy_Missing = 3104;     // %1, %2, %3 description file
+inline constexpr int kDevice_No_Access_Point = 3105;  // %1, %2, %3 description file
 // Compile failures.
-inline constexpr int kDevice_Attribute_Not_Number = 3106;  // %1 file, %2 device, %3 name, %4 slot, %5 subslot, %6 attribute
-inline constexpr int kDevice_Field_Too_Long = 3107;        // %1 device, %2 name, %3 field, %4 needed, %5 limit
+inline constexpr int kDevice_Attribute_Not_Number =
+    3106;                                            // %1 file, %2 device, %3 name, %4 slot, %5 subslot, %6 attribute
+inline constexpr int kDevice_Field_Too_Long = 3107;  // %1 device, %2 name, %3 field, %4 needed, %5 limit
 // Step 6 and the command-line tool.
-inline constexpr int kCompile_Warnings_Ask = 3108;  // %1 the warnings, one a line
+inline constexpr int kCompile_Warnings_Ask = 3108;     // %1 the warnings, one a line
 inline constexpr int kDevice_Copy_Not_Decoded = 3109;  // %1, %2, %3 description file, %4 the decoder's reason
 inline constexpr int kCompile_Warnings_More = 3110;    // %1 warnings not shown
-
 
 // --- Main window, update, options and small dialogs: 3120 to 3199 ---
 // Main window
@@ -421,7 +418,7 @@ inline constexpr int kCompile_Failed = 3121;          // + what failed
 inline constexpr int kBanks_Not_Written = 3122;       // + file name and reason
 inline constexpr int kProject_Folder_Missing = 3123;  // + folder
 inline constexpr int kLoading_Catalog = 3124;
-inline constexpr int kNewer_Version_Available = 3125; // shown without a link when no web site is known
+inline constexpr int kNewer_Version_Available = 3125;  // shown without a link when no web site is known
 // About box
 inline constexpr int kAbout_Title = 3130;
 inline constexpr int kAbout_Software = 3131;
@@ -429,18 +426,17 @@ inline constexpr int kAbout_Software_Code = 3132;
 inline constexpr int kAbout_Version = 3133;
 inline constexpr int kAbout_Document_Code = 3134;
 // Device update
-inline constexpr int kNo_Echo_Method = 3140;          // + details
-inline constexpr int kJob_Not_Written = 3141;         // + file name, new line, reason
-inline constexpr int kUpdater_Not_Started = 3142;     // + program, new line, reason
-inline constexpr int kUpdater_Running = 3143;         // + seconds + kUpdater_Running_End
+inline constexpr int kNo_Echo_Method = 3140;       // + details
+inline constexpr int kJob_Not_Written = 3141;      // + file name, new line, reason
+inline constexpr int kUpdater_Not_Started = 3142;  // + program, new line, reason
+inline constexpr int kUpdater_Running = 3143;      // + seconds + kUpdater_Running_End
 inline constexpr int kUpdater_Running_End = 3144;
 inline constexpr int kUpdater_Ended_Ok = 3145;
-inline constexpr int kUpdater_Ended_Status = 3146;    // + status + kUpdater_Ended_Status_End
+inline constexpr int kUpdater_Ended_Status = 3146;  // + status + kUpdater_Ended_Status_End
 inline constexpr int kUpdater_Ended_Status_End = 3147;
 inline constexpr int kUpdater_Still_Running = 3148;
 // Software options
 inline constexpr int kNo_Version_Service = 3160;
-
 
 // --- Device catalog: 3200 to 3229 ---
 // Why a catalog file is not in the catalog.
@@ -456,13 +452,12 @@ inline constexpr int kCatalog_Skipped_Button = 3207;  // + the number of files
 inline constexpr int kCatalog_Skipped_File = 3208;
 inline constexpr int kCatalog_Skipped_Reason = 3209;
 inline constexpr int kCatalog_Import_Not_Decoded = 3210;  // + file, new line, reason
-inline constexpr int kCatalog_Import_Overwrite = 3212;  // + file
+inline constexpr int kCatalog_Import_Overwrite = 3212;    // + file
 inline constexpr int kCatalog_Import_Copy_Failed = 3213;  // + file, new line, reason
 inline constexpr int kCatalog_Import_Onto_Itself = 3214;  // + file
-inline constexpr int kCatalog_Import_Rename = 3215;  // + the matching name
+inline constexpr int kCatalog_Import_Rename = 3215;       // + the matching name
 inline constexpr int kCatalog_Skipped_Hint = 3216;
 inline constexpr int kCatalog_Import_Title = 3217;
-
 
 // --- PROFINET network: 3230 to 3259 ---
 // Device warnings, each followed by what it is about.
@@ -494,10 +489,9 @@ inline constexpr int kNet_Loss_Submodule = 3248;
 inline constexpr int kNet_Loss_Group_Count = 3249;
 inline constexpr int kNet_Loss_Param_Count = 3250;
 
-
 // --- Network dialogs: 3260 to 3299 ---
 // The configurator's own texts of both dialogs.
-inline constexpr int kNet_Dlg_Summary = 3260;        // %1 devices, %2 in, %3 of, %4 out, %5 of, %6 ms
+inline constexpr int kNet_Dlg_Summary = 3260;  // %1 devices, %2 in, %3 of, %4 out, %5 of, %6 ms
 inline constexpr int kNet_Dlg_Clash_Hint = 3261;
 inline constexpr int kNet_Dlg_Clash_Ask = 3262;      // %1 the clashing devices, one a line
 inline constexpr int kNet_Dlg_Clash_IP = 3263;       // %1 device number, %2 address

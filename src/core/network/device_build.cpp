@@ -135,8 +135,7 @@ private:
 
     // The numbers of a list text; a range left out for the cap is named in
     // a warning of the device.
-    std::vector<int> Numbers(std::string_view text, TList_Rule rule, std::string_view owner,
-                             const char* attribute)
+    std::vector<int> Numbers(std::string_view text, TList_Rule rule, std::string_view owner, const char* attribute)
     {
         auto list = Read_List_Text(text, rule);
         if (list.Capped)
@@ -184,8 +183,7 @@ private:
                     for (const auto& item : values->ValueItemList) {
                         if (item.ID != ref.ValueItemTarget) continue;
                         for (const auto& assign : item.AssignmentsList) {
-                            p.DiscreteList.push_back(
-                                {Str_To_Int_Def(assign.Content, 0), Text(assign.TextId)});
+                            p.DiscreteList.push_back({Str_To_Int_Def(assign.Content, 0), Text(assign.TextId)});
                             p.DiscreteSL.push_back(p.DiscreteList.back().Text);
                         }
                         break;
@@ -257,8 +255,7 @@ private:
         return {};
     }
 
-    void Create_Subslots(TModule_Build& m, std::string_view physical, const TSubslotList* names,
-                         std::string_view owner)
+    void Create_Subslots(TModule_Build& m, std::string_view physical, const TSubslotList* names, std::string_view owner)
     {
         for (const int n : Numbers(physical, TList_Rule::Last_Item_Is_Whole_Text, owner, "PhysicalSubslots"))
             Subslot_Or_New(m, n, names);
@@ -281,23 +278,21 @@ private:
         const TPROFINET_Submodule* submodule = found->second;
         const std::string owner = "SubmoduleItemRef " + ref.SubmoduleItemTarget.str();
         if (!ref.FixedInSubslots.empty()) {
-            for (const int n :
-                 Numbers(ref.FixedInSubslots, TList_Rule::All_Items, owner, "FixedInSubslots")) {
+            for (const int n : Numbers(ref.FixedInSubslots, TList_Rule::All_Items, owner, "FixedInSubslots")) {
                 auto& subslot = Subslot_Or_New(m, n, names);
                 subslot.SubmodulesList = {submodule};
                 subslot.SubModNameList = {submodule->Name};
                 subslot.Select_Submodule(submodule);
             }
         } else if (!ref.AllowedInSubslots.empty()) {
-            for (const int n :
-                 Numbers(ref.AllowedInSubslots, TList_Rule::All_Items, owner, "AllowedInSubslots")) {
+            for (const int n : Numbers(ref.AllowedInSubslots, TList_Rule::All_Items, owner, "AllowedInSubslots")) {
                 auto& subslot = Subslot_Or_New(m, n, names);
                 subslot.SubmodulesList.push_back(submodule);
                 subslot.SubModNameList.push_back(submodule->Name);
             }
             if (!ref.UsedInSubslots.empty())
-                for (const int n : Numbers(ref.UsedInSubslots, TList_Rule::Last_Item_Is_Whole_Text, owner,
-                                           "UsedInSubslots"))
+                for (const int n :
+                     Numbers(ref.UsedInSubslots, TList_Rule::Last_Item_Is_Whole_Text, owner, "UsedInSubslots"))
                     if (auto* subslot = m.Find(n)) subslot->Select_Submodule(submodule);
         }
     }
@@ -315,12 +310,10 @@ private:
         if (item.VirtualSubmoduleList)
             for (const auto& v : item.VirtualSubmoduleList->VirtualSubmoduleItelList) {
                 const int n = Str_To_Int_Def(v.FixedInSubslots, 1);
-                m.Append(
-                    Fixed_Subslot(n, Subslot_Name_Text(dap_->Get_SubslotName(n)), Keep(Read_Submodule(v))));
+                m.Append(Fixed_Subslot(n, Subslot_Name_Text(dap_->Get_SubslotName(n)), Keep(Read_Submodule(v))));
             }
         const std::string owner = "ModuleItem " + module->ID;
-        if (!item.PhysicalSubslots.empty())
-            Create_Subslots(m, item.PhysicalSubslots, item.SubslotList.get(), owner);
+        if (!item.PhysicalSubslots.empty()) Create_Subslots(m, item.PhysicalSubslots, item.SubslotList.get(), owner);
         if (item.UseableSubmodules)
             for (const auto& ref : item.UseableSubmodules->SubmoduleItemRefList)
                 Import_Submodule(m, ref, item.SubslotList.get());
@@ -340,13 +333,12 @@ private:
         if (dap.VirtualSubmoduleList)
             for (const auto& v : dap.VirtualSubmoduleList->VirtualSubmoduleItelList) {
                 const int n = Str_To_Int_Def(v.FixedInSubslots, 1);
-                m.Append(
-                    Fixed_Subslot(n, Subslot_Name_Text(dap.Get_SubslotName(n)), Keep(Read_Submodule(v))));
+                m.Append(Fixed_Subslot(n, Subslot_Name_Text(dap.Get_SubslotName(n)), Keep(Read_Submodule(v))));
                 api = v.API;
             }
         if (const auto& sys = dap.SystemDefinedSubmoduleList) {
-            m.Append(System_Subslot(sys->InterfaceSubmoduleItem,
-                                    sys->InterfaceSubmoduleItem.RecordDataList.get(), api));
+            m.Append(
+                System_Subslot(sys->InterfaceSubmoduleItem, sys->InterfaceSubmoduleItem.RecordDataList.get(), api));
             for (const auto& port : sys->PortSubmoduleItemList)
                 m.Append(System_Subslot(port, &port.RecordDataList, api));
         }

@@ -130,7 +130,8 @@ std::optional<TMessage_Text> Param_Value_Problem(const TParam& p)
         return std::nullopt;
     }
     if (Is_String_Type(p.DataType) && p.Length > 0 && Utf8_Length(p.Value) > p.Length)
-        return TMessage_Text{msg::kMod_Value_Too_Long, {std::to_string(Utf8_Length(p.Value)), std::to_string(p.Length)}};
+        return TMessage_Text{msg::kMod_Value_Too_Long,
+                             {std::to_string(Utf8_Length(p.Value)), std::to_string(p.Length)}};
     return std::nullopt;
 }
 

@@ -16,20 +16,13 @@ namespace fs = std::filesystem;
 int Utf8_Length(std::string_view text)
 {
     // Every byte but the continuation bytes 10xxxxxx starts a character.
-    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool Station_Name_Fits(std::string_view name)
-{
-    return Utf8_Length(name) <= kMax_Station_Name_Chars;
-}
+bool Station_Name_Fits(std::string_view name) { return Utf8_Length(name) <= kMax_Station_Name_Chars; }
 
-bool IP_Address_Valid(std::string_view text)
-{
-    return Split_IP_Text(text).valid;
-}
+bool IP_Address_Valid(std::string_view text) { return Split_IP_Text(text).valid; }
 
 TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const fs::path& source_file,
                                          const fs::path& gsdml_folder, const std::string& dap_name,
@@ -143,10 +136,7 @@ TIO_Bytes Slots_IO_Bytes(const std::vector<TPROFINET_Slot>& slots)
     return b;
 }
 
-TIO_Bytes Device_IO_Bytes(const TPROFINET_Device& device)
-{
-    return Slots_IO_Bytes(device.SlotList);
-}
+TIO_Bytes Device_IO_Bytes(const TPROFINET_Device& device) { return Slots_IO_Bytes(device.SlotList); }
 
 long double Update_Time_ms(const TPROFINET_Device& d)
 {

@@ -49,9 +49,9 @@ TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const s
 
 // The outcome of choosing a time in the property panel.
 struct TTiming_Choice {
-    bool taken = true;               // the choice became the device's
-    long double answer_ms = 0;       // the answer time to show
-    bool answer_too_long = false;    // it exceeds 1920 ms
+    bool taken = true;             // the choice became the device's
+    long double answer_ms = 0;     // the answer time to show
+    bool answer_too_long = false;  // it exceeds 1920 ms
 };
 
 // Update time at position `p`: kept when CheckUpdateTime accepts it (the

@@ -20,14 +20,8 @@ void Put(pugi::xml_node& node, const char* name, const std::string& value)
 {
     node.append_attribute(name).set_value(value.c_str());
 }
-void Put(pugi::xml_node& node, const char* name, long long value)
-{
-    Put(node, name, std::to_string(value));
-}
-void Put_Flag(pugi::xml_node& node, const char* name, bool value)
-{
-    Put(node, name, value ? "Y" : "N");
-}
+void Put(pugi::xml_node& node, const char* name, long long value) { Put(node, name, std::to_string(value)); }
+void Put_Flag(pugi::xml_node& node, const char* name, bool value) { Put(node, name, value ? "Y" : "N"); }
 
 void Write_Subslot(pugi::xml_node& parent, const TPROFINET_Subslot& subslot)
 {
@@ -39,8 +33,7 @@ void Write_Subslot(pugi::xml_node& parent, const TPROFINET_Subslot& subslot)
     Put(e, "Submodule_LenIN", sub ? sub->DataLenIn : 0);
     Put(e, "Submodule_LenOUT", sub ? sub->DataLenOut : 0);
     Put(e, "API", sub ? sub->API : 0);
-    Put(e, "ParameterizationDisallowed",
-        std::string(sub && sub->ParameterizationDisallowed ? "true" : "false"));
+    Put(e, "ParameterizationDisallowed", std::string(sub && sub->ParameterizationDisallowed ? "true" : "false"));
     Put(e, "StartAddIn", subslot.StartAddIn);
     Put(e, "QuantityIn", subslot.QuantityIn);
     Put(e, "StartAddOut", subslot.StartAddOut);
@@ -158,9 +151,8 @@ public:
             return nullptr;
         }
 
-        auto device =
-            Build_PROFINET_Device(std::move(gsdml), device_name_, e.attribute("DeviceCategoryRef").value(),
-                                  e.attribute("DAP_ID").value());
+        auto device = Build_PROFINET_Device(std::move(gsdml), device_name_, e.attribute("DeviceCategoryRef").value(),
+                                            e.attribute("DAP_ID").value());
 
         device->NameOfStation = e.attribute("NameOfStation").value();
         device->IPAddress = e.attribute("IPAddress").value();
@@ -196,8 +188,7 @@ private:
     {
         const auto attribute = e.attribute(name);
         const auto value = attribute ? Parse_Int_Text(attribute.value()) : std::nullopt;
-        if (!value)
-            throw Read_Stop{Place(slot, subslot) + ": " + catalog_.Message(msg::kNet_Not_A_Number) + name};
+        if (!value) throw Read_Stop{Place(slot, subslot) + ": " + catalog_.Message(msg::kNet_Not_A_Number) + name};
         return *value;
     }
 
@@ -225,8 +216,7 @@ private:
             const std::string module_id = stored[i].attribute("Module_ID").value();
             // A fixed choice whose description gives no ID is written with an
             // empty ID too: that is the fixed choice, not "no module".
-            const bool fixed_without_id =
-                slot.Fixed && slot.Selected_Module && slot.Selected_Module->ID.empty();
+            const bool fixed_without_id = slot.Fixed && slot.Selected_Module && slot.Selected_Module->ID.empty();
             if (module_id.empty() && !fixed_without_id) {
                 slot.Select_Module(nullptr);
                 continue;
@@ -244,8 +234,7 @@ private:
                 continue;
             }
             slot.Select_Module(module);
-            if (const auto subslots = Child(stored[i], "Subslots"))
-                Overlay_Subslots(slot, Elements(subslots));
+            if (const auto subslots = Child(stored[i], "Subslots")) Overlay_Subslots(slot, Elements(subslots));
         }
     }
 
@@ -291,8 +280,7 @@ private:
             subslot.Word_Pos = std::string_view(e.attribute("Word_Pos").value()) == "Y";
             subslot.Mnemonic = e.attribute("Mnemonic").value();
             if (values_belong_here)
-                if (const auto groups = Child(e, "Parameters"))
-                    Overlay_Groups(slot, subslot, Elements(groups));
+                if (const auto groups = Child(e, "Parameters")) Overlay_Groups(slot, subslot, Elements(groups));
         }
     }
 
@@ -353,16 +341,14 @@ std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices)
     return Xml_To_String(doc);
 }
 
-void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file,
-                                   const TPROFINET_Device_List& devices)
+void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices)
 {
     Write_File_Atomic(network_file, PROFINET_Network_Xml(devices));
 }
 
 TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,
                                                    const std::filesystem::path& gsdml_folder,
-                                                   TPROFINET_Device_List& devices,
-                                                   const TMessage_Catalog& catalog)
+                                                   TPROFINET_Device_List& devices, const TMessage_Catalog& catalog)
 {
     devices.clear();
     TNetwork_Load_Result result;
@@ -391,8 +377,7 @@ TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& 
         try {
             if (auto device = reader.Read_Device(e, position)) {
                 for (const auto& w : device->Warnings)
-                    result.Warnings.push_back(reader.Place(-1, -1) + reader.Who() + ": " +
-                                              Warning_Text(w, catalog));
+                    result.Warnings.push_back(reader.Place(-1, -1) + reader.Who() + ": " + Warning_Text(w, catalog));
                 result.Device_Positions.push_back(position);
                 devices.push_back(std::move(device));
             }

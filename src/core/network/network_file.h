@@ -47,15 +47,13 @@ struct TNetwork_Load_Result {
 // is decoded from `gsdml_folder`. Warnings of the devices stay with them.
 TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,
                                                    const std::filesystem::path& gsdml_folder,
-                                                   TPROFINET_Device_List& devices,
-                                                   const TMessage_Catalog& catalog);
+                                                   TPROFINET_Device_List& devices, const TMessage_Catalog& catalog);
 
 // The whole network as the file holds it (no validation).
 std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices);
 
 // Writes the file whole or not at all; throws File_Write_Error naming it.
-void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file,
-                                   const TPROFINET_Device_List& devices);
+void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices);
 
 // ---- the file as stored ----------------------------------------------------------
 
@@ -79,8 +77,8 @@ struct TStored_Slot : TStored_Attributes {
     std::vector<TStored_Subslot> Subslots;  // the element children of "Subslots"
 };
 struct TStored_Device : TStored_Attributes {
-    bool Has_Slots = false;            // the element has a "Slots" child
-    std::vector<TStored_Slot> Slots;   // its element children
+    bool Has_Slots = false;           // the element has a "Slots" child
+    std::vector<TStored_Slot> Slots;  // its element children
 };
 
 // Every element child of "Network", in file order, as stored: what the image

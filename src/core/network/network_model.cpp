@@ -54,10 +54,7 @@ void TPROFINET_Slot::Select_Module(const TPROFINET_Module* module)
 TPROFINET_Device::TPROFINET_Device() = default;
 TPROFINET_Device::~TPROFINET_Device() = default;
 
-std::string TPROFINET_Device::GSDML_FileName() const
-{
-    return gsdml_ ? gsdml_->GSDML_FileName : std::string();
-}
+std::string TPROFINET_Device::GSDML_FileName() const { return gsdml_ ? gsdml_->GSDML_FileName : std::string(); }
 
 void TPROFINET_Device::Set_GSDML(std::unique_ptr<gsdml::TGSDML> gsdml)
 {
@@ -137,9 +134,8 @@ bool TPROFINET_Device::Take_Slot_Choices(const std::vector<TPROFINET_Slot>& work
     return true;
 }
 
-std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml,
-                                                        std::string DeviceName, std::string DeviceCategoryRef,
-                                                        std::string DAP_ID)
+std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml, std::string DeviceName,
+                                                        std::string DeviceCategoryRef, std::string DAP_ID)
 {
     auto device = std::make_unique<TPROFINET_Device>();
     device->DeviceName = std::move(DeviceName);

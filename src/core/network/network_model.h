@@ -228,9 +228,8 @@ using TPROFINET_Device_List = std::vector<std::unique_ptr<TPROFINET_Device>>;
 // A device as the network dialog adds one from the catalog's pick: the
 // access point's name and category texts and its ID, the decoded
 // description (default station name), then built.
-std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml,
-                                                        std::string DeviceName, std::string DeviceCategoryRef,
-                                                        std::string DAP_ID);
+std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml, std::string DeviceName,
+                                                        std::string DeviceCategoryRef, std::string DAP_ID);
 // The same for access point `dap` of `gsdml` (its texts and ID are taken).
 std::unique_ptr<TPROFINET_Device> Build_PROFINET_Device(std::unique_ptr<gsdml::TGSDML> gsdml,
                                                         const gsdml::TDeviceAccessPointItem& dap);

@@ -19,10 +19,7 @@ std::string_view Sample_GSDML_Bytes()
     return {reinterpret_cast<const char*>(kSample_GSDML_Bytes), kSample_GSDML_Size};
 }
 
-std::string_view Sample_GSDML_File_Name()
-{
-    return kSample_GSDML_Name;
-}
+std::string_view Sample_GSDML_File_Name() { return kSample_GSDML_Name; }
 
 bool Provide_Sample_Device(const std::filesystem::path& catalog_folder)
 {

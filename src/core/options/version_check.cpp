@@ -80,7 +80,8 @@ std::optional<THttp_Get> Service_Address(std::string_view service_host)
     }
     if (host.empty()) return std::nullopt;
     for (char c : host) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
         if (!ok) return std::nullopt;
     }
     get.host = std::string(host);
@@ -161,9 +162,6 @@ std::string Home_Page_Url(std::string_view web_host)
     return "https://" + std::string(Trim_View(web_host)) + "/HOME/default.asp?frompg=" + kSoftwareCode;
 }
 
-TMaker_Hosts Built_In_Maker_Hosts()
-{
-    return TMaker_Hosts{CFQ_VERSION_HOST, CFQ_MAKER_WEB_HOST};
-}
+TMaker_Hosts Built_In_Maker_Hosts() { return TMaker_Hosts{CFQ_VERSION_HOST, CFQ_MAKER_WEB_HOST}; }
 
 }  // namespace cfq

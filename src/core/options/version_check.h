@@ -11,8 +11,7 @@ namespace cfq {
 
 inline constexpr const char* kVersion_Service_Path = "/home/download/GetversionSW.asp";
 inline constexpr const char* kVersion_Service_Query_Key = "nomesw=";
-inline constexpr const char* kVersion_Accept =
-    "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+inline constexpr const char* kVersion_Accept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 inline constexpr const char* kNo_Version_Reply = "VER. 0.000";
 inline constexpr int kVersion_Request_Timeout_Ms = 10000;
 

@@ -57,15 +57,18 @@ public:
 private:
     class TAttempt final : public TEcho_Request {
     public:
-        TAttempt(TIcmp_Socket_Echo& owner, std::uint32_t from, std::uint16_t seq) : owner_(owner), from_(from), seq_(seq) {}
+        TAttempt(TIcmp_Socket_Echo& owner, std::uint32_t from, std::uint16_t seq)
+            : owner_(owner), from_(from), seq_(seq)
+        {
+        }
         Echo_Answer Poll(std::string& error) override
         {
             std::array<unsigned char, 2048> buf{};
             while (true) {
                 sockaddr_in src{};
                 socklen_t len = sizeof(src);
-                const ssize_t n = recvfrom(owner_.fd_, buf.data(), buf.size(), MSG_DONTWAIT,
-                                           reinterpret_cast<sockaddr*>(&src), &len);
+                const ssize_t n =
+                    recvfrom(owner_.fd_, buf.data(), buf.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&src), &len);
                 if (n < 0) {
                     if (errno == EINTR) continue;
                     if (errno == EAGAIN || errno == EWOULDBLOCK) return Echo_Answer::Pending;

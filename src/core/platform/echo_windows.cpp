@@ -38,8 +38,8 @@ public:
         auto future = std::async(std::launch::async, [h, addr, payload] {
             std::vector<unsigned char> reply(sizeof(ICMP_ECHO_REPLY) + payload.size() + 8 + 64);
             std::string data = payload;
-            const DWORD n = IcmpSendEcho(h, addr, data.data(), static_cast<WORD>(data.size()), nullptr,
-                                         reply.data(), static_cast<DWORD>(reply.size()), 400);
+            const DWORD n = IcmpSendEcho(h, addr, data.data(), static_cast<WORD>(data.size()), nullptr, reply.data(),
+                                         static_cast<DWORD>(reply.size()), 400);
             IcmpCloseHandle(h);
             if (n == 0) return Echo_Answer::Without_Data;
             const auto* r = reinterpret_cast<const ICMP_ECHO_REPLY*>(reply.data());
@@ -54,7 +54,8 @@ private:
         explicit TAttempt(std::future<Echo_Answer> f) : future_(std::move(f)) {}
         Echo_Answer Poll(std::string&) override
         {
-            if (future_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) return Echo_Answer::Pending;
+            if (future_.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+                return Echo_Answer::Pending;
             return future_.get();
         }
 

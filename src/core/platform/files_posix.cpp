@@ -31,8 +31,7 @@ std::filesystem::path Running_Program_File()
 std::filesystem::path User_Data_Root()
 {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return data;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local" / "share";
     return {};
 }
 

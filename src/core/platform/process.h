@@ -37,8 +37,8 @@ public:
 };
 
 struct TStart_Options {
-    bool hidden = false;  // no window (where the platform has windows)
-    bool quiet = false;   // standard input, output and error go nowhere
+    bool hidden = false;                   // no window (where the platform has windows)
+    bool quiet = false;                    // standard input, output and error go nowhere
     std::filesystem::path working_folder;  // empty: the caller's
 };
 

@@ -35,8 +35,7 @@ public:
         const pid_t pid = pid_;
         std::thread([pid] {
             int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         }).detach();
     }
     std::optional<int> Exit_Status() override
@@ -49,10 +48,14 @@ public:
         } while (r < 0 && errno == EINTR);
         if (r == 0) return std::nullopt;
         ended_ = true;
-        if (r < 0) code_ = -1;  // collected elsewhere: it has ended all the same
-        else if (WIFEXITED(status)) code_ = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status)) code_ = 128 + WTERMSIG(status);
-        else code_ = -1;
+        if (r < 0)
+            code_ = -1;  // collected elsewhere: it has ended all the same
+        else if (WIFEXITED(status))
+            code_ = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            code_ = 128 + WTERMSIG(status);
+        else
+            code_ = -1;
         return code_;
     }
     void Kill() override
@@ -60,8 +63,7 @@ public:
         if (ended_) return;
         kill(pid_, SIGKILL);
         int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
         ended_ = true;
         code_ = 128 + SIGKILL;
     }

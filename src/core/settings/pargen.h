@@ -23,8 +23,8 @@ inline constexpr std::array<const char*, kParGen_Address_Fields> kParGen_Address
     "PROFINET_Master_GAT1", "PROFINET_Master_GAT2", "PROFINET_Master_GAT3", "PROFINET_Master_GAT4"};
 
 // The value each address element stands for when it is missing.
-inline constexpr std::array<int, kParGen_Address_Fields> kParGen_Address_Defaults = {
-    192, 168, 0, 10, 255, 255, 255, 0, 192, 168, 0, 1};
+inline constexpr std::array<int, kParGen_Address_Fields> kParGen_Address_Defaults = {192, 168, 0,   10,  255, 255,
+                                                                                     255, 0,   192, 168, 0,   1};
 
 inline constexpr const char* kParGen_Root = "Par_Gen";
 inline constexpr const char* kParGen_Gateway_Element = "PROFINET_Master_EN_GAT";
@@ -40,8 +40,8 @@ inline constexpr std::array<const char*, 10> kCAN_Baudrate_Items = {"10K",  "20K
 struct TParGen {
     std::array<std::string, kParGen_Address_Fields> Address;  // as typed
     bool Gateway_Enabled = false;
-    std::string Station_Name = kParGen_Default_Station_Name;   // as typed
-    int Baudrate_Index = kParGen_Default_Baudrate_Index;       // -1: no selection
+    std::string Station_Name = kParGen_Default_Station_Name;  // as typed
+    int Baudrate_Index = kParGen_Default_Baudrate_Index;      // -1: no selection
 
     // Every field at its default.
     TParGen();
@@ -61,8 +61,8 @@ std::string ParGen_Xml_Text(const TParGen& settings);
 
 struct TParGen_Check {
     bool ok = true;
-    int field = -1;    // failing address field 0..11
-    int message = 0;   // its message: msg::kParGen_IP1_Error .. msg::kParGen_GW4_Error
+    int field = -1;   // failing address field 0..11
+    int message = 0;  // its message: msg::kParGen_IP1_Error .. msg::kParGen_GW4_Error
 };
 
 // Every address field read as an integer (default -1) must lie in 0..255; the

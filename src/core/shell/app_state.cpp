@@ -115,7 +115,8 @@ std::filesystem::path Take_Program_Folder_Option(std::vector<std::string>& args,
                 continue;
             }
             folder = Path_From_Utf8(args[i + 1]);
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i + 2));
             continue;
         }
         if (a.rfind(option + "=", 0) == 0) {

@@ -37,8 +37,9 @@ File_Write_Error::File_Write_Error(const std::filesystem::path& file, const std:
 File_Read_Error::File_Read_Error(const std::filesystem::path& file, const std::string& reason, bool not_regular)
     : Message_Error(not_regular ? TMessage_Text{msg::kFile_Not_Regular, {Name(file)}}
                                 : TMessage_Text{msg::kFile_Not_Readable, {Name(file), reason}},
-                    not_regular ? Name(file) + " is not a regular file (it is a folder, a pipe or a device) and is not read."
-                                : "The file " + Name(file) + " could not be read: " + reason),
+                    not_regular
+                        ? Name(file) + " is not a regular file (it is a folder, a pipe or a device) and is not read."
+                        : "The file " + Name(file) + " could not be read: " + reason),
       file_(file),
       reason_(reason),
       not_regular_(not_regular)
@@ -107,7 +108,8 @@ void Remove_Stale_Temporaries(const std::filesystem::path& target)
         std::size_t i = prefix.size();
         while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 0xFFFFFFFFul)
             pid = pid * 10 + static_cast<unsigned long>(name[i++] - '0');
-        if (i < name.size() && name[i] == '_' && (pid == platform::Own_Process_Id() || platform::Process_Alive(pid))) continue;
+        if (i < name.size() && name[i] == '_' && (pid == platform::Own_Process_Id() || platform::Process_Alive(pid)))
+            continue;
         std::error_code ignore;
         if (it->is_regular_file(ignore)) std::filesystem::remove(it->path(), ignore);
     }
@@ -137,8 +139,10 @@ std::filesystem::path Write_Temporary(const std::filesystem::path& target, std::
     err = Fault(Save_Step::Write, temp);
     for (std::size_t done = 0; !err && done < bytes.size();) {
         const long long w = platform::Write_Some(fd, bytes.data() + done, bytes.size() - done);
-        if (w <= 0) err = w < 0 ? errno : ENOSPC;
-        else done += static_cast<std::size_t>(w);
+        if (w <= 0)
+            err = w < 0 ? errno : ENOSPC;
+        else
+            done += static_cast<std::size_t>(w);
     }
     if (!err) {
         err = Fault(Save_Step::Sync, temp);
@@ -149,8 +153,10 @@ std::filesystem::path Write_Temporary(const std::filesystem::path& target, std::
         fail(err);
     }
     err = Fault(Save_Step::Close, temp);
-    if (err) platform::Close_File(fd);
-    else if (platform::Close_File(fd) != 0) err = errno;
+    if (err)
+        platform::Close_File(fd);
+    else if (platform::Close_File(fd) != 0)
+        err = errno;
     if (err) fail(err);
     return temp;
 }
@@ -264,12 +270,10 @@ void Write_Set(std::vector<Set_Entry>& set)
     std::ostringstream text;
     text << kJournal_Head << "\n";
     for (auto& e : set) {
-        text << Content_Mark_Of(e.target) << "\t" << Content_Mark(e.bytes) << "\t" << Name(e.target.filename())
-             << "\n";
+        text << Content_Mark_Of(e.target) << "\t" << Content_Mark(e.bytes) << "\t" << Name(e.target.filename()) << "\n";
         Keep_Old_File(e);
     }
-    if (const int err = Fault(Save_Step::Journal, journal))
-        throw File_Write_Error(journal, Reason(err));
+    if (const int err = Fault(Save_Step::Journal, journal)) throw File_Write_Error(journal, Reason(err));
     Write_File_Atomic(journal, text.str());
 
     for (std::size_t i = 0; i < set.size(); ++i) {
@@ -293,10 +297,11 @@ void Write_Set(std::vector<Set_Entry>& set)
         platform::Sync_Folder(folder);
         if (failed.empty()) {
             Remove_Quietly(journal);
-            throw File_Write_Error(e.target, reason, {msg::kPair_Not_Written_Undone, {Name(e.target), reason, replaced}},
-                                   "The file " + Name(e.target) + " could not be replaced: " + reason + ". " +
-                                       replaced + " had already been replaced and was put back as it was: both "
-                                       "files are unchanged.");
+            throw File_Write_Error(
+                e.target, reason, {msg::kPair_Not_Written_Undone, {Name(e.target), reason, replaced}},
+                "The file " + Name(e.target) + " could not be replaced: " + reason + ". " + replaced +
+                    " had already been replaced and was put back as it was: both "
+                    "files are unchanged.");
         }
         // The journal stays: the set is reported as not belonging together.
         throw File_Write_Error(e.target, reason,

@@ -21,12 +21,13 @@ public:
     void fill(std::uint8_t value) { std::fill(bytes_.begin(), bytes_.end(), value); }
     const std::vector<std::uint8_t>& bytes() const noexcept { return bytes_; }
     std::vector<std::uint8_t>& bytes() noexcept { return bytes_; }
-    std::string_view view() const noexcept
-    {
-        return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
-    }
+    std::string_view view() const noexcept { return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}; }
 
-    void put_u8(std::size_t at, std::uint8_t v) { check(at, 1); bytes_[at] = v; }
+    void put_u8(std::size_t at, std::uint8_t v)
+    {
+        check(at, 1);
+        bytes_[at] = v;
+    }
     void put_u16le(std::size_t at, std::uint16_t v) { put_le(at, v, 2); }
     void put_u32le(std::size_t at, std::uint32_t v) { put_le(at, v, 4); }
     void put_u16be(std::size_t at, std::uint16_t v) { put_be(at, v, 2); }
@@ -38,7 +39,11 @@ public:
         std::copy(p, p + n, bytes_.begin() + static_cast<std::ptrdiff_t>(at));
     }
 
-    std::uint8_t u8(std::size_t at) const { check(at, 1); return bytes_[at]; }
+    std::uint8_t u8(std::size_t at) const
+    {
+        check(at, 1);
+        return bytes_[at];
+    }
     std::uint16_t u16le(std::size_t at) const { return static_cast<std::uint16_t>(get_le(at, 2)); }
     std::uint32_t u32le(std::size_t at) const { return static_cast<std::uint32_t>(get_le(at, 4)); }
     std::uint16_t u16be(std::size_t at) const { return static_cast<std::uint16_t>(get_be(at, 2)); }
@@ -46,10 +51,26 @@ public:
 
     // Appending writers for blocks that grow as they are built.
     void append_u8(std::uint8_t v) { bytes_.push_back(v); }
-    void append_u16be(std::uint16_t v) { append_u8(static_cast<std::uint8_t>(v >> 8)); append_u8(static_cast<std::uint8_t>(v)); }
-    void append_u32be(std::uint32_t v) { append_u16be(static_cast<std::uint16_t>(v >> 16)); append_u16be(static_cast<std::uint16_t>(v)); }
-    void append_u16le(std::uint16_t v) { append_u8(static_cast<std::uint8_t>(v)); append_u8(static_cast<std::uint8_t>(v >> 8)); }
-    void append_u32le(std::uint32_t v) { append_u16le(static_cast<std::uint16_t>(v)); append_u16le(static_cast<std::uint16_t>(v >> 16)); }
+    void append_u16be(std::uint16_t v)
+    {
+        append_u8(static_cast<std::uint8_t>(v >> 8));
+        append_u8(static_cast<std::uint8_t>(v));
+    }
+    void append_u32be(std::uint32_t v)
+    {
+        append_u16be(static_cast<std::uint16_t>(v >> 16));
+        append_u16be(static_cast<std::uint16_t>(v));
+    }
+    void append_u16le(std::uint16_t v)
+    {
+        append_u8(static_cast<std::uint8_t>(v));
+        append_u8(static_cast<std::uint8_t>(v >> 8));
+    }
+    void append_u32le(std::uint32_t v)
+    {
+        append_u16le(static_cast<std::uint16_t>(v));
+        append_u16le(static_cast<std::uint16_t>(v >> 16));
+    }
 
 private:
     void check(std::size_t at, std::size_t n) const

@@ -25,7 +25,7 @@ bool Is_Reserved_Device_Name(const std::string& name)
     // Windows keeps these names (with or without an extension) for devices.
     std::string base = Upper_Ascii(name.substr(0, name.find('.')));
     while (!base.empty() && (base.back() == ' ')) base.pop_back();
-    static const char* const reserved[] = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4",
+    static const char* const reserved[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
                                            "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
                                            "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     return std::any_of(std::begin(reserved), std::end(reserved), [&](const char* r) { return base == r; });
@@ -40,18 +40,23 @@ bool Is_Safe_Project_Name(const std::string& name)
     for (const unsigned char c : name) {
         if (c < 32) return false;
         switch (c) {
-        case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-            return false;
-        default:
-            break;
+        case '/':
+        case '\\':
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|': return false;
+        default: break;
         }
     }
     // Windows drops trailing dots and blanks, which would name another folder.
     if (name.back() == '.' || name.back() == ' ') return false;
     if (Is_Reserved_Device_Name(name)) return false;
     const auto p = Path_From_Utf8(name);
-    return !p.is_absolute() && !p.has_root_name() && !p.has_root_directory() &&
-           std::distance(p.begin(), p.end()) == 1;
+    return !p.is_absolute() && !p.has_root_name() && !p.has_root_directory() && std::distance(p.begin(), p.end()) == 1;
 }
 
 int Create_New_Project(TApp_State& state, const std::string& name)

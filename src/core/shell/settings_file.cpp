@@ -50,8 +50,10 @@ void Read_Window_Places(const pugi::xml_node& root, TApp_State& state)
         for (const char* item : {"left", "top", "width", "height"}) {
             const auto node = Child(window, item);
             const auto value = node ? Parse_Int_Text(node.child_value()) : std::nullopt;
-            if (!value) complete = false;
-            else values[k] = *value;
+            if (!value)
+                complete = false;
+            else
+                values[k] = *value;
             ++k;
         }
         if (complete && values[2] > 0 && values[3] > 0)
@@ -92,8 +94,9 @@ bool Read_Settings(TApp_State& state, const std::filesystem::path& file)
     } catch (const Xml_Error& e) {
         // Read like a missing file; the user is told, and the file is kept
         // as <name>.bak before the settings are next saved over it.
-        const std::string what = e.unreadable() ? e.parser_message()
-                                                : e.parser_message() + " (at offset " + std::to_string(e.offset()) + ")";
+        const std::string what = e.unreadable()
+                                     ? e.parser_message()
+                                     : e.parser_message() + " (at offset " + std::to_string(e.offset()) + ")";
         state.Start_Notices.push_back(
             {msg::kSettings_File_Damaged, {Utf8_From_Path(file), what, Utf8_From_Path(Backup_Path(file))}});
         return false;

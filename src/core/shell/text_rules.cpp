@@ -54,8 +54,8 @@ std::optional<T> Parse_Rule(std::string_view s)
 
     // Decimal: accumulate as unsigned magnitude, then range-check.
     U magnitude = 0;
-    const U limit = negative ? static_cast<U>(std::numeric_limits<T>::max()) + 1u
-                             : static_cast<U>(std::numeric_limits<T>::max());
+    const U limit =
+        negative ? static_cast<U>(std::numeric_limits<T>::max()) + 1u : static_cast<U>(std::numeric_limits<T>::max());
     for (; i < s.size(); ++i) {
         const char c = s[i];
         if (c < '0' || c > '9') return std::nullopt;
@@ -74,15 +74,9 @@ bool Is_Trim_Char(char c) { return static_cast<unsigned char>(c) <= 32; }
 std::optional<std::int32_t> Parse_Int_Text(std::string_view text) { return Parse_Rule<std::int32_t>(text); }
 std::optional<std::int64_t> Parse_Int64_Text(std::string_view text) { return Parse_Rule<std::int64_t>(text); }
 
-std::int32_t Str_To_Int_Def(std::string_view text, std::int32_t def)
-{
-    return Parse_Int_Text(text).value_or(def);
-}
+std::int32_t Str_To_Int_Def(std::string_view text, std::int32_t def) { return Parse_Int_Text(text).value_or(def); }
 
-std::int64_t Str_To_Int64_Def(std::string_view text, std::int64_t def)
-{
-    return Parse_Int64_Text(text).value_or(def);
-}
+std::int64_t Str_To_Int64_Def(std::string_view text, std::int64_t def) { return Parse_Int64_Text(text).value_or(def); }
 
 std::string_view Trim_View(std::string_view text)
 {

@@ -44,8 +44,7 @@ struct IP_Bytes_Result {
 };
 // Turns a dotted text into four bytes; a part outside 0..255 gives byte 0 and
 // the error flag. An empty text is an error with the bytes left as given.
-IP_Bytes_Result IP_Text_To_Bytes(std::string_view text,
-                                 std::array<std::uint8_t, 4> initial = {0, 0, 0, 0});
+IP_Bytes_Result IP_Text_To_Bytes(std::string_view text, std::array<std::uint8_t, 4> initial = {0, 0, 0, 0});
 
 // True exactly when the trimmed, upper-cased text equals "TRUE".
 bool Is_True_Text(std::string_view text);

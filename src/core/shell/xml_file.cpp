@@ -45,8 +45,7 @@ void Load_Xml_Buffer(pugi::xml_document& doc, std::string_view bytes, const std:
     if (!doc.document_element()) throw Xml_Error(file, "No document element found", 0);
 }
 
-void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments,
-                   bool keep_blank_text)
+void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments, bool keep_blank_text)
 {
     std::string bytes;
     try {

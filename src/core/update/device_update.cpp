@@ -86,9 +86,7 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
         report.outcome = Update_Outcome::Updater_Ended;
         report.exit_code = run.exit_code;
         break;
-    case Program_Run::Still_Running:
-        report.outcome = Update_Outcome::Updater_Still_Running;
-        break;
+    case Program_Run::Still_Running: report.outcome = Update_Outcome::Updater_Still_Running; break;
     }
     return report;
 }
@@ -109,8 +107,7 @@ std::string With_Reason(const TMessage_Catalog& catalog, int message, const std:
 std::string Update_Report_Text(const TUpdate_Report& report, const TMessage_Catalog& catalog)
 {
     switch (report.outcome) {
-    case Update_Outcome::No_Echo_Method:
-        return catalog.Message(msg::kNo_Echo_Method) + Echo_Value(report.detail);
+    case Update_Outcome::No_Echo_Method: return catalog.Message(msg::kNo_Echo_Method) + Echo_Value(report.detail);
     case Update_Outcome::Device_Not_Found: return catalog.Message(msg::kBoot_Device_Not_Found);
     case Update_Outcome::Address_Error: return catalog.Message(msg::kBoot_Check_IP);
     case Update_Outcome::Job_Not_Written:
@@ -121,8 +118,7 @@ std::string Update_Report_Text(const TUpdate_Report& report, const TMessage_Cata
         if (report.exit_code.value_or(-1) == 0) return catalog.Message(msg::kUpdater_Ended_Ok);
         return catalog.Compose(msg::kUpdater_Ended_Status, report.exit_code.value_or(-1),
                                msg::kUpdater_Ended_Status_End);
-    case Update_Outcome::Updater_Still_Running:
-        return catalog.Message(msg::kUpdater_Still_Running);
+    case Update_Outcome::Updater_Still_Running: return catalog.Message(msg::kUpdater_Still_Running);
     }
     return {};
 }

@@ -41,17 +41,17 @@ struct TUpdate_Report {
     std::filesystem::path updater;
     std::optional<int> exit_code;
     std::filesystem::path failed_file;  // the job file that could not be written
-    std::string detail;  // the system's reason of a failure (as the system words it)
+    std::string detail;                 // the system's reason of a failure (as the system words it)
 };
 
 using Echo_Factory = std::function<std::unique_ptr<TEcho_Client>(std::string& why)>;
 
 struct TUpdate_Services {
-    Echo_Factory make_echo;       // e.g. Make_System_Echo_Client
-    TClock& ping_clock;           // its pause may serve a user interface
+    Echo_Factory make_echo;  // e.g. Make_System_Echo_Client
+    TClock& ping_clock;      // its pause may serve a user interface
     TProcess_Starter& starter;
-    TClock& wait_clock;           // the wait for the updater
-    Wait_Progress on_wait = {};   // told how long the updater has run
+    TClock& wait_clock;          // the wait for the updater
+    Wait_Progress on_wait = {};  // told how long the updater has run
 };
 
 // Tests the address; when it answers, stores the address, option and read-back

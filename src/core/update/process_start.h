@@ -49,8 +49,8 @@ enum class Program_Run { Not_Started, Ended, Still_Running };
 
 struct TProgram_Run_Result {
     Program_Run run = Program_Run::Not_Started;
-    std::string error;            // why it did not start
-    std::optional<int> exit_code; // when it ended
+    std::string error;             // why it did not start
+    std::optional<int> exit_code;  // when it ended
 };
 
 inline constexpr int kProgram_Wait_Limit_Ms = 150000;

@@ -111,14 +111,10 @@ private:
         {
             std::string error;
             switch (request_->Poll(error)) {
-            case platform::Echo_Answer::Pending:
-                return Echo_State::Pending;
-            case platform::Echo_Answer::With_Data:
-                return Echo_State::Answer_With_Data;
-            case platform::Echo_Answer::Without_Data:
-                return Echo_State::Answer_Without_Data;
-            case platform::Echo_Answer::Failed:
-                break;
+            case platform::Echo_Answer::Pending: return Echo_State::Pending;
+            case platform::Echo_Answer::With_Data: return Echo_State::Answer_With_Data;
+            case platform::Echo_Answer::Without_Data: return Echo_State::Answer_Without_Data;
+            case platform::Echo_Answer::Failed: break;
             }
             throw Echo_Error(error);
         }

@@ -21,15 +21,18 @@ struct Button_Def {
 };
 
 constexpr Button_Def kButtons[kCAN_Button_Count] = {
-    {TCAN_Button::OK, "Btn_OK"},           {TCAN_Button::Cancel, "Btn_Cancel"},
-    {TCAN_Button::Delete_Row, "Btn_DelRow"}, {TCAN_Button::Insert_Row, "Btn_InsRow"},
-    {TCAN_Button::Copy_Row, "Btn_CopyRow"},  {TCAN_Button::Paste_Row, "Btn_PasteRow"},
+    {TCAN_Button::OK, "Btn_OK"},
+    {TCAN_Button::Cancel, "Btn_Cancel"},
+    {TCAN_Button::Delete_Row, "Btn_DelRow"},
+    {TCAN_Button::Insert_Row, "Btn_InsRow"},
+    {TCAN_Button::Copy_Row, "Btn_CopyRow"},
+    {TCAN_Button::Paste_Row, "Btn_PasteRow"},
 };
 
 }  // namespace
 
-TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc,
-                           std::filesystem::path TProject_Files::* file, QWidget* parent)
+TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std::filesystem::path TProject_Files::*file,
+                           QWidget* parent)
     : TForm(ctx, parent), frames_(desc), file_(file)
 {
     auto* layout = new QVBoxLayout(this);
@@ -46,8 +49,8 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc,
         button->setAutoDefault(false);
         buttons_[static_cast<std::size_t>(def.id)] = button;
     }
-    for (const auto b : {TCAN_Button::Delete_Row, TCAN_Button::Insert_Row, TCAN_Button::Copy_Row,
-                         TCAN_Button::Paste_Row})
+    for (const auto b :
+         {TCAN_Button::Delete_Row, TCAN_Button::Insert_Row, TCAN_Button::Copy_Row, TCAN_Button::Paste_Row})
         row->addWidget(Button(b));
     row->addStretch(1);
     row->addWidget(Button(TCAN_Button::OK));
@@ -92,15 +95,12 @@ void TFCAN_Frames::FormShow()
     table_->setFocus();
 
     switch (result.status) {
-    case TCAN_Load_Result::TStatus::Unreadable:
-        Show_Error(this, Q(result.error));
-        break;
+    case TCAN_Load_Result::TStatus::Unreadable: Show_Error(this, Q(result.error)); break;
     case TCAN_Load_Result::TStatus::Truncated:
         Show_Warning(this, Q(frames_.Too_Many_Rows_Message(ctx_.catalog, file)));
         break;
     case TCAN_Load_Result::TStatus::No_File:
-    case TCAN_Load_Result::TStatus::Loaded:
-        break;
+    case TCAN_Load_Result::TStatus::Loaded: break;
     }
 }
 

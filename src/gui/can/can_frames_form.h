@@ -20,7 +20,7 @@ class TFCAN_Frames : public TForm {
     Q_OBJECT
 public:
     // `file` picks the dialog's project file out of the project file set.
-    TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std::filesystem::path TProject_Files::* file,
+    TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std::filesystem::path TProject_Files::*file,
                  QWidget* parent = nullptr);
 
     void Set_Lang() override;
@@ -46,7 +46,7 @@ private:
     std::filesystem::path File() const;
 
     TCAN_Frames frames_;
-    std::filesystem::path TProject_Files::* file_;
+    std::filesystem::path TProject_Files::*file_;
     QLabel* title_ = nullptr;
     TTable_View* table_ = nullptr;
     std::array<QPushButton*, kCAN_Button_Count> buttons_{};

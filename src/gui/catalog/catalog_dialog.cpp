@@ -205,8 +205,8 @@ void TFPROFINETCatalog::Btn_AddDeviceClick()
     questions.Overwrite = [this](const std::string& target) {
         return Ask_Confirmation(this, ctx_.Msg(msg::kCatalog_Import_Overwrite) + Q(target));
     };
-    const auto result = catalog::Import_Catalog_File(catalog_, ctx_.state.Catalog_Folder, Path_From_Utf8(U8(chosen)),
-                                                     questions);
+    const auto result =
+        catalog::Import_Catalog_File(catalog_, ctx_.state.Catalog_Folder, Path_From_Utf8(U8(chosen)), questions);
     Report_Import(result);
     if (result.Outcome != catalog::TImport_Outcome::Imported) return;
     if (Selected_GSDML) {

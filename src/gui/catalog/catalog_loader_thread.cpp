@@ -6,7 +6,10 @@ namespace cfq::gui {
 
 TPROFINETCatLoad::TPROFINETCatLoad(catalog::TPROFINET_Catalog& catalog, std::filesystem::path folder,
                                    catalog::TLoad_Options options, Notifications notifications, QObject* parent)
-    : QThread(parent), catalog_(catalog), folder_(std::move(folder)), options_(std::move(options)),
+    : QThread(parent),
+      catalog_(catalog),
+      folder_(std::move(folder)),
+      options_(std::move(options)),
       notifications_(std::move(notifications))
 {
     setObjectName("TPROFINETCatLoad");

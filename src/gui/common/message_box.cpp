@@ -16,15 +16,9 @@ public:
         // The software code names every message box.
         const QString title = QString::fromLatin1(kSoftwareCode);
         switch (kind) {
-        case Msg_Kind::Error:
-            QMessageBox::critical(parent, title, text);
-            return true;
-        case Msg_Kind::Warning:
-            QMessageBox::warning(parent, title, text);
-            return true;
-        case Msg_Kind::Information:
-            QMessageBox::information(parent, title, text);
-            return true;
+        case Msg_Kind::Error: QMessageBox::critical(parent, title, text); return true;
+        case Msg_Kind::Warning: QMessageBox::warning(parent, title, text); return true;
+        case Msg_Kind::Information: QMessageBox::information(parent, title, text); return true;
         case Msg_Kind::Confirmation:
             return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
                    QMessageBox::Yes;

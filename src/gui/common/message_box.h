@@ -20,8 +20,14 @@ public:
 bool Show_Message(QWidget* parent, Msg_Kind kind, const QString& text);
 inline void Show_Error(QWidget* parent, const QString& text) { Show_Message(parent, Msg_Kind::Error, text); }
 inline void Show_Warning(QWidget* parent, const QString& text) { Show_Message(parent, Msg_Kind::Warning, text); }
-inline void Show_Information(QWidget* parent, const QString& text) { Show_Message(parent, Msg_Kind::Information, text); }
-inline bool Ask_Confirmation(QWidget* parent, const QString& text) { return Show_Message(parent, Msg_Kind::Confirmation, text); }
+inline void Show_Information(QWidget* parent, const QString& text)
+{
+    Show_Message(parent, Msg_Kind::Information, text);
+}
+inline bool Ask_Confirmation(QWidget* parent, const QString& text)
+{
+    return Show_Message(parent, Msg_Kind::Confirmation, text);
+}
 
 // Replaces the message boxes (nullptr restores them); returns the previous sink.
 TMessage_Sink* Set_Message_Sink(TMessage_Sink* sink);

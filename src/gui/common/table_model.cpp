@@ -4,15 +4,9 @@ namespace cfq::gui {
 
 TTable_Model::TTable_Model(TTable_Data& table, QObject* parent) : QAbstractTableModel(parent), data_(table) {}
 
-int TTable_Model::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : data_.Row_Count() - 1;
-}
+int TTable_Model::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : data_.Row_Count() - 1; }
 
-int TTable_Model::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : data_.Col_Count();
-}
+int TTable_Model::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : data_.Col_Count(); }
 
 QVariant TTable_Model::data(const QModelIndex& index, int role) const
 {
@@ -59,13 +53,10 @@ Qt::ItemFlags TTable_Model::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == 0) return f;
     switch (data_.Column(index.column()).kind) {
-    case TCell_Kind::Check:
-        return f | Qt::ItemIsUserCheckable;
+    case TCell_Kind::Check: return f | Qt::ItemIsUserCheckable;
     case TCell_Kind::List:
-    case TCell_Kind::Text:
-        return f | Qt::ItemIsEditable;
-    case TCell_Kind::Read_Only:
-        return f;
+    case TCell_Kind::Text: return f | Qt::ItemIsEditable;
+    case TCell_Kind::Read_Only: return f;
     }
     return f;
 }

@@ -79,10 +79,7 @@ int TTable_View::Current_Row() const
     return index.isValid() ? index.row() + 1 : 1;
 }
 
-void TTable_View::Set_Current_Cell(int row, int col)
-{
-    setCurrentIndex(model_->index(row - 1, col));
-}
+void TTable_View::Set_Current_Cell(int row, int col) { setCurrentIndex(model_->index(row - 1, col)); }
 
 void TTable_View::Reload()
 {
@@ -119,23 +116,17 @@ void TTable_View::Insert_Row(int row, bool enabled)
     model_->Rows_Changed(row, data_.Row_Count() - 1);
 }
 
-void TTable_View::Copy_Row(int row)
-{
-    Table_Copy_Row(data_, row, ctx_.state.Row_Clipboard);
-}
+void TTable_View::Copy_Row(int row) { Table_Copy_Row(data_, row, ctx_.state.Row_Clipboard); }
 
 bool TTable_View::Paste_Row(int row, bool copied)
 {
     switch (Table_Paste_Check(data_, row, copied, ctx_.state.Row_Clipboard)) {
     case TPaste_Check::Not_Copied: Show_Error(this, ctx_.Msg(msg::kTable_Paste_Nothing_Copied)); return false;
-    case TPaste_Check::Wrong_Columns:
-        Show_Error(this, ctx_.Msg(msg::kTable_Paste_Invalid_Copy));
-        return false;
+    case TPaste_Check::Wrong_Columns: Show_Error(this, ctx_.Msg(msg::kTable_Paste_Invalid_Copy)); return false;
     case TPaste_Check::Row_In_Use:
         if (!Ask_Confirmation(this, ctx_.Msg(msg::kTable_Row_Overwrite))) return false;
         break;
-    case TPaste_Check::Ready:
-        break;
+    case TPaste_Check::Ready: break;
     }
     Table_Paste_Row(data_, row, ctx_.state.Row_Clipboard);
     model_->Rows_Changed(row, row);

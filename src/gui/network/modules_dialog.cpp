@@ -357,10 +357,8 @@ bool TFPROFINET_Modules_Def::Prepare_Editor(const TTable_View* view, int row, in
             if (!sub || sub->Fixed) return false;
             slot_table_.Column(kCol_Submodule).items = Keep(With_Empty(sub->SubModNameList));
             return true;
-        case kCol_Mnemonic:
-            return sub != nullptr;
-        default:
-            return true;
+        case kCol_Mnemonic: return sub != nullptr;
+        default: return true;
         }
     }
     const TParam* p = Row_Param(row);
@@ -379,7 +377,8 @@ void TFPROFINET_Modules_Def::Slot_Cell_Changed(int row, int col)
     // Choosing refills the table: done once the editor has closed.
     if (col == kCol_Module || col == kCol_Submodule) {
         QMetaObject::invokeMethod(
-            this, [this, row, col, text] { col == kCol_Module ? Choose_Module(row, text) : Choose_Submodule(row, text); },
+            this,
+            [this, row, col, text] { col == kCol_Module ? Choose_Module(row, text) : Choose_Submodule(row, text); },
             Qt::QueuedConnection);
         return;
     }
@@ -427,8 +426,7 @@ void TFPROFINET_Modules_Def::Param_Cell_Changed(int row, int col)
     if (!p) return;
     const std::string& text = param_table_.Cell(row, col);
     if (col == kPar_Mnemonic) p->Mnemonic = text;
-    if (col == kPar_Value)
-        p->Value = p->DiscreteList.empty() ? text : std::to_string(p->GetValueByDiscrete(text));
+    if (col == kPar_Value) p->Value = p->DiscreteList.empty() ? text : std::to_string(p->GetValueByDiscrete(text));
 }
 
 void TFPROFINET_Modules_Def::Btn_OKClick()
@@ -441,11 +439,11 @@ void TFPROFINET_Modules_Def::Btn_OKClick()
             for (const auto& group : sub.ParametersList)
                 for (const auto& p : group.Parameters_List)
                     if (const auto problem = Param_Value_Problem(p))
-                        lines += Message_Text(ctx_.catalog,
-                                              {msg::kMod_Value_Line,
-                                               {std::to_string(slot.SlotNum), std::to_string(sub.SubslotNum), p.Name,
-                                                p.Value, Message_Text(ctx_.catalog, *problem)}}) +
-                                 "\n";
+                        lines +=
+                            Message_Text(ctx_.catalog, {msg::kMod_Value_Line,
+                                                        {std::to_string(slot.SlotNum), std::to_string(sub.SubslotNum),
+                                                         p.Name, p.Value, Message_Text(ctx_.catalog, *problem)}}) +
+                            "\n";
     if (!lines.empty() && !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kMod_Dlg_Value_Ask, {lines}}))))
         return;
     accept();

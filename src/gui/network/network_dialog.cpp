@@ -182,8 +182,10 @@ void TFPROFINET_Network_Access::Set_Lang()
     CB_UpdateTime_->setToolTip(ctx_.Msg(kNet_Update_Time_Hint));
     L_AnswerTime_->setText(ctx_.Msg(kNet_Answer_Timeout));
     CB_AnswerTime_->setToolTip(ctx_.Msg(kNet_Answer_Timeout_Hint));
-    const std::pair<QPushButton*, int> buttons[] = {{Btn_Add_, kNet_Add},       {Btn_Delete_, kNet_Delete},
-                                                    {Btn_Modules_, kNet_Modules}, {Btn_OK_, kNet_OK},
+    const std::pair<QPushButton*, int> buttons[] = {{Btn_Add_, kNet_Add},
+                                                    {Btn_Delete_, kNet_Delete},
+                                                    {Btn_Modules_, kNet_Modules},
+                                                    {Btn_OK_, kNet_OK},
                                                     {Btn_Cancel_, kNet_Cancel}};
     for (const auto& [button, n] : buttons) {
         button->setText(ctx_.Msg(n));
@@ -198,8 +200,8 @@ network::TConverter_Identity TFPROFINET_Network_Access::Converter() const
     TConverter_Identity c;
     try {
         const TParGen settings = Read_ParGen_File(ctx_.state.Files.ParGen_File);
-        c.IPAddress = settings.Address[0] + "." + settings.Address[1] + "." + settings.Address[2] + "." +
-                      settings.Address[3];
+        c.IPAddress =
+            settings.Address[0] + "." + settings.Address[1] + "." + settings.Address[2] + "." + settings.Address[3];
         c.NameOfStation = settings.Station_Name;
     } catch (const std::exception&) {
         // An unreadable ParGen.xml is the communication step's to report.
@@ -211,9 +213,8 @@ void TFPROFINET_Network_Access::FormShow()
 {
     shown_ = -1;
     converter_ = Converter();
-    const auto result = Load_PROFINET_Network_Project(ctx_.state.Files.Network_File,
-                                                      ctx_.state.Project_Folder / kGSDML_Folder_Name, devices_,
-                                                      ctx_.catalog);
+    const auto result = Load_PROFINET_Network_Project(
+        ctx_.state.Files.Network_File, ctx_.state.Project_Folder / kGSDML_Folder_Name, devices_, ctx_.catalog);
     Fill_Table();
     Select_Device(devices_.empty() ? -1 : 0);
     Report_Load(result);
@@ -285,7 +286,7 @@ void TFPROFINET_Network_Access::Select_Device(int index)
 network::TPROFINET_Device* TFPROFINET_Network_Access::Shown_Device()
 {
     return shown_ >= 0 && shown_ < static_cast<int>(devices_.size()) ? devices_[static_cast<std::size_t>(shown_)].get()
-                                                                      : nullptr;
+                                                                     : nullptr;
 }
 
 void TFPROFINET_Network_Access::Show_Data_Device(int index)
@@ -310,10 +311,7 @@ void TFPROFINET_Network_Access::Show_Data_Device(int index)
     CP_Properties_->setEnabled(d != nullptr);
 }
 
-void TFPROFINET_Network_Access::Show_Answer_Time(long double ms)
-{
-    E_AnswerTimeMs_->setText(Q(Time_Text(ms)));
-}
+void TFPROFINET_Network_Access::Show_Answer_Time(long double ms) { E_AnswerTimeMs_->setText(Q(Time_Text(ms))); }
 
 bool TFPROFINET_Network_Access::E_NameOfStationExit()
 {
@@ -400,10 +398,9 @@ void TFPROFINET_Network_Access::Add_Device()
     const auto* dap = summary.Find_Dap(catalog_dialog_.Selected_Device, catalog_dialog_.Selected_CategoryRef);
     TAdd_Outcome outcome;
     try {
-        outcome = Add_Device_From_Description(devices_, Path_From_Utf8(summary.File()),
-                                              ctx_.state.Project_Folder / kGSDML_Folder_Name,
-                                              catalog_dialog_.Selected_Device, catalog_dialog_.Selected_CategoryRef,
-                                              dap ? dap->ID : std::string());
+        outcome = Add_Device_From_Description(
+            devices_, Path_From_Utf8(summary.File()), ctx_.state.Project_Folder / kGSDML_Folder_Name,
+            catalog_dialog_.Selected_Device, catalog_dialog_.Selected_CategoryRef, dap ? dap->ID : std::string());
     } catch (const std::exception& e) {
         Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
         return;
@@ -453,8 +450,8 @@ void TFPROFINET_Network_Access::Btn_OKClick()
         if (clashes_[i].IP)
             lines += Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_IP, {std::to_string(i), d.IPAddress}}) + "\n";
         if (clashes_[i].Station)
-            lines += Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Station, {std::to_string(i), d.NameOfStation}}) +
-                     "\n";
+            lines +=
+                Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Station, {std::to_string(i), d.NameOfStation}}) + "\n";
     }
     if (!lines.empty() && !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Ask, {lines}}))))
         return;
@@ -484,9 +481,9 @@ bool TFPROFINET_Network_Access::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && Selected_Device() >= 0) {
             const auto& d = *devices_[static_cast<std::size_t>(Selected_Device())];
-            if (Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Delete_Ask,
-                                                                      {std::to_string(Selected_Device()),
-                                                                       d.NameOfStation}}))))
+            if (Ask_Confirmation(this,
+                                 Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Delete_Ask,
+                                                               {std::to_string(Selected_Device()), d.NameOfStation}}))))
                 Delete_Device();
             return true;
         }

@@ -97,7 +97,7 @@ private:
     std::vector<network::TDevice_Clash> clashes_;
     network::TConverter_Identity converter_;
     TTable_Data table_;
-    int shown_ = -1;        // the device in the panel
+    int shown_ = -1;         // the device in the panel
     bool checking_ = false;  // a focus check is showing its message
 
     QLabel* L_Header_ = nullptr;

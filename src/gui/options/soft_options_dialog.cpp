@@ -262,12 +262,8 @@ void TFSoftOptions::Show_Update_Result()
         L_Update_Result_->setText(Link_Text(link, ctx_.Msg(link.isEmpty() ? msg::kNewer_Version_Available : 314)));
         break;
     }
-    case Check_Result::Not_Newer:
-        L_Update_Result_->setText(ctx_.Msg(msg::kOptions_No_Update).toHtmlEscaped());
-        break;
-    case Check_Result::No_Service:
-        L_Update_Result_->setText(ctx_.Msg(msg::kNo_Version_Service).toHtmlEscaped());
-        break;
+    case Check_Result::Not_Newer: L_Update_Result_->setText(ctx_.Msg(msg::kOptions_No_Update).toHtmlEscaped()); break;
+    case Check_Result::No_Service: L_Update_Result_->setText(ctx_.Msg(msg::kNo_Version_Service).toHtmlEscaped()); break;
     }
     L_Update_Result_->setVisible(true);
 }

@@ -50,10 +50,7 @@ bool Check_Version(std::string_view service_host)
     return cfq::Check_Version(client, service_host);
 }
 
-QString Download_Page_Link(std::string_view web_host)
-{
-    return QString::fromStdString(Download_Page_Url(web_host));
-}
+QString Download_Page_Link(std::string_view web_host) { return QString::fromStdString(Download_Page_Url(web_host)); }
 
 QString Link_Text(const QString& url, const QString& text)
 {

@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -205,10 +205,12 @@ void TFParGen::FormShow()
         // The fields start from the defaults; Cancel leaves the file as it is,
         // OK keeps it as <name>.bak before replacing it.
         const auto& file = ctx_.state.Files.ParGen_File;
-        const std::string what = e.unreadable() ? e.parser_message()
-                                                : e.parser_message() + " (at offset " + std::to_string(e.offset()) + ")";
-        Show_Warning(this, Q(Message_Text(ctx_.catalog, {msg::kParGen_File_Damaged,
-                                                         {Utf8_From_Path(file), what, Utf8_From_Path(Backup_Path(file))}})));
+        const std::string what = e.unreadable()
+                                     ? e.parser_message()
+                                     : e.parser_message() + " (at offset " + std::to_string(e.offset()) + ")";
+        Show_Warning(this,
+                     Q(Message_Text(ctx_.catalog, {msg::kParGen_File_Damaged,
+                                                   {Utf8_From_Path(file), what, Utf8_From_Path(Backup_Path(file))}})));
         settings = TParGen{};
     }
     Show_Settings(settings);

@@ -1,36 +1,36 @@
 #include "gui/shell/main_window.h"
 
+#include "core/catalog/catalog_loader.h"
+#include "core/image/compile_image.h"
 #include "core/language/language_file.h"
 #include "core/messages/echo_value.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/sample_device.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/settings_file.h"
-#include "core/image/compile_image.h"
-#include "core/catalog/catalog_loader.h"
-#include "core/network/sample_device.h"
 #include "gui/can/receive_can_dialog.h"
+#include "gui/can/transmit_can_dialog.h"
 #include "gui/catalog/catalog_dialog.h"
 #include "gui/catalog/catalog_loader_thread.h"
-#include "gui/can/transmit_can_dialog.h"
 #include "gui/common/message_box.h"
 #include "gui/common/window_place.h"
 #include "gui/network/network_dialog.h"
 #include "gui/options/soft_options_dialog.h"
 #include "gui/options/version_service.h"
 #include "gui/settings/pargen_dialog.h"
-#include "gui/update/boot_dialog.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/project_dialogs.h"
+#include "gui/update/boot_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,8 +49,8 @@ namespace cfq::gui {
 
 namespace {
 
-constexpr int kFirstCheckInterval = 60000;      // one minute after start
-constexpr int kLaterCheckInterval = 7200000;    // then every two hours
+constexpr int kFirstCheckInterval = 60000;                 // one minute after start
+constexpr int kLaterCheckInterval = 7200000;               // then every two hours
 constexpr const char* kMain_Place = "TFOrvaneleFirmWare";  // its place in the settings
 
 QPushButton* Make_Step_Button(QWidget* parent, const char* name)
@@ -74,9 +74,10 @@ QToolButton* Make_Tool_Button(QWidget* parent, const char* name, QStyle::Standar
 
 }  // namespace
 
-TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem::path& program_folder,
-                                       QWidget* parent)
-    : QWidget(parent), ctx_(ctx), version_check_([this] { return Check_Version(ctx_.hosts.version_service); }),
+TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem::path& program_folder, QWidget* parent)
+    : QWidget(parent),
+      ctx_(ctx),
+      version_check_([this] { return Check_Version(ctx_.hosts.version_service); }),
       catalog_(std::make_unique<catalog::TPROFINET_Catalog>())
 {
     setObjectName("TFOrvaneleFirmWare");
@@ -208,8 +209,8 @@ void TFOrvaneleFirmWare::Build_Controls()
     Btn_Receive_ = Make_Step_Button(this, "Btn_Receive");
     Btn_Send_ = Make_Step_Button(this, "Btn_Send");
     Btn_Update_ = Make_Step_Button(this, "Btn_Update");
-    const std::vector<std::vector<QPushButton*>> rows = {
-        {Btn_New_, Btn_Open_}, {Btn_Communication_}, {Btn_PROFINET_}, {Btn_Receive_}, {Btn_Send_}, {Btn_Update_}};
+    const std::vector<std::vector<QPushButton*>> rows = {{Btn_New_, Btn_Open_}, {Btn_Communication_}, {Btn_PROFINET_},
+                                                         {Btn_Receive_},        {Btn_Send_},          {Btn_Update_}};
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QString("L_Step%1").arg(i + 1));
@@ -227,9 +228,9 @@ void TFOrvaneleFirmWare::Build_Controls()
     outer->addLayout(grid);
     outer->addStretch(1);
 
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             Btn_New_, Btn_Open_, Btn_Communication_, Btn_PROFINET_, Btn_Receive_, Btn_Send_, Btn_Update_, Btn_Info_,
-             Btn_Options_, Btn_Close_})
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{Btn_New_, Btn_Open_, Btn_Communication_, Btn_PROFINET_, Btn_Receive_,
+                                                 Btn_Send_, Btn_Update_, Btn_Info_, Btn_Options_, Btn_Close_})
         connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
 
     Update_Timer_ = new QTimer(this);
@@ -263,8 +264,8 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     network_dialog_ = new TFPROFINET_Network_Access(ctx_, *catalog_dialog_, this);
     dialogs_.push_back(network_dialog_);
     // The dialogs with tables or trees open where the user left them.
-    for (TForm* dialog : {static_cast<TForm*>(receive_can_), static_cast<TForm*>(transmit_can_),
-                          static_cast<TForm*>(catalog_dialog_)})
+    for (TForm* dialog :
+         {static_cast<TForm*>(receive_can_), static_cast<TForm*>(transmit_can_), static_cast<TForm*>(catalog_dialog_)})
         dialog->Remember_Place(U8(dialog->objectName()));
 }
 
@@ -303,9 +304,8 @@ void TFOrvaneleFirmWare::Set_Lang()
     Btn_Info_->setToolTip(ctx_.Msg(msg::kMain_Info_Hint));
     Btn_Options_->setToolTip(ctx_.Msg(msg::kMain_Options_Hint));
     Btn_Close_->setToolTip(ctx_.Msg(msg::kMain_Close_Hint));
-    constexpr std::array<int, 8> kSteps = {msg::kMain_Step1, msg::kMain_Step2, msg::kMain_Step3,
-                                           msg::kMain_Step4, msg::kMain_Step5, msg::kMain_Step6,
-                                           msg::kMain_Step7, msg::kMain_Step8};
+    constexpr std::array<int, 8> kSteps = {msg::kMain_Step1, msg::kMain_Step2, msg::kMain_Step3, msg::kMain_Step4,
+                                           msg::kMain_Step5, msg::kMain_Step6, msg::kMain_Step7, msg::kMain_Step8};
     for (std::size_t i = 0; i < step_labels_.size(); ++i) step_labels_[i]->setText(ctx_.Msg(kSteps.at(i)));
     Btn_New_->setText(ctx_.Msg(msg::kMain_New));
     Btn_New_->setToolTip(ctx_.Msg(msg::kMain_New_Hint));
@@ -330,7 +330,8 @@ void TFOrvaneleFirmWare::Show_Project_Status()
     if (ctx_.state.Project_Open()) {
         L_Status1_->setText(ctx_.Msg(msg::kMain_Opened_Configuration));
         L_Status2_->setText(Q(Echo_Value(ctx_.state.Project_Name)));
-        setWindowTitle(QString::fromLatin1(kWindowTitle) + QStringLiteral("- ") + Q(Echo_Value(ctx_.state.Project_Name)));
+        setWindowTitle(QString::fromLatin1(kWindowTitle) + QStringLiteral("- ") +
+                       Q(Echo_Value(ctx_.state.Project_Name)));
     } else {
         L_Status1_->setText(ctx_.Msg(msg::kMain_No_Configuration));
         L_Status2_->setText(ctx_.Msg(msg::kMain_No_Configuration_Hint));
@@ -424,9 +425,10 @@ bool Accept_Compile_Warnings(QWidget* parent, const TMessage_Catalog& catalog, c
     std::string lines;
     for (std::size_t i = 0; i < texts.size() && i < kShown; ++i) lines += (i ? "\n" : "") + texts[i];
     if (texts.size() > kShown)
-        lines += "\n" + Fill_Message(catalog.Message(msg::kCompile_Warnings_More), {std::to_string(texts.size() - kShown)});
-    return Ask_Confirmation(parent, QString::fromStdString(
-                                        Fill_Message(catalog.Message(msg::kCompile_Warnings_Ask), {lines})));
+        lines +=
+            "\n" + Fill_Message(catalog.Message(msg::kCompile_Warnings_More), {std::to_string(texts.size() - kShown)});
+    return Ask_Confirmation(parent,
+                            QString::fromStdString(Fill_Message(catalog.Message(msg::kCompile_Warnings_Ask), {lines})));
 }
 
 }  // namespace
@@ -510,10 +512,11 @@ void TFOrvaneleFirmWare::showEvent(QShowEvent* event)
     shown_once_ = true;
     catalog::TLoad_Options options;
     options.Cache_File = catalog::Catalog_Cache_File(ctx_.state.Catalog_Folder);
-    cat_load_ = new TPROFINETCatLoad(*catalog_, ctx_.state.Catalog_Folder, std::move(options),
-                                     {[this] { Catalog_Load_Started(); },
-                                      [this](std::size_t done, std::size_t found) { Catalog_Load_Progress(done, found); },
-                                      [this] { Catalog_Load_Ended(); }});
+    cat_load_ =
+        new TPROFINETCatLoad(*catalog_, ctx_.state.Catalog_Folder, std::move(options),
+                             {[this] { Catalog_Load_Started(); },
+                              [this](std::size_t done, std::size_t found) { Catalog_Load_Progress(done, found); },
+                              [this] { Catalog_Load_Ended(); }});
     cat_load_->start();
     QTimer::singleShot(0, this, &TFOrvaneleFirmWare::Show_Start_Notices);
 }

@@ -86,10 +86,7 @@ TFBoot::TFBoot(TGui_Context& ctx, QWidget* parent)
 
 TFBoot::~TFBoot() = default;
 
-void TFBoot::Set_Process_Starter(TProcess_Starter* starter)
-{
-    starter_ = starter ? starter : own_starter_.get();
-}
+void TFBoot::Set_Process_Starter(TProcess_Starter* starter) { starter_ = starter ? starter : own_starter_.get(); }
 
 void TFBoot::Set_Clocks(TClock* ping_clock, TClock* wait_clock)
 {
@@ -149,8 +146,8 @@ void TFBoot::Show_Status(const QString& text)
     L_Status_->setVisible(true);
     // A longer text wraps onto more lines: the window grows to show them all.
     layout()->activate();
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                     : layout()->totalSizeHint().height();
+    const int needed =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->totalSizeHint().height();
     if (needed > height()) resize(width(), needed);
 }
 
@@ -182,15 +179,11 @@ void TFBoot::Btn_UpdateClick()
 
     const QString text = Q(Update_Report_Text(last_report_, ctx_.catalog));
     switch (last_report_.outcome) {
-    case Update_Outcome::Device_Not_Found:
-        Show_Warning(this, text);
-        break;
+    case Update_Outcome::Device_Not_Found: Show_Warning(this, text); break;
     case Update_Outcome::Address_Error:
     case Update_Outcome::No_Echo_Method:
     case Update_Outcome::Job_Not_Written:
-    case Update_Outcome::Updater_Not_Started:
-        Show_Error(this, text);
-        break;
+    case Update_Outcome::Updater_Not_Started: Show_Error(this, text); break;
     case Update_Outcome::Updater_Ended:
     case Update_Outcome::Updater_Still_Running:
         Show_Status(text);

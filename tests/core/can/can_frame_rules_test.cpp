@@ -40,8 +40,8 @@ void Set_Row(TCAN_Frames& frames, int row, const Cells& cells)
 // A row that passes the check in either table.
 Cells Good_Row(bool send)
 {
-    Cells cells{{"Enable", "Y"}, {"COBID", "0x181"}, {"CAN_Type", kCAN_Type_11}, {"Dim", "2"},
-                {"Byte1", "0"}, {"Byte2", "1"}};
+    Cells cells{{"Enable", "Y"}, {"COBID", "0x181"}, {"CAN_Type", kCAN_Type_11},
+                {"Dim", "2"},    {"Byte1", "0"},     {"Byte2", "1"}};
     if (send) {
         cells["OnTimer"] = "Y";
         cells["Time"] = "100";
@@ -101,70 +101,112 @@ TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
     const Check_Case cases[] = {
         {"good receive row", false, {rx}, ""},
         {"good send row", true, {tx}, ""},
-        {"11-bit CobID above 2047", false, {With(rx, {{"COBID", "0x800"}})},
+        {"11-bit CobID above 2047",
+         false,
+         {With(rx, {{"COBID", "0x800"}})},
          "Error row 1!! CobID must be between 0 and 2047"},
         {"$7FF is 2047", false, {With(rx, {{"COBID", "$7FF"}})}, ""},
         {"0x7FF is 2047", true, {With(tx, {{"COBID", "0x7FF"}})}, ""},
-        {"send 11-bit CobID above 2047", true, {With(tx, {{"COBID", "2048"}})},
+        {"send 11-bit CobID above 2047",
+         true,
+         {With(tx, {{"COBID", "2048"}})},
          "Error row 1!! CobID must be between 0 and 2047"},
-        {"29-bit CobID not a number", false, {With(rx, {{"CAN_Type", kCAN_Type_29}, {"COBID", "18x"}})},
+        {"29-bit CobID not a number",
+         false,
+         {With(rx, {{"CAN_Type", kCAN_Type_29}, {"COBID", "18x"}})},
          "Error row 1!! CobID must be between 0x00000000 and 0x1FFFFFFF"},
         {"29-bit upper bound", true, {With(tx, {{"CAN_Type", kCAN_Type_29}, {"COBID", "0x1FFFFFFF"}})}, ""},
-        {"empty Type is an 11-bit frame, as the compile reads it", false,
-         {With(rx, {{"CAN_Type", ""}, {"COBID", "0x18FF0001"}})}, "Error row 1!! CobID must be between 0 and 2047"},
-        {"send: empty Type is an 11-bit frame", true, {With(tx, {{"CAN_Type", ""}, {"COBID", "0x800"}})},
+        {"empty Type is an 11-bit frame, as the compile reads it",
+         false,
+         {With(rx, {{"CAN_Type", ""}, {"COBID", "0x18FF0001"}})},
          "Error row 1!! CobID must be between 0 and 2047"},
-        {"any other Type text is an 11-bit frame", false, {With(rx, {{"CAN_Type", "2.0B"}, {"COBID", "0x800"}})},
+        {"send: empty Type is an 11-bit frame",
+         true,
+         {With(tx, {{"CAN_Type", ""}, {"COBID", "0x800"}})},
          "Error row 1!! CobID must be between 0 and 2047"},
-        {"29-bit Type with blanks around it", true,
-         {With(tx, {{"CAN_Type", " 2.0B (29 bits) "}, {"COBID", "0x18FF0001"}})}, ""},
+        {"any other Type text is an 11-bit frame",
+         false,
+         {With(rx, {{"CAN_Type", "2.0B"}, {"COBID", "0x800"}})},
+         "Error row 1!! CobID must be between 0 and 2047"},
+        {"29-bit Type with blanks around it",
+         true,
+         {With(tx, {{"CAN_Type", " 2.0B (29 bits) "}, {"COBID", "0x18FF0001"}})},
+         ""},
         {"negative CobID", false, {With(rx, {{"COBID", "-1"}})}, "Error row 1!! CobID must be between 0 and 2047"},
-        {"Dimension 9 in row 3", false, {rx, rx, With(rx, {{"Dim", "9"}})},
+        {"Dimension 9 in row 3",
+         false,
+         {rx, rx, With(rx, {{"Dim", "9"}})},
          "Error row 3!! Dimension must be between 1 and 8"},
         {"Dimension 0", true, {With(tx, {{"Dim", "0"}})}, "Error row 1!! Dimension must be between 1 and 8"},
-        {"TimeOut above the bound", false, {With(rx, {{"TimeOut", "100000001"}})},
+        {"TimeOut above the bound",
+         false,
+         {With(rx, {{"TimeOut", "100000001"}})},
          "Error row 1!! TimeOut must be between 0 and 100000000 milliseconds"},
-        {"TimeOut empty is checked always", false, {With(rx, {{"TimeOut", ""}})},
+        {"TimeOut empty is checked always",
+         false,
+         {With(rx, {{"TimeOut", ""}})},
          "Error row 1!! TimeOut must be between 0 and 100000000 milliseconds"},
         {"TimeOut at the bound", false, {With(rx, {{"TimeOut", "100000000"}})}, ""},
         {"Time not a number without OnTimer", true, {With(tx, {{"OnTimer", "N"}, {"Time", "abc"}})}, ""},
-        {"Time not a number with OnTimer", true, {With(tx, {{"OnTimer", "Y"}, {"Time", "abc"}})},
+        {"Time not a number with OnTimer",
+         true,
+         {With(tx, {{"OnTimer", "Y"}, {"Time", "abc"}})},
          "Error row 1!! Time must be between 0 and 100000000 milliseconds"},
         {"OnTimer other than exactly Y is not set", true, {With(tx, {{"OnTimer", " y "}, {"Time", "abc"}})}, ""},
-        {"Enable other than exactly Y is a disabled row", false,
+        {"Enable other than exactly Y is a disabled row",
+         false,
          {With(rx, {{"Enable", "y"}, {"COBID", "5000"}}), With(rx, {{"Enable", " Y"}, {"Dim", "9"}}),
           With(rx, {{"Enable", ""}, {"TimeOut", "-1"}}), With(rx, {{"Enable", "Yes"}, {"Byte1", "x"}})},
          ""},
-        {"receive Byte1 1440", false, {With(rx, {{"Byte1", "1440"}})},
+        {"receive Byte1 1440",
+         false,
+         {With(rx, {{"Byte1", "1440"}})},
          "Error row 1!! Byte1 must be between 0 and 1439 or None"},
         {"receive Byte1 1439", false, {With(rx, {{"Byte1", "1439"}})}, ""},
-        {"send Byte2 2300", true, {With(tx, {{"Byte2", "2300"}})},
+        {"send Byte2 2300",
+         true,
+         {With(tx, {{"Byte2", "2300"}})},
          "Error row 1!! Byte2 must be between 0 and 2299 or None"},
         {"send Byte1 2299", true, {With(tx, {{"Byte1", "2299"}})}, ""},
         {"bytes beyond the Dimension", false, {With(rx, {{"Byte2", "None"}, {"Byte3", "9999"}})}, ""},
         {"empty byte and None", true, {With(tx, {{"Byte1", ""}, {"Byte2", "None"}})}, ""},
-        {"disabled row is not checked", false,
-         {With(rx, {{"Enable", "N"}, {"COBID", "5000"}, {"Dim", "77"}})}, ""},
-        {"an empty CobID above a filled row is refused at the empty one", true,
-         {tx, With(tx, {{"COBID", " "}}), With(tx, {{"Dim", "9"}})}, "Error row 2" + kEmpty_CobID},
-        {"a disabled filled row below counts too", false,
+        {"disabled row is not checked", false, {With(rx, {{"Enable", "N"}, {"COBID", "5000"}, {"Dim", "77"}})}, ""},
+        {"an empty CobID above a filled row is refused at the empty one",
+         true,
+         {tx, With(tx, {{"COBID", " "}}), With(tx, {{"Dim", "9"}})},
+         "Error row 2" + kEmpty_CobID},
+        {"a disabled filled row below counts too",
+         false,
          {rx, With(rx, {{"COBID", ""}, {"Dim", ""}, {"Byte1", ""}, {"Byte2", ""}}), With(rx, {{"Enable", "N"}})},
          "Error row 2" + kEmpty_CobID},
-        {"the last row without CobID but with data is refused", false, {rx, With(rx, {{"COBID", ""}})},
+        {"the last row without CobID but with data is refused",
+         false,
+         {rx, With(rx, {{"COBID", ""}})},
          "Error row 2" + kEmpty_CobID},
-        {"rows holding only new-row texts, blanks and check boxes are not data", true,
+        {"rows holding only new-row texts, blanks and check boxes are not data",
+         true,
          {tx, {{"COBID", " "}, {"Enable", "N"}, {"OnTimer", "Y"}, {"CAN_Type", kCAN_Type_11}, {"Mnemonic", "  "}}},
          ""},
         {"receive: TimeOut 0 is a new row's text", false, {rx, {{"TimeOut", "0"}}, {{"Enable", "N"}}}, ""},
-        {"an earlier failing row wins over the empty CobID", false,
-         {With(rx, {{"Dim", "0"}}), With(rx, {{"COBID", ""}})}, "Error row 1!! Dimension must be between 1 and 8"},
-        {"failure in the second row", true, {tx, With(tx, {{"Byte1", "x"}})},
-         "Error row 2!! Byte1 must be between 0 and 2299 or None"},
-        {"CobID is checked before Dimension", false, {With(rx, {{"COBID", "x"}, {"Dim", "9"}})},
-         "Error row 1!! CobID must be between 0 and 2047"},
-        {"Dimension before Time", true, {With(tx, {{"Dim", "9"}, {"Time", "-5"}})},
+        {"an earlier failing row wins over the empty CobID",
+         false,
+         {With(rx, {{"Dim", "0"}}), With(rx, {{"COBID", ""}})},
          "Error row 1!! Dimension must be between 1 and 8"},
-        {"Time before the bytes", true, {With(tx, {{"Time", "-5"}, {"Byte1", "-5"}})},
+        {"failure in the second row",
+         true,
+         {tx, With(tx, {{"Byte1", "x"}})},
+         "Error row 2!! Byte1 must be between 0 and 2299 or None"},
+        {"CobID is checked before Dimension",
+         false,
+         {With(rx, {{"COBID", "x"}, {"Dim", "9"}})},
+         "Error row 1!! CobID must be between 0 and 2047"},
+        {"Dimension before Time",
+         true,
+         {With(tx, {{"Dim", "9"}, {"Time", "-5"}})},
+         "Error row 1!! Dimension must be between 1 and 8"},
+        {"Time before the bytes",
+         true,
+         {With(tx, {{"Time", "-5"}, {"Byte1", "-5"}})},
          "Error row 1!! Time must be between 0 and 100000000 milliseconds"},
     };
     const TMessage_Catalog catalog = English();
@@ -188,7 +230,8 @@ TEST(CAN_Frames_Check, Every_Byte_Message_Names_Its_Byte_And_Bound)
     for (const bool send : {false, true}) {
         for (int n = 1; n <= 8; ++n) {
             TCAN_Frames frames(Desc_Of(send));
-            Set_Row(frames, 1, With(Good_Row(send), {{"Dim", "8"}, {"Byte" + std::to_string(n), send ? "2300" : "1440"}}));
+            Set_Row(frames, 1,
+                    With(Good_Row(send), {{"Dim", "8"}, {"Byte" + std::to_string(n), send ? "2300" : "1440"}}));
             const auto result = frames.Controllo_dati(catalog);
             EXPECT_EQ(result.message, "Error row 1!! Byte" + std::to_string(n) + " must be between 0 and " +
                                           (send ? "2299" : "1439") + " or None")
@@ -307,8 +350,14 @@ TEST(CAN_Frames_File, Save_Writes_The_Rows_In_Use_With_Every_Attribute_In_Order)
     test::Temp_Folder dir;
     const auto file = dir / "CAN_Rec_Frames.xml";
     TCAN_Frames frames(Receive_CAN_Desc());
-    Set_Row(frames, 1, {{"Enable", "Y"}, {"COBID", "0x181"}, {"CAN_Type", kCAN_Type_11}, {"Dim", "2"},
-                        {"TimeOut", "0"}, {"Byte1", "0"}, {"Byte2", "1"}});
+    Set_Row(frames, 1,
+            {{"Enable", "Y"},
+             {"COBID", "0x181"},
+             {"CAN_Type", kCAN_Type_11},
+             {"Dim", "2"},
+             {"TimeOut", "0"},
+             {"Byte1", "0"},
+             {"Byte2", "1"}});
     Set_Row(frames, 2, {{"Enable", "N"}, {"COBID", " 5000 "}, {"Mnemonic", "  pump & <valve>  "}});
     Set_Row(frames, 4, {{"COBID", "7"}});  // below the empty CobID of row 3
     frames.Save_File(file);
@@ -318,8 +367,8 @@ TEST(CAN_Frames_File, Save_Writes_The_Rows_In_Use_With_Every_Attribute_In_Order)
     EXPECT_EQ(p.root, "Receive_Frames");
     EXPECT_EQ(p.after_root, "SW_VERSION = 1.005");
     ASSERT_EQ(p.rows.size(), 2u);
-    const std::vector<std::string> names = {"Enable", "COBID", "CAN_Type", "Dim", "TimeOut", "Byte1", "Byte2",
-                                            "Byte3", "Byte4", "Byte5", "Byte6", "Byte7", "Byte8", "Mnemonic"};
+    const std::vector<std::string> names = {"Enable", "COBID", "CAN_Type", "Dim",   "TimeOut", "Byte1", "Byte2",
+                                            "Byte3",  "Byte4", "Byte5",    "Byte6", "Byte7",   "Byte8", "Mnemonic"};
     EXPECT_EQ(p.rows[0].names, names);
     EXPECT_EQ(p.rows[0].values, (std::vector<std::string>{"Y", "0x181", "2.0A (11 bits)", "2", "0", "0", "1", "", "",
                                                           "", "", "", "", ""}));
@@ -333,16 +382,24 @@ TEST(CAN_Frames_File, Send_File_Attributes_In_Order)
     test::Temp_Folder dir;
     const auto file = dir / "CAN_Send_Frames.xml";
     TCAN_Frames frames(Transmit_CAN_Desc());
-    Set_Row(frames, 1, {{"COBID", "0x100"}, {"CAN_Type", kCAN_Type_29}, {"Dim", "1"}, {"OnChange", "N"},
-                        {"OnCMD", "Y"}, {"OnTimer", "Y"}, {"Time", "100"}, {"Byte1", "10"}, {"Mnemonic", "m"}});
+    Set_Row(frames, 1,
+            {{"COBID", "0x100"},
+             {"CAN_Type", kCAN_Type_29},
+             {"Dim", "1"},
+             {"OnChange", "N"},
+             {"OnCMD", "Y"},
+             {"OnTimer", "Y"},
+             {"Time", "100"},
+             {"Byte1", "10"},
+             {"Mnemonic", "m"}});
     frames.Save_File(file);
     const auto p = Parse(file);
     EXPECT_EQ(p.root, "Transmit_Frames");
     EXPECT_EQ(p.after_root, "SW_VERSION = 1.005");
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0].names, (std::vector<std::string>{"Enable", "COBID", "CAN_Type", "Dim", "OnChange", "OnCMD",
-                                                         "OnTimer", "Time", "Byte1", "Byte2", "Byte3", "Byte4",
-                                                         "Byte5", "Byte6", "Byte7", "Byte8", "Mnemonic"}));
+                                                         "OnTimer", "Time", "Byte1", "Byte2", "Byte3", "Byte4", "Byte5",
+                                                         "Byte6", "Byte7", "Byte8", "Mnemonic"}));
     EXPECT_EQ(p.rows[0].values, (std::vector<std::string>{"Y", "0x100", "2.0B (29 bits)", "1", "N", "Y", "Y", "100",
                                                           "10", "", "", "", "", "", "", "", "m"}));
 }
@@ -357,25 +414,54 @@ TEST(CAN_Frames_File, Load_Fills_Cells_And_Applies_Missing_Attribute_Defaults)
         Cells expected;
     };
     const Case cases[] = {
-        {"receive, only a CobID", false, R"(<Receive_Frames><row COBID="1"/></Receive_Frames>)", 1,
-         {{"Enable", "Y"}, {"COBID", "1"}, {"CAN_Type", "2.0A (11 bits)"}, {"Dim", ""}, {"TimeOut", "0"},
-          {"Byte1", ""}, {"Mnemonic", ""}}},
-        {"receive, present empty attributes stay empty", false,
-         R"(<Receive_Frames><row Enable="" COBID="2" TimeOut="" Byte8="None" Mnemonic=" x "/></Receive_Frames>)", 1,
+        {"receive, only a CobID",
+         false,
+         R"(<Receive_Frames><row COBID="1"/></Receive_Frames>)",
+         1,
+         {{"Enable", "Y"},
+          {"COBID", "1"},
+          {"CAN_Type", "2.0A (11 bits)"},
+          {"Dim", ""},
+          {"TimeOut", "0"},
+          {"Byte1", ""},
+          {"Mnemonic", ""}}},
+        {"receive, present empty attributes stay empty",
+         false,
+         R"(<Receive_Frames><row Enable="" COBID="2" TimeOut="" Byte8="None" Mnemonic=" x "/></Receive_Frames>)",
+         1,
          {{"Enable", ""}, {"TimeOut", ""}, {"Byte8", "None"}, {"Mnemonic", " x "}}},
-        {"send, only a CobID", true, R"(<Transmit_Frames><row COBID="1"/></Transmit_Frames>)", 1,
-         {{"Enable", "Y"}, {"CAN_Type", "2.0A (11 bits)"}, {"Dim", ""}, {"OnChange", "N"}, {"OnCMD", "N"},
-          {"OnTimer", "N"}, {"Time", ""}, {"Mnemonic", ""}}},
-        {"hand-edited flags stay as written", true,
-         R"(<Transmit_Frames><row Enable="y" COBID="1" OnChange=" Y" OnTimer="y"/></Transmit_Frames>)", 1,
+        {"send, only a CobID",
+         true,
+         R"(<Transmit_Frames><row COBID="1"/></Transmit_Frames>)",
+         1,
+         {{"Enable", "Y"},
+          {"CAN_Type", "2.0A (11 bits)"},
+          {"Dim", ""},
+          {"OnChange", "N"},
+          {"OnCMD", "N"},
+          {"OnTimer", "N"},
+          {"Time", ""},
+          {"Mnemonic", ""}}},
+        {"hand-edited flags stay as written",
+         true,
+         R"(<Transmit_Frames><row Enable="y" COBID="1" OnChange=" Y" OnTimer="y"/></Transmit_Frames>)",
+         1,
          {{"Enable", "y"}, {"OnChange", " Y"}, {"OnTimer", "y"}, {"Time", ""}}},
-        {"send, OnTimer ticked without Time", true,
-         R"(<Transmit_Frames><row COBID="1" OnTimer="Y"/></Transmit_Frames>)", 1, {{"OnTimer", "Y"}, {"Time", "0"}}},
-        {"send, present values win", true,
+        {"send, OnTimer ticked without Time",
+         true,
+         R"(<Transmit_Frames><row COBID="1" OnTimer="Y"/></Transmit_Frames>)",
+         1,
+         {{"OnTimer", "Y"}, {"Time", "0"}}},
+        {"send, present values win",
+         true,
          R"x(<Transmit_Frames><row Enable="N" COBID="3" CAN_Type="2.0B (29 bits)" OnChange="N" OnCMD="Y" Time="7"/></Transmit_Frames>)x",
-         1, {{"Enable", "N"}, {"CAN_Type", "2.0B (29 bits)"}, {"OnChange", "N"}, {"OnCMD", "Y"}, {"Time", "7"}}},
-        {"any element name is a row, text is not", false,
-         R"(<Whatever>stray<item COBID="9"/><row COBID="10"/></Whatever>)", 2, {{"COBID", "10"}}},
+         1,
+         {{"Enable", "N"}, {"CAN_Type", "2.0B (29 bits)"}, {"OnChange", "N"}, {"OnCMD", "Y"}, {"Time", "7"}}},
+        {"any element name is a row, text is not",
+         false,
+         R"(<Whatever>stray<item COBID="9"/><row COBID="10"/></Whatever>)",
+         2,
+         {{"COBID", "10"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,7 +486,8 @@ TEST(CAN_Frames_File, Round_Trip_Keeps_Every_Cell_Of_Both_Tables)
         TCAN_Frames frames(Desc_Of(send));
         const int cols = frames.Table().Col_Count();
         for (int r = 1; r <= kCAN_Rows; ++r)
-            for (int c = 1; c < cols; ++c) frames.Table().Set_Cell(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+            for (int c = 1; c < cols; ++c)
+                frames.Table().Set_Cell(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
         frames.Save_File(dir / "a.xml");
 
         TCAN_Frames again(Desc_Of(send));

@@ -34,7 +34,8 @@ struct Description {
             dap_list += "<DeviceAccessPointItem ID=\"" + d.id + "\"><ModuleInfo";
             if (!d.category_ref.empty()) dap_list += " CategoryRef=\"" + d.category_ref + "\"";
             if (!d.subcategory_ref.empty()) dap_list += " SubCategory1Ref=\"" + d.subcategory_ref + "\"";
-            dap_list += "><Name TextId=\"N_" + d.id + "\"/><InfoText TextId=\"T_Info\"/></ModuleInfo><IOConfigData/>"
+            dap_list += "><Name TextId=\"N_" + d.id +
+                        "\"/><InfoText TextId=\"T_Info\"/></ModuleInfo><IOConfigData/>"
                         "</DeviceAccessPointItem>";
             texts += "<Text TextId=\"N_" + d.id + "\" Value=\"" + d.name + "\"/>";
         }

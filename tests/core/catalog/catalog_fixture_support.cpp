@@ -10,7 +10,8 @@ namespace cfq::catalog::test {
 TGSDML_Summary Summary_Of(const Description& d, const std::string& file_name, const std::string& folder)
 {
     gsdml::TGSDML g;
-    if (!g.Decode_GSDML_Bytes(d.Xml(), file_name)) throw std::logic_error("fixture does not decode: " + g.Decode_Failure());
+    if (!g.Decode_GSDML_Bytes(d.Xml(), file_name))
+        throw std::logic_error("fixture does not decode: " + g.Decode_Failure());
     g.GSDML_Path = folder;
     return Summarize(g);
 }

@@ -61,8 +61,8 @@ TEST(CatalogLoader, MalformedAndIncompleteFilesAreListedWithTheirReasonAndLoadin
 TEST(CatalogLoader, NamesMatchWithoutRegardToCaseAndFilesAreTakenInNameOrder)
 {
     Temp_Folder dir;
-    for (const char* name : {"gsdml-x.XML", "GSDML-b.xml", "GSDML-a.xml", "gsdml-A.xml", "device.xml", "GSDML-y.xml.bak",
-                             "XGSDML-z.xml"})
+    for (const char* name :
+         {"gsdml-x.XML", "GSDML-b.xml", "GSDML-a.xml", "gsdml-A.xml", "device.xml", "GSDML-y.xml.bak", "XGSDML-z.xml"})
         Description().Write(dir / name);
     TPROFINET_Catalog c;
     const TLoad_Result r = Load_Catalog(c, dir.path());
@@ -209,7 +209,8 @@ TEST_F(CatalogCache, ChangedFilesAreDecodedAgainAndRemovedOnesDropped)
     changed.vendor = "Changed vendor";
     changed.daps = {{"N", "Renamed head", "", ""}};
     changed.Write(dir / "cat" / "GSDML-2.xml");
-    fs::last_write_time(dir / "cat" / "GSDML-2.xml", fs::last_write_time(dir / "cat" / "GSDML-2.xml") + std::chrono::seconds(5));
+    fs::last_write_time(dir / "cat" / "GSDML-2.xml",
+                        fs::last_write_time(dir / "cat" / "GSDML-2.xml") + std::chrono::seconds(5));
     fs::remove(dir / "cat" / "GSDML-3.xml");
     TPROFINET_Catalog second, plain;
     const TLoad_Result r = Load(second);
@@ -261,8 +262,8 @@ TEST(CatalogCorpusCache, TreeFromTheCacheIsTheTreeFromDecoding)
 TEST(CatalogFileNames, MatchingNameForAnImport)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"GSDML-a.xml", "GSDML-a.xml"}, {"gsdml-a.XML", "gsdml-a.XML"}, {"device.xml", "GSDML-device.xml"},
-        {"GSDML-a.txt", "GSDML-a.txt.xml"}, {"dev", "GSDML-dev.xml"}, {"GSDML.xml", "GSDML.xml"},
+        {"GSDML-a.xml", "GSDML-a.xml"},     {"gsdml-a.XML", "gsdml-a.XML"}, {"device.xml", "GSDML-device.xml"},
+        {"GSDML-a.txt", "GSDML-a.txt.xml"}, {"dev", "GSDML-dev.xml"},       {"GSDML.xml", "GSDML.xml"},
     };
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(Catalog_File_Name_For(name), expected) << name;

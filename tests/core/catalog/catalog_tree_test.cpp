@@ -41,14 +41,16 @@ TEST(CatalogTree, NewLevelsGoToTheEndInFilingOrder)
     EXPECT_TRUE(c.Insert_in_Catalog(Summary_Of(With_Keys("I/O", "Acme", "Drives"), "GSDML-4.xml")));
     EXPECT_TRUE(c.Insert_in_Catalog(Summary_Of(With_Keys("I/O", "Acme", "Blocks"), "GSDML-0.xml")));
     // The same vendor under two main families has a node under each; nothing is sorted.
-    const std::vector<std::string> expected = {"I/O/Acme/Blocks: GSDML-1.xml GSDML-0.xml", "I/O/Acme/Drives: GSDML-4.xml",
-                                               "I/O/Zeta/Blocks: GSDML-3.xml", "Gateway/Acme/Links: GSDML-2.xml"};
+    const std::vector<std::string> expected = {"I/O/Acme/Blocks: GSDML-1.xml GSDML-0.xml",
+                                               "I/O/Acme/Drives: GSDML-4.xml", "I/O/Zeta/Blocks: GSDML-3.xml",
+                                               "Gateway/Acme/Links: GSDML-2.xml"};
     EXPECT_EQ(Lines(c), expected);
     EXPECT_EQ(c.Count(), 5u);
     ASSERT_NE(c.SearchMainFamily("Gateway"), nullptr);
     EXPECT_EQ(c.SearchMainFamily("gateway"), nullptr);  // keys compare exactly
-    EXPECT_NE(c.SearchMainFamily("I/O")->SearchVendor("Zeta")->SearchProductFamily("Blocks")->SearchGSDML("GSDML-3.xml"),
-              nullptr);
+    EXPECT_NE(
+        c.SearchMainFamily("I/O")->SearchVendor("Zeta")->SearchProductFamily("Blocks")->SearchGSDML("GSDML-3.xml"),
+        nullptr);
 }
 
 TEST(CatalogTree, SameFileNameUnderTheSameKeysIsRefusedAndChangesNothing)
@@ -92,9 +94,7 @@ TEST(CatalogTree, RewrittenFileWithOtherFamiliesLeavesNoStaleEntry)
 TEST(CatalogTree, SummaryKeepsIdentityFamiliesAndAccessPointTexts)
 {
     Description d = With_Keys("I/O", "M\xC3\xBCller", "Blocks");
-    d.daps = {{"D1", "Std", "CAT_IO", "SUB_BASIC"},
-              {"D2", "Adv", "T_Raw", ""},
-              {"D3", "Bare", "", ""}};
+    d.daps = {{"D1", "Std", "CAT_IO", "SUB_BASIC"}, {"D2", "Adv", "T_Raw", ""}, {"D3", "Bare", "", ""}};
     d.category_list = R"(<CategoryList><CategoryItem ID="CAT_IO" TextId="T_IO"/><CategoryItem ID="SUB_BASIC" )"
                       R"(TextId="T_Basic"/><CategoryItem ID="CAT_NOTEXT"/></CategoryList>)";
     // "T_Raw" names no category item: it reads as a text id. The text with an
@@ -111,9 +111,8 @@ TEST(CatalogTree, SummaryKeepsIdentityFamiliesAndAccessPointTexts)
     EXPECT_EQ(s.ProductFamily, "Blocks");
     // The folder shows the category item's text; the stored reference stays
     // the reference's own text lookup.
-    const std::vector<TCat_Dap> expected = {{"D1", "Std", "Id text", "IO", "Basic"},
-                                            {"D2", "Adv", "Raw name", "Raw name", ""},
-                                            {"D3", "Bare", "", "", ""}};
+    const std::vector<TCat_Dap> expected = {
+        {"D1", "Std", "Id text", "IO", "Basic"}, {"D2", "Adv", "Raw name", "Raw name", ""}, {"D3", "Bare", "", "", ""}};
     EXPECT_EQ(s.Daps, expected);
     EXPECT_EQ(s.Find_Dap("Adv", ""), &s.Daps[1]);
     EXPECT_EQ(s.Find_Dap("Std", "Id text"), &s.Daps[0]);

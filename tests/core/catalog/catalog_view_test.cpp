@@ -34,8 +34,13 @@ TEST(CatalogView, TwoAccessPointsInOneCategoryAndSubcategory)
     d.daps = {{"D1", "Std", "IO", "Basic"}, {"D2", "Adv", "IO", "Basic"}};
     TPROFINET_Catalog c;
     c.Insert_in_Catalog(Summary_Of(d, "GSDML-io.xml"));
-    const std::vector<std::string> expected = {"I/O/",  "  Acme/", "    Blocks/", "      IO/", "        Basic/",
-                                               "          Std (GSDML-io.xml)", "          Adv (GSDML-io.xml)"};
+    const std::vector<std::string> expected = {"I/O/",
+                                               "  Acme/",
+                                               "    Blocks/",
+                                               "      IO/",
+                                               "        Basic/",
+                                               "          Std (GSDML-io.xml)",
+                                               "          Adv (GSDML-io.xml)"};
     EXPECT_EQ(Lines(c), expected);
     const auto view = Show_Catalog(c);
     const TCat_Node& adv = view[0].Children[0].Children[0].Children[0].Children[0].Children[1].Device;
@@ -48,17 +53,24 @@ TEST(CatalogView, TwoAccessPointsInOneCategoryAndSubcategory)
 TEST(CatalogView, NodesFollowAccessPointOrderAndCategoryFoldersArePerFile)
 {
     Description one;
-    one.daps = {{"D1", "Plain", "", ""}, {"D2", "Std", "IO", ""}, {"D3", "Other", "", ""},
-                {"D4", "Adv", "IO", "Basic"}};
+    one.daps = {
+        {"D1", "Plain", "", ""}, {"D2", "Std", "IO", ""}, {"D3", "Other", "", ""}, {"D4", "Adv", "IO", "Basic"}};
     Description two;
     two.daps = {{"E1", "Std", "IO", ""}};
     TPROFINET_Catalog c;
     c.Insert_in_Catalog(Summary_Of(one, "GSDML-1.xml"));
     c.Insert_in_Catalog(Summary_Of(two, "GSDML-2.xml"));
-    const std::vector<std::string> expected = {
-        "I/O/", "  Acme/", "    Blocks/", "      Plain (GSDML-1.xml)", "      IO/", "        Std (GSDML-1.xml)",
-        "        Basic/", "          Adv (GSDML-1.xml)", "      Other (GSDML-1.xml)", "      IO/",
-        "        Std (GSDML-2.xml)"};
+    const std::vector<std::string> expected = {"I/O/",
+                                               "  Acme/",
+                                               "    Blocks/",
+                                               "      Plain (GSDML-1.xml)",
+                                               "      IO/",
+                                               "        Std (GSDML-1.xml)",
+                                               "        Basic/",
+                                               "          Adv (GSDML-1.xml)",
+                                               "      Other (GSDML-1.xml)",
+                                               "      IO/",
+                                               "        Std (GSDML-2.xml)"};
     EXPECT_EQ(Lines(c), expected);
 }
 
@@ -92,18 +104,22 @@ TEST(CatalogView, SearchKeepsMatchingDevicesWithTheFoldersOnTheirPath)
         const char* search;
         std::vector<std::string> expected;
     };
-    const std::vector<std::string> both_mueller = {"I/O/", "  M\xC3\xBCller/", "    Blocks/", "      IO/",
+    const std::vector<std::string> both_mueller = {"I/O/",
+                                                   "  M\xC3\xBCller/",
+                                                   "    Blocks/",
+                                                   "      IO/",
                                                    "        Valve Terminal (GSDML-mueller.xml)",
                                                    "      Drive (GSDML-mueller.xml)"};
     const std::vector<std::string> coupler = {"Gateway/", "  Zeta/", "    Links/", "      Bus couplers/",
                                               "        Coupler (GSDML-zeta.xml)"};
     const Case cases[] = {
-        {"valve", {"I/O/", "  M\xC3\xBCller/", "    Blocks/", "      IO/", "        Valve Terminal (GSDML-mueller.xml)"}},
-        {"M\xC3\x9CLLER", both_mueller},       // vendor, ignoring case beyond ASCII
-        {"-MUELLER.X", both_mueller},          // file name
-        {"gate", coupler},                     // main family
-        {"LINKS", coupler},                    // product family
-        {"couplers", coupler},                 // category
+        {"valve",
+         {"I/O/", "  M\xC3\xBCller/", "    Blocks/", "      IO/", "        Valve Terminal (GSDML-mueller.xml)"}},
+        {"M\xC3\x9CLLER", both_mueller},  // vendor, ignoring case beyond ASCII
+        {"-MUELLER.X", both_mueller},     // file name
+        {"gate", coupler},                // main family
+        {"LINKS", coupler},               // product family
+        {"couplers", coupler},            // category
         {"nothing like it", {}},
     };
     for (const auto& k : cases) EXPECT_EQ(Lines(c, k.search), k.expected) << k.search;
@@ -114,13 +130,18 @@ TEST(CatalogView, CaseFoldingCoversTheLettersOfVendorNames)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {
         {"Siemens AG", "SIEMENS", true},
-        {"\xC3\x84rger \xC3\x96l", "\xC3\xA4RGER \xC3\xB6L", true},           // Ärger Öl
-        {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x82\xC3\x93" "D\xC5\xB9", true},     // Łódź
+        {"\xC3\x84rger \xC3\x96l", "\xC3\xA4RGER \xC3\xB6L", true},  // Ärger Öl
+        {"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA",
+         "\xC5\x82\xC3\x93"
+         "D\xC5\xB9",
+         true},                                                                                  // Łódź
         {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB1\xD0\xBE\xD1\x80", "\xD0\xBF\xD0\xA0\xD0\x98", true},  // Прибор
         {"Siemens", "siemens ag", false},
         {"abc", "", true},
     };
-    for (const auto& [hay, needle, expected] : cases) EXPECT_EQ(Contains_Ignoring_Case(hay, needle), expected) << needle;
+    for (const auto& [hay, needle, expected] : cases)
+        EXPECT_EQ(Contains_Ignoring_Case(hay, needle), expected) << needle;
 }
 
 }  // namespace

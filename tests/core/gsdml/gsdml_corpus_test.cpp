@@ -51,10 +51,7 @@ std::string Fingerprint(const TGSDML& g)
     return out.str();
 }
 
-TEST(GsdmlCorpus, FolderHoldsTheFiles)
-{
-    EXPECT_GE(Corpus_Files().size(), 80u) << "no corpus at " << kCorpus;
-}
+TEST(GsdmlCorpus, FolderHoldsTheFiles) { EXPECT_GE(Corpus_Files().size(), 80u) << "no corpus at " << kCorpus; }
 
 class GsdmlCorpusFile : public ::testing::TestWithParam<std::string> {};
 
@@ -71,8 +68,7 @@ TEST_P(GsdmlCorpusFile, Decodes)
     // Every access point can be found again by its displayed name and category.
     for (const auto& d : ap.DeviceAccessPointList->DevAccPointItemList) {
         const auto* found = ap.DeviceAccessPointList->Get_DeviceAccessPointItem(
-            g.GetString_ExternalTextList(d.ModuleInfo.Name), g.GetString_ExternalTextList(d.ModuleInfo.CategoryRef),
-            g);
+            g.GetString_ExternalTextList(d.ModuleInfo.Name), g.GetString_ExternalTextList(d.ModuleInfo.CategoryRef), g);
         ASSERT_NE(found, nullptr) << d.ID;
     }
 }

@@ -15,8 +15,9 @@ TEST(GsdmlDap, FoundByNameTextAndCategoryTextFirstMatchWins)
     f.dap_list = "<DeviceAccessPointList>" + Dap(R"(ID="D1")", "", "T_HeadA", "CAT1") +
                  Dap(R"(ID="D2")", "", "T_HeadA", "CAT2") + Dap(R"(ID="D3")", "", "T_HeadA", "CAT2") +
                  Dap(R"(ID="D4")", "", "T_NoText") + "</DeviceAccessPointList>";
-    f.texts = R"(<ExternalTextList><PrimaryLanguage><Text TextId="T_HeadA" Value="Head A"/>)"
-              R"(<Text TextId="CAT1" Value="C1"/><Text TextId="CAT2" Value="C2"/></PrimaryLanguage></ExternalTextList>)";
+    f.texts =
+        R"(<ExternalTextList><PrimaryLanguage><Text TextId="T_HeadA" Value="Head A"/>)"
+        R"(<Text TextId="CAT1" Value="C1"/><Text TextId="CAT2" Value="C2"/></PrimaryLanguage></ExternalTextList>)";
     TGSDML g;
     ASSERT_TRUE(Decode(g, f));
     const auto& list = *g.ProfileBody.ApplicationProcess.DeviceAccessPointList;
@@ -25,11 +26,14 @@ TEST(GsdmlDap, FoundByNameTextAndCategoryTextFirstMatchWins)
         const char* category;
         const char* id;  // null: none
     };
-    const Case cases[] = {
-        {"Head A", "C2", "D2"}, {"Head A", "C1", "D1"}, {"Head A", "", "D1"},
-        {"Head A", "C3", nullptr}, {"head a", "", nullptr}, {"T_HeadA", "", nullptr},
-        {"T_NoText", "", "D4"},  // a name without text is found by its id
-    };
+    const Case
+        cases
+            [] =
+                {
+                    {"Head A", "C2", "D2"},    {"Head A", "C1", "D1"},  {"Head A", "", "D1"},
+                    {"Head A", "C3", nullptr}, {"head a", "", nullptr}, {"T_HeadA", "", nullptr},
+                    {"T_NoText", "", "D4"},  // a name without text is found by its id
+                };
     for (const auto& c : cases) {
         const auto* dap = list.Get_DeviceAccessPointItem(c.name, c.category, g);
         if (!c.id)
@@ -42,11 +46,12 @@ TEST(GsdmlDap, FoundByNameTextAndCategoryTextFirstMatchWins)
 TEST(GsdmlDap, SubslotNameIsTheTextIdOfTheFirstMatch)
 {
     TGSDML g;
-    ASSERT_TRUE(Decode(g, With_Daps("<DeviceAccessPointList>" +
-                                    Dap(R"(ID="A")", R"(<SubslotList><SubslotItem SubslotNumber="32768" TextId="IF"/>)"
-                                                     R"(<SubslotItem SubslotNumber="0x8001" TextId="P1"/>)"
-                                                     R"(<SubslotItem SubslotNumber="32769" TextId="late"/></SubslotList>)") +
-                                    Dap(R"(ID="B")") + "</DeviceAccessPointList>")));
+    ASSERT_TRUE(
+        Decode(g, With_Daps("<DeviceAccessPointList>" +
+                            Dap(R"(ID="A")", R"(<SubslotList><SubslotItem SubslotNumber="32768" TextId="IF"/>)"
+                                             R"(<SubslotItem SubslotNumber="0x8001" TextId="P1"/>)"
+                                             R"(<SubslotItem SubslotNumber="32769" TextId="late"/></SubslotList>)") +
+                            Dap(R"(ID="B")") + "</DeviceAccessPointList>")));
     const auto& daps = g.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList;
     EXPECT_EQ(daps[0].Get_SubslotName(32768), "IF");
     EXPECT_EQ(daps[0].Get_SubslotName(32769), "P1");
@@ -77,9 +82,9 @@ TEST(GsdmlDap, InterfaceTimingAndAccessPointLevelChildren)
         R"(</ApplicationRelations><UseableModules><ModuleItemRef ModuleItemTarget="M1" AllowedInSlots="1..8" )"
         R"(FixedInSlots="1"/></UseableModules><CertificationInfo ConformanceClass="B"/>)";
     TGSDML g;
-    ASSERT_TRUE(Decode(g, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A" ModuleIdentNumber="0x00000100")",
-                                                                     children) +
-                                    Dap(R"(ID="B")") + "</DeviceAccessPointList>")));
+    ASSERT_TRUE(
+        Decode(g, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A" ModuleIdentNumber="0x00000100")", children) +
+                            Dap(R"(ID="B")") + "</DeviceAccessPointList>")));
     const auto& daps = g.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList;
     const auto& a = daps[0];
     EXPECT_EQ(a.ModuleIdentNumber, 0x100u);
@@ -109,13 +114,12 @@ TEST(GsdmlDap, SystemDefinedListWithoutInterfaceIsIgnoredByTheAccessPointButFail
     const std::string ports_only =
         R"(<SystemDefinedSubmoduleList><PortSubmoduleItem ID="P1"/></SystemDefinedSubmoduleList>)";
     TGSDML under_dap;
-    EXPECT_TRUE(Decode(under_dap, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A")", ports_only) +
-                                            "</DeviceAccessPointList>")));
+    EXPECT_TRUE(Decode(
+        under_dap, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A")", ports_only) + "</DeviceAccessPointList>")));
     TGSDML under_module;
-    EXPECT_FALSE(Decode(under_module,
-                        With_Process(R"(<ModuleList><ModuleItem ID="M"><ModuleInfo><Name TextId="N"/>)"
-                                     R"(<InfoText TextId="I"/></ModuleInfo>)" +
-                                     ports_only + "</ModuleItem></ModuleList>")));
+    EXPECT_FALSE(Decode(under_module, With_Process(R"(<ModuleList><ModuleItem ID="M"><ModuleInfo><Name TextId="N"/>)"
+                                                   R"(<InfoText TextId="I"/></ModuleInfo>)" +
+                                                   ports_only + "</ModuleItem></ModuleList>")));
     EXPECT_EQ(under_module.Decode_Failure(),
               "ApplicationProcess/ModuleList/ModuleItem[1]/SystemDefinedSubmoduleList: no InterfaceSubmoduleItem");
 }

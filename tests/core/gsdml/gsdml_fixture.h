@@ -20,9 +20,8 @@ inline constexpr std::string_view kMinimalTexts =
 struct Fixture {
     std::string declaration = R"(<?xml version="1.0" encoding="utf-8"?>)";
     std::string header = "<ProfileHeader/>";
-    std::string identity =
-        R"(<DeviceIdentity VendorID="0x002A" DeviceID="0x0301"><InfoText TextId="T_Info"/>)"
-        R"(<VendorName Value="Acme"/></DeviceIdentity>)";
+    std::string identity = R"(<DeviceIdentity VendorID="0x002A" DeviceID="0x0301"><InfoText TextId="T_Info"/>)"
+                           R"(<VendorName Value="Acme"/></DeviceIdentity>)";
     std::string function = R"(<DeviceFunction><Family MainFamily="I/O" ProductFamily="Blocks"/></DeviceFunction>)";
     std::string dap_list = std::string(kMinimalDapList);
     std::string process;  // further children of the application process
@@ -59,8 +58,8 @@ inline Fixture With_Daps(std::string dap_list)
 }
 
 // An access point with the required parts and the given attributes and children.
-inline std::string Dap(std::string_view attributes, std::string_view children = {},
-                       std::string_view name_id = "T_Dap", std::string_view category = {})
+inline std::string Dap(std::string_view attributes, std::string_view children = {}, std::string_view name_id = "T_Dap",
+                       std::string_view category = {})
 {
     std::string s = "<DeviceAccessPointItem " + std::string(attributes) + "><ModuleInfo";
     if (!category.empty()) s += " CategoryRef=\"" + std::string(category) + "\"";

@@ -31,10 +31,11 @@ TEST(GsdmlDecoder, HeaderWithoutChildrenDecodesWithEmptyTexts)
 TEST(GsdmlDecoder, HeaderTextsAreElementTexts)
 {
     Fixture f;
-    f.header = "<ProfileHeader><ProfileIdentification>PROFINET Device Profile</ProfileIdentification>"
-               "<ProfileDate>2020-06-03</ProfileDate><ISO15745Reference><ISO15745Part>4</ISO15745Part>"
-               "<ProfileTechnology>GSDML</ProfileTechnology></ISO15745Reference>"
-               "<IASInterfaceType>CSI</IASInterfaceType><IASInterfaceType>HCI</IASInterfaceType></ProfileHeader>";
+    f.header =
+        "<ProfileHeader><ProfileIdentification>PROFINET Device Profile</ProfileIdentification>"
+        "<ProfileDate>2020-06-03</ProfileDate><ISO15745Reference><ISO15745Part>4</ISO15745Part>"
+        "<ProfileTechnology>GSDML</ProfileTechnology></ISO15745Reference>"
+        "<IASInterfaceType>CSI</IASInterfaceType><IASInterfaceType>HCI</IASInterfaceType></ProfileHeader>";
     TGSDML g;
     ASSERT_TRUE(Decode(g, f));
     EXPECT_EQ(g.ProfileHeader.ProfileIdentification, "PROFINET Device Profile");
@@ -70,8 +71,9 @@ TEST(GsdmlDecoder, MissingRequiredPartsRejectTheFileWithTheReason)
     cases[1].fixture.dap_list.clear();
     cases[2].fixture.function = "<DeviceFunction/>";
     cases[3].fixture.header.clear();
-    cases[4].fixture.process = R"(<ChannelDiagList><ChannelDiagItem ErrorType="16"><Name TextId="N"/></ChannelDiagItem>)"
-                               R"(<ChannelDiagItem ErrorType="17"/></ChannelDiagList>)";
+    cases[4].fixture.process =
+        R"(<ChannelDiagList><ChannelDiagItem ErrorType="16"><Name TextId="N"/></ChannelDiagItem>)"
+        R"(<ChannelDiagItem ErrorType="17"/></ChannelDiagList>)";
     for (const auto& c : cases) {
         TGSDML g;
         EXPECT_FALSE(Decode(g, c.fixture)) << c.what;
@@ -204,11 +206,27 @@ TEST(GsdmlDecoder, EveryTextOfAnEightBitFileComesOutAsUtf8)
         std::string utf8;
     };
     const Case cases[] = {
-        {"ISO-8859-2", "\xA3\xF3" "d\xBC", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
-        {"ISO-8859-3", "\xA1" "amrun", "\xC4\xA6" "amrun"},
-        {"ISO-8859-4", "\xD3" "ekava", "\xC4\xB6" "ekava"},
+        {"ISO-8859-2",
+         "\xA3\xF3"
+         "d\xBC",
+         "\xC5\x81\xC3\xB3"
+         "d\xC5\xBA"},
+        {"ISO-8859-3",
+         "\xA1"
+         "amrun",
+         "\xC4\xA6"
+         "amrun"},
+        {"ISO-8859-4",
+         "\xD3"
+         "ekava",
+         "\xC4\xB6"
+         "ekava"},
         {"ISO-8859-9", "\xDDzmir", "\xC4\xB0zmir"},
-        {"ISO-8859-10", "\xDE\xF3rsh\xF6" "fn", "\xC3\x9E\xC3\xB3rsh\xC3\xB6" "fn"},
+        {"ISO-8859-10",
+         "\xDE\xF3rsh\xF6"
+         "fn",
+         "\xC3\x9E\xC3\xB3rsh\xC3\xB6"
+         "fn"},
         {"ISO-8859-13", "\xC0\xFEuolas", "\xC4\x84\xC5\xBEuolas"},
         {"ISO-8859-14", "\xD0yddfa", "\xC5\xB4yddfa"},
         {"ISO-8859-15", "5 \xA4 \xBCuvre", "5 \xE2\x82\xAC \xC5\x92uvre"},
@@ -233,8 +251,8 @@ TEST(GsdmlDecoder, EveryTextOfAnEightBitFileComesOutAsUtf8)
                                        : std::string();
         f.identity = "<DeviceIdentity VendorID=\"1\"><VendorName Value=\"" + c.bytes + "\"/></DeviceIdentity>";
         f.texts = "<ExternalTextList><PrimaryLanguage><Text TextId=\"T_Dap\" Value=\"" + c.bytes +
-                  "\"/></PrimaryLanguage><Language xml:lang=\"x\"><Text TextId=\"" + c.bytes + "\" Value=\"" +
-                  c.bytes + "\"/></Language></ExternalTextList>";
+                  "\"/></PrimaryLanguage><Language xml:lang=\"x\"><Text TextId=\"" + c.bytes + "\" Value=\"" + c.bytes +
+                  "\"/></Language></ExternalTextList>";
         TGSDML g;
         ASSERT_TRUE(Decode(g, f));
         EXPECT_EQ(g.ProfileBody.DeviceIdentity.VendorName, c.utf8);
@@ -249,8 +267,8 @@ TEST(GsdmlDecoder, EveryTextOfAnEightBitFileComesOutAsUtf8)
 // becomes U+FFFD rather than bytes that are not UTF-8.
 TEST(GsdmlDecoder, WideEncodingsAndCharacterReferencesGiveUtf8)
 {
-    const auto widen = [](std::string_view ascii_document, std::size_t width, bool big_endian,
-                          std::string_view mark, std::string_view vendor_units) {
+    const auto widen = [](std::string_view ascii_document, std::size_t width, bool big_endian, std::string_view mark,
+                          std::string_view vendor_units) {
         // Each ASCII byte widened to `width` bytes; the vendor name ("@") given as units.
         std::string out(mark);
         for (const char c : ascii_document) {
@@ -278,7 +296,11 @@ TEST(GsdmlDecoder, WideEncodingsAndCharacterReferencesGiveUtf8)
     const Case cases[] = {
         {"UTF-16 BE without mark", widen(doc, 2, true, "", "\x00\xFC\x20\xAC"s), "\xC3\xBC\xE2\x82\xAC"},
         {"UTF-16 LE with mark", widen(doc, 2, false, "\xFF\xFE", "\xFC\x00\xAC\x20"s), "\xC3\xBC\xE2\x82\xAC"},
-        {"UTF-16 lone surrogate", widen(doc, 2, false, "\xFF\xFE", "A\0\x00\xD8" "B\0"s), "A" + fffd + "B"},
+        {"UTF-16 lone surrogate",
+         widen(doc, 2, false, "\xFF\xFE",
+               "A\0\x00\xD8"
+               "B\0"s),
+         "A" + fffd + "B"},
         {"UTF-32 LE with mark", widen(doc, 4, false, "\xFF\xFE\0\0"s, "\x00\xF6\x01\x00"s), "\xF0\x9F\x98\x80"},
         {"UTF-32 BE without mark", widen(doc, 4, true, "", "\x00\x00\x20\xAC"s), "\xE2\x82\xAC"},
         {"UTF-32 beyond U+10FFFF", widen(doc, 4, false, "\xFF\xFE\0\0"s, "\x00\x00\x11\x00"s), fffd},
@@ -383,13 +405,14 @@ TEST(GsdmlDecoder, ChannelDiagnosisKindsKeepTheirOwnOrder)
 {
     TGSDML g;
     ASSERT_TRUE(Decode(
-        g, With_Process(R"(<ChannelDiagList><ChannelDiagItem ErrorType="1"><Name TextId="N1"/></ChannelDiagItem>)"
-                        R"(<SystemDefinedChannelDiagItem ErrorType="2"><ExtChannelDiagList>)"
-                        R"(<ProfileExtChannelDiagItem ErrorType="5" API="0x3A00"/><ExtChannelDiagItem ErrorType="6">)"
-                        R"(<Name TextId="N6"/></ExtChannelDiagItem></ExtChannelDiagList></SystemDefinedChannelDiagItem>)"
-                        R"(<ChannelDiagItem ErrorType="3"><Name TextId="N3"/><Help TextId="H3"/></ChannelDiagItem>)"
-                        R"(<ProfileChannelDiagItem API="0x5600" ErrorType="4"><Name TextId="N4"/>)"
-                        R"(</ProfileChannelDiagItem></ChannelDiagList>)")));
+        g,
+        With_Process(R"(<ChannelDiagList><ChannelDiagItem ErrorType="1"><Name TextId="N1"/></ChannelDiagItem>)"
+                     R"(<SystemDefinedChannelDiagItem ErrorType="2"><ExtChannelDiagList>)"
+                     R"(<ProfileExtChannelDiagItem ErrorType="5" API="0x3A00"/><ExtChannelDiagItem ErrorType="6">)"
+                     R"(<Name TextId="N6"/></ExtChannelDiagItem></ExtChannelDiagList></SystemDefinedChannelDiagItem>)"
+                     R"(<ChannelDiagItem ErrorType="3"><Name TextId="N3"/><Help TextId="H3"/></ChannelDiagItem>)"
+                     R"(<ProfileChannelDiagItem API="0x5600" ErrorType="4"><Name TextId="N4"/>)"
+                     R"(</ProfileChannelDiagItem></ChannelDiagList>)")));
     const auto& d = *g.ProfileBody.ApplicationProcess.ChannelDiagList;
     ASSERT_EQ(d.ChannelDiagItemList.size(), 2u);
     EXPECT_EQ(d.ChannelDiagItemList[0].ErrorType, 1);

@@ -12,24 +12,45 @@ namespace {
 TEST(GsdmlModules, DataTypeLengths)
 {
     const std::pair<const char*, int> cases[] = {
-        {"Integer8", 1}, {"Unsigned8", 1}, {"Boolean", 1}, {"Unsigned8_S", 1},
-        {"Integer16", 2}, {"Unsigned8+Unsigned8", 2}, {"N2", 2}, {"X2", 2}, {"Unipolar2.16", 2},
+        {"Integer8", 1},
+        {"Unsigned8", 1},
+        {"Boolean", 1},
+        {"Unsigned8_S", 1},
+        {"Integer16", 2},
+        {"Unsigned8+Unsigned8", 2},
+        {"N2", 2},
+        {"X2", 2},
+        {"Unipolar2.16", 2},
         {"OctetString2+Unsigned8", 3},
-        {"Float32", 4}, {"TimeOfDay without date indication", 4}, {"F_MessageTrailer4Byte", 4}, {"C4", 4},
-        {"Float32+Status8", 5}, {"Float32+Unsigned8", 5}, {"F_MessageTrailer5Byte", 5},
-        {"TimeOfDay with date indication", 6}, {"TimeDifference with date indication", 6},
+        {"Float32", 4},
+        {"TimeOfDay without date indication", 4},
+        {"F_MessageTrailer4Byte", 4},
+        {"C4", 4},
+        {"Float32+Status8", 5},
+        {"Float32+Unsigned8", 5},
+        {"F_MessageTrailer5Byte", 5},
+        {"TimeOfDay with date indication", 6},
+        {"TimeDifference with date indication", 6},
         {"Date", 7},
-        {"Integer64", 8}, {"Float64", 8}, {"NetworkTime", 8}, {"TimeStampDifferenceShort", 8},
-        {"TimeStamp", 12}, {"TimeStampDifference", 12},
-        {"VisibleString", 0}, {"OctetString", 0}, {"unsigned8", 0}, {"Unsigned8 ", 0}, {"", 0},
+        {"Integer64", 8},
+        {"Float64", 8},
+        {"NetworkTime", 8},
+        {"TimeStampDifferenceShort", 8},
+        {"TimeStamp", 12},
+        {"TimeStampDifference", 12},
+        {"VisibleString", 0},
+        {"OctetString", 0},
+        {"unsigned8", 0},
+        {"Unsigned8 ", 0},
+        {"", 0},
     };
     std::string items;
     for (const auto& c : cases) items += std::string(R"(<DataItem DataType=")") + c.first + "\"/>";
     TGSDML g;
     ASSERT_TRUE(Decode(g, With_Process(R"(<SubmoduleList><SubmoduleItem ID="S"><IOData><Input>)" + items +
                                        "</Input></IOData></SubmoduleItem></SubmoduleList>")));
-    const auto& read = As_Submodule(g.ProfileBody.ApplicationProcess.SubmoduleList->SubmoduleList.at(0))
-                           ->IOData.Input->DataItemList;
+    const auto& read =
+        As_Submodule(g.ProfileBody.ApplicationProcess.SubmoduleList->SubmoduleList.at(0))->IOData.Input->DataItemList;
     ASSERT_EQ(read.size(), std::size(cases));
     int sum = 0;
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -44,13 +65,15 @@ TEST(GsdmlModules, LengthAttributeWinsAndSumsIgnoreChannelsAndBits)
 {
     TGSDML g;
     ASSERT_TRUE(Decode(
-        g, With_Process(R"(<SubmoduleList><SubmoduleItem ID="S" SubmoduleIdentNumber="0x10" API="0x3A00">)"
-                        R"(<IOData F_IO_StructureDescCRC="0xDEADBEEF"><Input Consistency="All items consistency">)"
-                        R"(<DataItem DataType="Float32+Status8" TextId="T1"/><Channel Number="1"><Data BitOffset="0" )"
-                        R"(BitLength="8"/><Quality Format="Qualifier"/></Channel><DataItem DataType="Unsigned8" UseAsBits="true">)"
-                        R"(<BitDataItem BitOffset="3" TextId="B3"/></DataItem></Input></IOData></SubmoduleItem>)"
-                        R"(<SubmoduleItem ID="T"><IOData><Output><DataItem DataType="Unsigned16" Length="4"/>)"
-                        R"(<DataItem DataType="VisibleString"/></Output></IOData></SubmoduleItem></SubmoduleList>)")));
+        g,
+        With_Process(
+            R"(<SubmoduleList><SubmoduleItem ID="S" SubmoduleIdentNumber="0x10" API="0x3A00">)"
+            R"(<IOData F_IO_StructureDescCRC="0xDEADBEEF"><Input Consistency="All items consistency">)"
+            R"(<DataItem DataType="Float32+Status8" TextId="T1"/><Channel Number="1"><Data BitOffset="0" )"
+            R"(BitLength="8"/><Quality Format="Qualifier"/></Channel><DataItem DataType="Unsigned8" UseAsBits="true">)"
+            R"(<BitDataItem BitOffset="3" TextId="B3"/></DataItem></Input></IOData></SubmoduleItem>)"
+            R"(<SubmoduleItem ID="T"><IOData><Output><DataItem DataType="Unsigned16" Length="4"/>)"
+            R"(<DataItem DataType="VisibleString"/></Output></IOData></SubmoduleItem></SubmoduleList>)")));
     const auto& list = g.ProfileBody.ApplicationProcess.SubmoduleList->SubmoduleList;
     const auto& s = *As_Submodule(list[0]);
     EXPECT_EQ(s.SubmoduleIdentNumber, 0x10u);
@@ -72,8 +95,7 @@ TEST(GsdmlModules, ChannelWithoutDataFailsItsSubmodule)
     TGSDML g;
     EXPECT_FALSE(Decode(g, With_Process(R"(<SubmoduleList><SubmoduleItem ID="S"><IOData><Input>)"
                                         R"(<Channel Number="1"/></Input></IOData></SubmoduleItem></SubmoduleList>)")));
-    EXPECT_EQ(g.Decode_Failure(),
-              "ApplicationProcess/SubmoduleList/SubmoduleItem[1]/IOData/Input/Channel[1]: no Data");
+    EXPECT_EQ(g.Decode_Failure(), "ApplicationProcess/SubmoduleList/SubmoduleItem[1]/IOData/Input/Channel[1]: no Data");
 }
 
 TEST(GsdmlModules, SubmoduleListKeepsBothKindsInOrderAndLooksUpEither)
@@ -101,17 +123,18 @@ TEST(GsdmlModules, ModuleLookupAndModuleFields)
 {
     TGSDML g;
     ASSERT_TRUE(Decode(
-        g, With_Process(R"(<ModuleList><ModuleItem ID="M1" ModuleIdentNumber="0x00000020" PhysicalSubslots="1..4 7">)"
-                        R"(<ModuleInfo CategoryRef="CAT" SubCategory1Ref="SUB"><Name TextId="N1"/><InfoText TextId="I1"/>)"
-                        R"(<VendorName Value="Acme"/><OrderNumber Value="6ES7"/><Family MainFamily="I/O"/></ModuleInfo>)"
-                        R"(<SubslotList><SubslotItem SubslotNumber="1" TextId="SS1"/></SubslotList>)"
-                        R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="V1" FixedInSubslots="2" API="7"><IOData>)"
-                        R"(<Input><DataItem DataType="Unsigned32"/></Input></IOData></VirtualSubmoduleItem>)"
-                        R"(</VirtualSubmoduleList><UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" )"
-                        R"(AllowedInSubslots="2..3"/></UseableSubmodules></ModuleItem><ModuleItem ID="M2" )"
-                        R"(ModuleIdentNumber="nope"><ModuleInfo><Name TextId="N2"/><InfoText TextId="I2"/></ModuleInfo>)"
-                        R"(</ModuleItem><ModuleItem ID="M1"><ModuleInfo><Name TextId="dup"/><InfoText TextId="I"/>)"
-                        R"(</ModuleInfo></ModuleItem></ModuleList>)")));
+        g,
+        With_Process(R"(<ModuleList><ModuleItem ID="M1" ModuleIdentNumber="0x00000020" PhysicalSubslots="1..4 7">)"
+                     R"(<ModuleInfo CategoryRef="CAT" SubCategory1Ref="SUB"><Name TextId="N1"/><InfoText TextId="I1"/>)"
+                     R"(<VendorName Value="Acme"/><OrderNumber Value="6ES7"/><Family MainFamily="I/O"/></ModuleInfo>)"
+                     R"(<SubslotList><SubslotItem SubslotNumber="1" TextId="SS1"/></SubslotList>)"
+                     R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="V1" FixedInSubslots="2" API="7"><IOData>)"
+                     R"(<Input><DataItem DataType="Unsigned32"/></Input></IOData></VirtualSubmoduleItem>)"
+                     R"(</VirtualSubmoduleList><UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" )"
+                     R"(AllowedInSubslots="2..3"/></UseableSubmodules></ModuleItem><ModuleItem ID="M2" )"
+                     R"(ModuleIdentNumber="nope"><ModuleInfo><Name TextId="N2"/><InfoText TextId="I2"/></ModuleInfo>)"
+                     R"(</ModuleItem><ModuleItem ID="M1"><ModuleInfo><Name TextId="dup"/><InfoText TextId="I"/>)"
+                     R"(</ModuleInfo></ModuleItem></ModuleList>)")));
     const auto& list = *g.ProfileBody.ApplicationProcess.ModuleList;
     const auto* m1 = list.Get_ModuleItem("M1");
     ASSERT_EQ(m1, &list.ModuleItemList[0]);

@@ -24,9 +24,9 @@ TEST(GsdmlReadingRules, AbsentAttributeKeepsDefaultPresentOneOverwritesEvenWhenE
     EXPECT_EQ(First_Dap(absent).ModuleIdentNumber, 0u);  // default 0 ...
 
     TGSDML present;
-    ASSERT_TRUE(Decode(present, With_Daps("<DeviceAccessPointList>" +
-                                          Dap(R"(ID="A" FixedInSlots="" ModuleIdentNumber="")") +
-                                          "</DeviceAccessPointList>")));
+    ASSERT_TRUE(
+        Decode(present, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A" FixedInSlots="" ModuleIdentNumber="")") +
+                                  "</DeviceAccessPointList>")));
     EXPECT_EQ(First_Dap(present).FixedInSlots, "");
     EXPECT_EQ(First_Dap(present).ModuleIdentNumber, 1u);  // ... but fallback 1 for an unreadable text
 }
@@ -34,8 +34,8 @@ TEST(GsdmlReadingRules, AbsentAttributeKeepsDefaultPresentOneOverwritesEvenWhenE
 TEST(GsdmlReadingRules, NamesAreCaseSensitive)
 {
     TGSDML g;
-    ASSERT_TRUE(Decode(g, With_Daps("<DeviceAccessPointList>" + Dap(R"(id="lower" FIXEDINSLOTS="3")") +
-                                    "</DeviceAccessPointList>")));
+    ASSERT_TRUE(Decode(
+        g, With_Daps("<DeviceAccessPointList>" + Dap(R"(id="lower" FIXEDINSLOTS="3")") + "</DeviceAccessPointList>")));
     EXPECT_EQ(First_Dap(g).ID, "");
     EXPECT_EQ(First_Dap(g).FixedInSlots, "0");
 }
@@ -56,26 +56,25 @@ TEST_P(GsdmlNumberRule, ReadsTruncatesAndFallsBack)
 {
     const auto& c = GetParam();
     TGSDML g;
-    const std::string module = std::string(R"(<ModuleList><ModuleItem ID="M" ModuleIdentNumber=")") + c.text +
-                               R"(" FieldbusType=")" + c.text +
-                               R"("><ModuleInfo><Name TextId="N"/><InfoText TextId="I"/></ModuleInfo></ModuleItem></ModuleList>)";
+    const std::string module =
+        std::string(R"(<ModuleList><ModuleItem ID="M" ModuleIdentNumber=")") + c.text + R"(" FieldbusType=")" + c.text +
+        R"("><ModuleInfo><Name TextId="N"/><InfoText TextId="I"/></ModuleInfo></ModuleItem></ModuleList>)";
     ASSERT_TRUE(Decode(g, With_Process(module)));
     const auto& m = g.ProfileBody.ApplicationProcess.ModuleList->ModuleItemList.at(0);
     EXPECT_EQ(m.ModuleIdentNumber, c.module_ident);
     EXPECT_EQ(m.FieldbusType, c.fieldbus_type);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, GsdmlNumberRule,
-    ::testing::Values(Number_Case{"0x00000020", 32, 32},
-                      Number_Case{"0xFFFFFFFF", 4294967295u, 0xFFFF},  // bit pattern, low 16 bits
-                      Number_Case{"$1F", 31, 31}, Number_Case{"x10", 16, 16},
-                      Number_Case{"  +7", 7, 7},                        // leading blanks and a sign
-                      Number_Case{"70000", 70000, 70000 & 0xFFFF},      // word keeps the low 16 bits
-                      Number_Case{"-1", 0xFFFFFFFFu, 0xFFFF},
-                      Number_Case{"42 ", 1, 0},                         // trailing blank: fallback
-                      Number_Case{"", 1, 0}, Number_Case{"1..4", 1, 0},
-                      Number_Case{"2147483648", 1, 0}));                // decimal overflow: fallback
+INSTANTIATE_TEST_SUITE_P(Texts, GsdmlNumberRule,
+                         ::testing::Values(Number_Case{"0x00000020", 32, 32},
+                                           Number_Case{"0xFFFFFFFF", 4294967295u, 0xFFFF},  // bit pattern, low 16 bits
+                                           Number_Case{"$1F", 31, 31}, Number_Case{"x10", 16, 16},
+                                           Number_Case{"  +7", 7, 7},                    // leading blanks and a sign
+                                           Number_Case{"70000", 70000, 70000 & 0xFFFF},  // word keeps the low 16 bits
+                                           Number_Case{"-1", 0xFFFFFFFFu, 0xFFFF},
+                                           Number_Case{"42 ", 1, 0},  // trailing blank: fallback
+                                           Number_Case{"", 1, 0}, Number_Case{"1..4", 1, 0},
+                                           Number_Case{"2147483648", 1, 0}));  // decimal overflow: fallback
 
 TEST(GsdmlReadingRules, ByteFieldKeepsTheLowEightBitsAndOwnFallbacksApply)
 {
@@ -95,8 +94,8 @@ TEST(GsdmlReadingRules, ByteFieldKeepsTheLowEightBitsAndOwnFallbacksApply)
 
 TEST(GsdmlReadingRules, TruthTextIsTrimmedUpperCasedTrueOnly)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {" True ", true}, {"TRUE", true}, {"true\t", true}, {"1", false}, {"yes", false}, {"", false}, {"T RUE", false}};
+    const std::pair<const char*, bool> cases[] = {{" True ", true}, {"TRUE", true}, {"true\t", true}, {"1", false},
+                                                  {"yes", false},   {"", false},    {"T RUE", false}};
     for (const auto& [text, expected] : cases) {
         TGSDML g;
         ASSERT_TRUE(Decode(g, With_Daps("<DeviceAccessPointList>" +
@@ -115,8 +114,8 @@ const char* const kPortsUnderDap =
 TEST(GsdmlReadingRules, StrictDelaysFailThePortWhichTheAccessPointIgnores)
 {
     TGSDML g;
-    ASSERT_TRUE(Decode(g, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A")", kPortsUnderDap) +
-                                    "</DeviceAccessPointList>")));
+    ASSERT_TRUE(Decode(
+        g, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A")", kPortsUnderDap) + "</DeviceAccessPointList>")));
     const auto& ports = First_Dap(g).SystemDefinedSubmoduleList->PortSubmoduleItemList;
     ASSERT_EQ(ports.size(), 1u);  // the walk stopped at P2
     EXPECT_EQ(ports[0].MaxPortTxDelay, 16);
@@ -156,15 +155,17 @@ TEST(GsdmlReadingRules, StrictMeasurementNumberTruncatesOnlyItsOwnList)
 TEST(GsdmlReadingRules, FloatingPointValuesAreDecimalNumbersOrZero)
 {
     const std::pair<const char*, float> cases[] = {
-        {"1.5", 1.5f}, {" 2,25 ", 2.25f}, {"-0.5", -0.5f}, {"+3", 3.0f}, {"", 0.0f},
-        {"abc", 0.0f}, {"1.5x", 0.0f}, {"NaN", 0.0f}, {"inf", 0.0f}, {"-INFINITY", 0.0f}, {"+-1", 0.0f},
+        {"1.5", 1.5f},  {" 2,25 ", 2.25f}, {"-0.5", -0.5f}, {"+3", 3.0f},        {"", 0.0f},    {"abc", 0.0f},
+        {"1.5x", 0.0f}, {"NaN", 0.0f},     {"inf", 0.0f},   {"-INFINITY", 0.0f}, {"+-1", 0.0f},
     };
     std::string items;
-    for (const auto& c : cases) items += std::string(R"(<EnergySavingModeItem PowerConsumption=")") + c.first + R"("/>)";
+    for (const auto& c : cases)
+        items += std::string(R"(<EnergySavingModeItem PowerConsumption=")") + c.first + R"("/>)";
     TGSDML g;
-    ASSERT_TRUE(Decode(g, With_Process(R"(<SubmoduleList><SubmoduleItem ID="S"><IOData/><PROFIenergy>)"
-                                       R"(<EnergySavingModeList>)" + items +
-                                       "</EnergySavingModeList></PROFIenergy></SubmoduleItem></SubmoduleList>")));
+    ASSERT_TRUE(
+        Decode(g, With_Process(R"(<SubmoduleList><SubmoduleItem ID="S"><IOData/><PROFIenergy>)"
+                               R"(<EnergySavingModeList>)" +
+                               items + "</EnergySavingModeList></PROFIenergy></SubmoduleItem></SubmoduleList>")));
     const auto* s = As_Submodule(g.ProfileBody.ApplicationProcess.SubmoduleList->SubmoduleList.at(0));
     const auto& read = s->PROFIenergy->EnergySavingModeList->EnergySavingModeItemList;
     ASSERT_EQ(read.size(), std::size(cases));
@@ -187,16 +188,18 @@ TEST(GsdmlReadingRules, ListWalkSkipsCommentsAndOtherNamesAndKeepsOrder)
 
 TEST(GsdmlReadingRules, FailingItemStopsTheWalkAndPropagatesWithItsPath)
 {
-    const std::string good = R"(<ModuleItem ID="M%"><ModuleInfo><Name TextId="N"/><InfoText TextId="I"/></ModuleInfo></ModuleItem>)";
+    const std::string good =
+        R"(<ModuleItem ID="M%"><ModuleInfo><Name TextId="N"/><InfoText TextId="I"/></ModuleInfo></ModuleItem>)";
     auto module = [&](char n) {
         std::string s = good;
         s.replace(s.find('%'), 1, 1, n);
         return s;
     };
     TGSDML g;
-    EXPECT_FALSE(Decode(g, With_Process("<ModuleList>" + module('1') + module('2') +
-                                        R"(<ModuleItem ID="M3"><ModuleInfo><InfoText TextId="I"/></ModuleInfo></ModuleItem>)" +
-                                        module('4') + "</ModuleList>")));
+    EXPECT_FALSE(
+        Decode(g, With_Process("<ModuleList>" + module('1') + module('2') +
+                               R"(<ModuleItem ID="M3"><ModuleInfo><InfoText TextId="I"/></ModuleInfo></ModuleItem>)" +
+                               module('4') + "</ModuleList>")));
     EXPECT_EQ(g.Decode_Failure(), "ApplicationProcess/ModuleList/ModuleItem[3]/ModuleInfo: no Name");
     const auto& items = g.ProfileBody.ApplicationProcess.ModuleList->ModuleItemList;
     ASSERT_EQ(items.size(), 2u);  // the failing item is discarded, the rest not read
@@ -212,8 +215,8 @@ const char* const kVirtualListWithGap =
 TEST(GsdmlReadingRules, AccessPointIgnoresAFailingChildAndKeepsWhatWasRead)
 {
     TGSDML g;
-    ASSERT_TRUE(Decode(g, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A")", kVirtualListWithGap) +
-                                    "</DeviceAccessPointList>")));
+    ASSERT_TRUE(Decode(
+        g, With_Daps("<DeviceAccessPointList>" + Dap(R"(ID="A")", kVirtualListWithGap) + "</DeviceAccessPointList>")));
     const auto& list = First_Dap(g).VirtualSubmoduleList->VirtualSubmoduleItelList;
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].ID, "V1");

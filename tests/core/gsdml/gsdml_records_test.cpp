@@ -21,11 +21,12 @@ TEST(GsdmlRecords, RecordKeepsTheFirstConstAndRawReferenceTexts)
 {
     TGSDML g;
     const auto& list = Records_Of(
-        g, R"(<ParameterRecordDataItem Index="0x100" Length="8" TransferSequence="2"><Name TextId="Rec"/>)"
-           R"(<Const Data="0x01,0x02" ByteOffset="4"/><Const Data="0xFF" ByteOffset="0"/>)"
-           R"(<Ref ID="R1" ValueItemTarget="VI" ByteOffset="1" BitOffset="3" BitLength="2" DataType="BitArea" )"
-           R"(DefaultValue="0x10" AllowedValues="0..3" TextId="T_R1"/>)"
-           R"(<Ref DataType="VisibleString" Length="12" Changeable="false" Visible="TRUE"/></ParameterRecordDataItem>)");
+        g,
+        R"(<ParameterRecordDataItem Index="0x100" Length="8" TransferSequence="2"><Name TextId="Rec"/>)"
+        R"(<Const Data="0x01,0x02" ByteOffset="4"/><Const Data="0xFF" ByteOffset="0"/>)"
+        R"(<Ref ID="R1" ValueItemTarget="VI" ByteOffset="1" BitOffset="3" BitLength="2" DataType="BitArea" )"
+        R"(DefaultValue="0x10" AllowedValues="0..3" TextId="T_R1"/>)"
+        R"(<Ref DataType="VisibleString" Length="12" Changeable="false" Visible="TRUE"/></ParameterRecordDataItem>)");
     ASSERT_EQ(list.ParameterRecordDataItemList.size(), 1u);
     const auto& rec = list.ParameterRecordDataItemList[0];
     EXPECT_EQ(rec.Index_, 0x100);

@@ -75,13 +75,12 @@ std::vector<Bank1_Case> Bank1_Cases()
     cases.push_back({"no ParGen.xml: the block's own defaults", std::nullopt, Expected_Settings{}});
     cases.push_back({"ParGen.xml without elements", "<Par_Gen/>", Element_Defaults()});
 
-    const std::string addresses = El("PROFINET_Master_IP1", "10") + El("PROFINET_Master_IP2", "1") +
-                                  El("PROFINET_Master_IP3", "2") + El("PROFINET_Master_IP4", "3") +
-                                  El("PROFINET_Master_SM1", "255") + El("PROFINET_Master_SM2", "255") +
-                                  El("PROFINET_Master_SM3", "0") + El("PROFINET_Master_SM4", "0") +
-                                  El("PROFINET_Master_GAT1", "10") + El("PROFINET_Master_GAT2", "0") +
-                                  El("PROFINET_Master_GAT3", "0") + El("PROFINET_Master_GAT4", "1") +
-                                  El("PROFINET_Master_NAME_STA", "plc") + El("CAN_BAUDRATE", "3");
+    const std::string addresses =
+        El("PROFINET_Master_IP1", "10") + El("PROFINET_Master_IP2", "1") + El("PROFINET_Master_IP3", "2") +
+        El("PROFINET_Master_IP4", "3") + El("PROFINET_Master_SM1", "255") + El("PROFINET_Master_SM2", "255") +
+        El("PROFINET_Master_SM3", "0") + El("PROFINET_Master_SM4", "0") + El("PROFINET_Master_GAT1", "10") +
+        El("PROFINET_Master_GAT2", "0") + El("PROFINET_Master_GAT3", "0") + El("PROFINET_Master_GAT4", "1") +
+        El("PROFINET_Master_NAME_STA", "plc") + El("CAN_BAUDRATE", "3");
     Expected_Settings off;
     off.baudrate = 62500;
     off.ip = {10, 1, 2, 3};
@@ -96,32 +95,31 @@ std::vector<Bank1_Case> Bank1_Cases()
     Expected_Settings octets = Element_Defaults();
     octets.ip = {0, 255, 0, 10};
     octets.mask = {255, 255, 255, 0x80};
-    cases.push_back({"octets 256, -1, not a number, hexadecimal",
-                     ParGen(El("PROFINET_Master_IP1", "256") + El("PROFINET_Master_IP2", "-1") +
-                            El("PROFINET_Master_IP3", "abc") + El("PROFINET_Master_IP4", "0x0A") +
-                            El("PROFINET_Master_SM4", "$80")),
-                     octets});
+    cases.push_back(
+        {"octets 256, -1, not a number, hexadecimal",
+         ParGen(El("PROFINET_Master_IP1", "256") + El("PROFINET_Master_IP2", "-1") + El("PROFINET_Master_IP3", "abc") +
+                El("PROFINET_Master_IP4", "0x0A") + El("PROFINET_Master_SM4", "$80")),
+         octets});
 
     // Element defaults that differ from 0 and from the block's own defaults.
     Expected_Settings not_numbers = Element_Defaults();
     not_numbers.gateway = {192, 168, 0, 1};
-    cases.push_back({"texts that are not numbers give each element's own default",
-                     ParGen(El("PROFINET_Master_IP1", "abc") + El("PROFINET_Master_IP2", "") +
-                            El("PROFINET_Master_IP3", "1.5") + El("PROFINET_Master_IP4", " ") +
-                            El("PROFINET_Master_SM1", "0x") + El("PROFINET_Master_SM2", "10 ") +
-                            El("PROFINET_Master_SM3", "-") + El("PROFINET_Master_SM4", "x1G") +
-                            El("PROFINET_Master_GAT1", "$") + El("PROFINET_Master_GAT2", "one") +
-                            El("PROFINET_Master_GAT3", "+") + El("PROFINET_Master_GAT4", "") +
-                            El("PROFINET_Master_EN_GAT", "1")),
-                     not_numbers});
+    cases.push_back(
+        {"texts that are not numbers give each element's own default",
+         ParGen(El("PROFINET_Master_IP1", "abc") + El("PROFINET_Master_IP2", "") + El("PROFINET_Master_IP3", "1.5") +
+                El("PROFINET_Master_IP4", " ") + El("PROFINET_Master_SM1", "0x") + El("PROFINET_Master_SM2", "10 ") +
+                El("PROFINET_Master_SM3", "-") + El("PROFINET_Master_SM4", "x1G") + El("PROFINET_Master_GAT1", "$") +
+                El("PROFINET_Master_GAT2", "one") + El("PROFINET_Master_GAT3", "+") + El("PROFINET_Master_GAT4", "") +
+                El("PROFINET_Master_EN_GAT", "1")),
+         not_numbers});
 
     Expected_Settings empty_name = Element_Defaults();
     empty_name.name = "";
     cases.push_back({"empty station name", ParGen(El("PROFINET_Master_NAME_STA", "")), empty_name});
     Expected_Settings full_name = Element_Defaults();
     full_name.name = "abcdefghijklmnop";
-    cases.push_back({"16 characters fill the field", ParGen(El("PROFINET_Master_NAME_STA", "abcdefghijklmnop")),
-                     full_name});
+    cases.push_back(
+        {"16 characters fill the field", ParGen(El("PROFINET_Master_NAME_STA", "abcdefghijklmnop")), full_name});
     Expected_Settings latin = Element_Defaults();
     latin.name = "r\xE9s";  // low byte of U+00E9
     cases.push_back({"name with a non-ASCII letter", ParGen(El("PROFINET_Master_NAME_STA", "r\xC3\xA9s")), latin});
@@ -169,7 +167,8 @@ TEST(CompileImage, MalformedInputFileStopsTheCompileNamingFileAndParserText)
     const char* broken = "<Root><row Enable=\"Y\"></Root>";
     pugi::xml_document probe;
     const std::string parser_text = probe.load_string(broken).description();
-    for (const char* file : {"ParGen.xml", "PROFINET_Master_Network.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml"}) {
+    for (const char* file :
+         {"ParGen.xml", "PROFINET_Master_Network.xml", "CAN_Rec_Frames.xml", "CAN_Send_Frames.xml"}) {
         Temp_Folder project;
         Write_Text(project / file, broken);
         const std::string error = Compile_Error_Text(project);
@@ -390,12 +389,12 @@ Bytes Entry(std::uint32_t cobid, std::uint8_t direction, std::uint16_t byte1)
 TEST(CompileImage, TheTableHolds1024EnabledRulesAndRefusesOneMore)
 {
     Temp_Folder project;
-    Write_Text(project / "CAN_Rec_Frames.xml",
-               Receive_File("<row Enable=\"N\" COBID=\"1\"/>" + Many_Rows(512, 0)));
+    Write_Text(project / "CAN_Rec_Frames.xml", Receive_File("<row Enable=\"N\" COBID=\"1\"/>" + Many_Rows(512, 0)));
     Write_Text(project / "CAN_Send_Frames.xml", Send_File(Many_Rows(512, 1000)));
     const TBank_Images banks = Compile_Ok(project);
     std::vector<Bytes> entries;
-    for (int i = 0; i < 512; ++i) entries.push_back(Entry(static_cast<std::uint32_t>(i), 0x00, static_cast<std::uint16_t>(i)));
+    for (int i = 0; i < 512; ++i)
+        entries.push_back(Entry(static_cast<std::uint32_t>(i), 0x00, static_cast<std::uint16_t>(i)));
     for (int i = 0; i < 512; ++i)
         entries.push_back(Entry(static_cast<std::uint32_t>(1000 + i), 0x01, static_cast<std::uint16_t>(i)));
     EXPECT_TRUE(test::Same_Bytes(To_Bytes(banks.Bank2), Expected_Bank2_Without_Devices(entries)));
@@ -413,8 +412,9 @@ TEST(CompileImage, TheTableHolds1024EnabledRulesAndRefusesOneMore)
     // The message comes from the catalog the caller gives (its language).
     TMessage_Catalog catalog;
     catalog.Set_Message(msg::kToo_Many_CAN_Frames, "Tabelle voll: Zeile %1 in %2, Regel %3 von %4");
-    EXPECT_EQ(Compile_Image(TCompile_Input::For_Project(project.path())).Error_Message(catalog),
-              "Tabelle voll: Zeile 513 in " + Utf8_From_Path(project / "CAN_Send_Frames.xml") + ", Regel 1025 von 1024");
+    EXPECT_EQ(
+        Compile_Image(TCompile_Input::For_Project(project.path())).Error_Message(catalog),
+        "Tabelle voll: Zeile 513 in " + Utf8_From_Path(project / "CAN_Send_Frames.xml") + ", Regel 1025 von 1024");
 }
 
 // ---------------------------------------------------------------- devices

@@ -9,9 +9,10 @@ TEST(ConnectBlocks, ExpectedSubmoduleSectionsReadFieldByField)
 {
     TESMB_API_Description r;
     r.NumerofApi = 1;
-    r.Data = {0, 0, 0x3A, 0, 0, 1, 0x80, 0, 0, 2, 0, 0, 0, 1,       // API 0x3A00, slot 1, ident 0x80000002, 1 submodule
-              0, 1, 0xC0, 0, 0xA0, 0x0A, 0, 3,                      // subslot 1, ident 0xC000A00A, both ways
-              0, 1, 0, 4, 1, 1, 0, 2, 0, 2, 1, 1};                  // input 4, output 2
+    r.Data = {0, 0, 0x3A, 0, 0,    1,    0x80, 0, 0, 2, 0, 0,
+              0, 1,                                             // API 0x3A00, slot 1, ident 0x80000002, 1 submodule
+              0, 1, 0xC0, 0, 0xA0, 0x0A, 0,    3,               // subslot 1, ident 0xC000A00A, both ways
+              0, 1, 0,    4, 1,    1,    0,    2, 0, 2, 1, 1};  // input 4, output 2
     r.Len = static_cast<std::uint16_t>(r.Data.size());
     const auto s = Decode_Expected_Submodules(r);
     ASSERT_TRUE(s.has_value());

@@ -2,8 +2,8 @@
 // and bank 1's totals, worked out by hand from the layout.
 #include "core/image/compile_image.h"
 
-#include "core/image/device_project.h"
 #include "core/image/bank_decode.h"
+#include "core/image/device_project.h"
 #include "core/image/expected_banks.h"
 #include "core/messages/message_numbers.h"
 #include "support/temp_folder.h"
@@ -16,11 +16,11 @@ namespace cfq {
 namespace {
 
 using test::Bytes;
+using test::Description;
+using test::Device;
 using test::Le16;
 using test::Le32;
 using test::Put;
-using test::Description;
-using test::Device;
 
 void Put_Terminator(Bytes& b, std::size_t at)
 {
@@ -44,8 +44,7 @@ void Put_Device_Records(Bytes& b, std::size_t prm, std::uint8_t value, std::size
     Put(b, esmb_dap + 4, {0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0x01, 0, 0, 0, 0});
     Le16(b, esmb_1, 28);
     Le16(b, esmb_1 + 2, 1);
-    Put(b, esmb_1 + 4, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 1,
-                        0, 1, 0, 0, 0, 5, 0, 1, 0, 1, 0, 8, 1, 1});
+    Put(b, esmb_1 + 4, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 1, 0, 1, 0, 0, 0, 5, 0, 1, 0, 1, 0, 8, 1, 1});
 
     for (const auto& [at, iocr, frame] : {std::tuple{iocr_in, 1, 0x8000}, std::tuple{iocr_out, 2, 0xFFFF}}) {
         Le16(b, at, 14);
@@ -151,8 +150,7 @@ TEST(DeviceCompile, ThreeDevicesWithTheMiddleOneMissing)
     EXPECT_EQ(r.Warnings[0].Number, msg::kDevice_Copy_Missing);
     EXPECT_EQ(r.Warnings[0].Args, (std::vector<std::string>{"2", "io-2", "gone.xml"}));
     EXPECT_EQ(r.Warnings[1].Number, msg::kPrm_Value_Not_Converted);
-    EXPECT_EQ(r.Warnings[1].Args,
-              (std::vector<std::string>{"3", "io-3", "1", "1", "100", "P", "abc", "Unsigned8"}));
+    EXPECT_EQ(r.Warnings[1].Args, (std::vector<std::string>{"3", "io-3", "1", "1", "100", "P", "abc", "Unsigned8"}));
 
     // The bank decoder reads the same section back.
     const TBank2_Contents decoded = Decode_Bank2(r.Banks->Bank2);

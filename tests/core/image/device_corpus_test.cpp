@@ -186,8 +186,8 @@ TEST_F(Device_Corpus, HeadStationWithFortyModules)
 
 TEST_F(Device_Corpus, DrivesWithASecondApi)
 {
-    const auto idents = Build_Project(project, {{"gsdml-v2.34-festo-cmmt-as-20200204.xml"},
-                                                {"GSDML-V2.42-Siemens-Sinamics_S200-20240814.xml"}});
+    const auto idents = Build_Project(
+        project, {{"gsdml-v2.34-festo-cmmt-as-20200204.xml"}, {"GSDML-V2.42-Siemens-Sinamics_S200-20240814.xml"}});
     ASSERT_EQ(idents.size(), 2u);
     const Read_Back r = Compile(project);
     EXPECT_EQ(r.Devices, 2u);

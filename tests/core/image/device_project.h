@@ -39,7 +39,8 @@ inline std::string Device(const std::string& file, int n, const std::string& val
            R"(Submodule_LenOUT="0" API="0" ParameterizationDisallowed="false" StartAddIn="0" QuantityIn="8" )"
            R"(StartAddOut="0" QuantityOut="0" Status="N" Word_Pos="N" Mnemonic=""><Parameters>)"
            R"(<ParamGroup GroupName="G" Index="100" DataConst="1,2" DataByteOffset="0" Length="2">)"
-           R"(<Param Value=")" + value +
+           R"(<Param Value=")" +
+           value +
            R"(" Mnemonic="" ByteOffset="1" BitOffset="0" BitLength="0" Name="P" Length="1" )"
            R"(DataType="Unsigned8" DefaultValue="0"/></ParamGroup></Parameters></Subslot></Subslots></Slot>)"
            R"(</Slots></Device>)";

@@ -57,9 +57,9 @@ TStored_Slot Slot(int number, const std::string& module_id, const std::string& i
 TStored_Device Device(std::vector<TStored_Slot> slots)
 {
     TStored_Device d;
-    d.List = {{"GSDML_FileName", "dev.xml"}, {"NameOfStation", "io-a"}, {"DeviceName", "IO-DEV"},
+    d.List = {{"GSDML_FileName", "dev.xml"}, {"NameOfStation", "io-a"},     {"DeviceName", "IO-DEV"},
               {"DeviceCategoryRef", ""},     {"IPAddress", "192.168.0.10"}, {"NewSessionSPI", "0"},
-              {"SendClock", "32"},           {"ReductionRadio", "2"},        {"DAP_ID", ""}};
+              {"SendClock", "32"},           {"ReductionRadio", "2"},       {"DAP_ID", ""}};
     d.Has_Slots = true;
     d.Slots = std::move(slots);
     return d;
@@ -110,9 +110,8 @@ struct Fixture : ::testing::Test {
 TEST(StoredNumbers, IdentNumbersAndApisAreUnsigned32Bit)
 {
     const std::vector<std::pair<const char*, std::optional<std::uint32_t>>> cases = {
-        {"2147483648", 0x80000000u}, {"4294967295", 0xFFFFFFFFu}, {"0xC000A00A", 0xC000A00Au},
-        {" 17 ", 17u},               {"-1", 0xFFFFFFFFu},        {"4294967296", std::nullopt},
-        {"abc", std::nullopt},       {"", std::nullopt},
+        {"2147483648", 0x80000000u}, {"4294967295", 0xFFFFFFFFu},  {"0xC000A00A", 0xC000A00Au}, {" 17 ", 17u},
+        {"-1", 0xFFFFFFFFu},         {"4294967296", std::nullopt}, {"abc", std::nullopt},       {"", std::nullopt},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(Parse_U32_Text(text), value) << text;
 }
@@ -206,21 +205,20 @@ TEST_F(Expected_Submodule_Test, TheExampleGivesTheAccessPointAndSlotOneRecords)
     Build_Expected_Submodules(list, desc.g, d, context);
     ASSERT_EQ(list.Records.size(), 2u);
 
-    const Bytes dap = {0, 0, 0, 0,                     // API
-                       0, 0,                           // slot 0 (FixedInSlots)
-                       0, 0, 0x01, 0x00,               // module ident of the access point
-                       0, 0,                           // module properties
-                       0, 2,                           // two submodules
-                       0, 1, 0, 0, 0, 2, 0, 0,         // subslot 1, ident 2, no data
-                       0, 1, 0, 0, 1, 1,               // input description, length 0
-                       0x80, 0, 0, 0, 0, 3, 0, 0,      // subslot 0x8000, ident 3
-                       0, 1, 0, 0, 1, 1};
+    const Bytes dap = {0,    0, 0,    0,                 // API
+                       0,    0,                          // slot 0 (FixedInSlots)
+                       0,    0, 0x01, 0x00,              // module ident of the access point
+                       0,    0,                          // module properties
+                       0,    2,                          // two submodules
+                       0,    1, 0,    0,    0, 2, 0, 0,  // subslot 1, ident 2, no data
+                       0,    1, 0,    0,    1, 1,        // input description, length 0
+                       0x80, 0, 0,    0,    0, 3, 0, 0,  // subslot 0x8000, ident 3
+                       0,    1, 0,    0,    1, 1};
     EXPECT_EQ(list.Records[0].Data, dap);
     EXPECT_EQ(list.Records[0].Len, dap.size());
     EXPECT_EQ(list.Records[0].NumerofApi, 1);
 
-    const Bytes slot1 = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 1,
-                         0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 2, 1, 1};
+    const Bytes slot1 = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0x10, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 0, 2, 1, 1};
     EXPECT_EQ(list.Records[1].Data, slot1);
     EXPECT_EQ(list.Records[1].Len, 28);
     EXPECT_EQ(list.Records[1].NumerofApi, 1);
@@ -251,13 +249,12 @@ TEST_F(Expected_Submodule_Test, AccessPointFoundByItsStoredId)
 TEST_F(Expected_Submodule_Test, IdentNumbersOfTwoToTheThirtyFirstAndMoreStayWhole)
 {
     const Description desc;
-    auto d = Device({Slot(0, "DAP", "0", {}),
-                     Slot(1, "M_IN2", "2147483648", {Subslot(1, "SM", 0, 3, "3221266442")})});
+    auto d = Device({Slot(0, "DAP", "0", {}), Slot(1, "M_IN2", "2147483648", {Subslot(1, "SM", 0, 3, "3221266442")})});
     TDevice_ESMB list;
     Build_Expected_Submodules(list, desc.g, d, context);
     ASSERT_EQ(list.Records.size(), 2u);
-    const Bytes expected = {0, 0, 0, 0, 0, 1, 0x80, 0, 0, 0, 0, 0, 0, 1,
-                            0, 1, 0xC0, 0x00, 0xA0, 0x0A, 0, 2,  // output only
+    const Bytes expected = {0, 0, 0, 0, 0, 1,    0x80, 0,    0,    0, 0,
+                            0, 0, 1, 0, 1, 0xC0, 0x00, 0xA0, 0x0A, 0, 2,  // output only
                             0, 2, 0, 3, 1, 1};
     EXPECT_EQ(list.Records[1].Data, expected);
 }

@@ -22,8 +22,7 @@ inline ::testing::AssertionResult Same_Bytes(const Bytes& actual, const Bytes& e
     while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
     auto r = ::testing::AssertionFailure();
     r << "sizes " << actual.size() << " and " << expected.size() << ", first difference at offset 0x" << std::hex << i;
-    if (i < actual.size() && i < expected.size())
-        r << ": 0x" << int{actual[i]} << " instead of 0x" << int{expected[i]};
+    if (i < actual.size() && i < expected.size()) r << ": 0x" << int{actual[i]} << " instead of 0x" << int{expected[i]};
     return r;
 }
 

@@ -123,7 +123,7 @@ TEST_F(Encoding_Test, FloatsReadTheSameWhateverTheLocale)
 TEST_F(Encoding_Test, UnconvertibleValuesKeepTheBytesAndNameTheirPlace)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"Unsigned16", "abc"}, {"Integer8", "1.5"}, {"Float32", "nan"},  {"Float32", "1e99"},
+        {"Unsigned16", "abc"}, {"Integer8", "1.5"}, {"Float32", "nan"}, {"Float32", "1e99"},
         {"Float64", "1.2.3"},  {"Bit", "on"},       {"BitArea", "1x"},  {"Float64", ""},
     };
     for (const auto& [type, value] : cases) {
@@ -229,7 +229,10 @@ network::TStored_Group Group(const std::string& index, const std::string& length
                              const std::string& data_offset, std::vector<TStored_Attributes> params)
 {
     network::TStored_Group g;
-    g.List = {{"GroupName", "G"}, {"Index", index}, {"DataConst", data_const}, {"DataByteOffset", data_offset},
+    g.List = {{"GroupName", "G"},
+              {"Index", index},
+              {"DataConst", data_const},
+              {"DataByteOffset", data_offset},
               {"Length", length}};
     g.Params = std::move(params);
     return g;
@@ -244,8 +247,8 @@ TEST_F(Constant_Data_Test, RecordsFollowTheStoredSlotsSubslotsAndGroups)
     auto& sub = slot.Subslots.emplace_back();
     sub.List = {{"SubslotNumber", "32769"}, {"API", "4294967295"}, {"ParameterizationDisallowed", "true"}};
     // Later parameters overwrite the constant data; bit fields only their bits.
-    sub.Groups.push_back(Group("0x100", "4", "0xF0, 2, 3, 4", "0",
-                               {Param("Unsigned16", "0x0A0B", 1), Param("Bit", "1", 0, 0)}));
+    sub.Groups.push_back(
+        Group("0x100", "4", "0xF0, 2, 3, 4", "0", {Param("Unsigned16", "0x0A0B", 1), Param("Bit", "1", 0, 0)}));
     sub.Groups.push_back(Group("7", "0", "", "0", {}));
     auto& bare = device.Slots.emplace_back();  // no subslots: no records
     bare.List = {{"Module_ID", ""}, {"SlotNumber", "3"}};

@@ -13,11 +13,17 @@ TEST(TextField, OneLowByteForEachUtf16CodeUnit)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"plc-1", "plc-1"},
-        {"r\xC3\xA9s", "r\xE9s"},                  // U+00E9
-        {"\xE2\x82\xAC", "\xAC"},                  // U+20AC: its low byte
-        {"\xC5\x81" "d", "\x41" "d"},              // U+0141
+        {"r\xC3\xA9s", "r\xE9s"},  // U+00E9
+        {"\xE2\x82\xAC", "\xAC"},  // U+20AC: its low byte
+        {"\xC5\x81"
+         "d",
+         "\x41"
+         "d"},                                             // U+0141
         {"\xF0\x9F\x98\x80", std::string("\x3D\x00", 2)},  // U+1F600: D83D DE00
-        {"a\xE9" "b", "a\xE9" "b"},                // a byte outside any sequence stands for itself
+        {"a\xE9"
+         "b",
+         "a\xE9"
+         "b"},  // a byte outside any sequence stands for itself
         {"", ""},
     };
     for (const auto& [utf8, field] : cases) {

@@ -54,7 +54,8 @@ TEST(Language_File_Reader, Applies_Entry_Lines_By_The_File_Rules)
         {"no blank before = is not an entry", "STR12=x", {}},
         {"no = at all", "STR12 x", {}},
         {"first and last index", "STR0 = first\nSTR3299 = last", {{0, "first"}, {3299, "last"}}},
-        {"CR, LF and CR LF end lines", "STR1 = a\rSTR2 = b\r\nSTR3 = c\nSTR4 = d\n\r\n",
+        {"CR, LF and CR LF end lines",
+         "STR1 = a\rSTR2 = b\r\nSTR3 = c\nSTR4 = d\n\r\n",
          {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}}},
         {"titles and comments skipped", "[English]\n; note\n\nSTR5 = e", {{5, "e"}}},
     };
@@ -85,15 +86,39 @@ TEST(Language_File_Decoding, Byte_Order_Marks_And_Code_Pages)
 {
     using namespace std::string_literals;
     const Decode_Case cases[] = {
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" "STR1 = caf\xC3\xA9", "STR1 = caf\xC3\xA9"},
-        {"UTF-8 BOM with a broken sequence", "\xEF\xBB\xBF" "a\xC3" "b", "a\xEF\xBF\xBD" "b"},
-        {"UTF-16 LE", "\xFF\xFE" "A\0\xAC\x20\x3D\xD8\x00\xDE"s, "A\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"UTF-16 BE", "\xFE\xFF" "\0A\x20\xAC\xD8\x3D\xDE\x00"s, "A\xE2\x82\xAC\xF0\x9F\x98\x80"},
-        {"UTF-16 LE lone surrogate and odd byte", "\xFF\xFE" "\x00\xDC" "B\0" "C"s,
-         "\xEF\xBF\xBD" "B" "\xEF\xBF\xBD"},
+        {"UTF-8 with BOM",
+         "\xEF\xBB\xBF"
+         "STR1 = caf\xC3\xA9",
+         "STR1 = caf\xC3\xA9"},
+        {"UTF-8 BOM with a broken sequence",
+         "\xEF\xBB\xBF"
+         "a\xC3"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"UTF-16 LE",
+         "\xFF\xFE"
+         "A\0\xAC\x20\x3D\xD8\x00\xDE"s,
+         "A\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"UTF-16 BE",
+         "\xFE\xFF"
+         "\0A\x20\xAC\xD8\x3D\xDE\x00"s,
+         "A\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"UTF-16 LE lone surrogate and odd byte",
+         "\xFF\xFE"
+         "\x00\xDC"
+         "B\0"
+         "C"s,
+         "\xEF\xBF\xBD"
+         "B"
+         "\xEF\xBF\xBD"},
         {"valid UTF-8 without BOM", "STR1 = caf\xC3\xA9 \xE2\x82\xAC", "STR1 = caf\xC3\xA9 \xE2\x82\xAC"},
         {"Windows-1252 euro", "\x80", "\xE2\x82\xAC"},
-        {"Windows-1252 quotes and accents", "\x93" "caf\xE9\x94", "\xE2\x80\x9C" "caf\xC3\xA9\xE2\x80\x9D"},
+        {"Windows-1252 quotes and accents",
+         "\x93"
+         "caf\xE9\x94",
+         "\xE2\x80\x9C"
+         "caf\xC3\xA9\xE2\x80\x9D"},
         {"overlong UTF-8 read as Windows-1252", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
         {"truncated UTF-8 read as Windows-1252", "ab\xC3", "ab\xC3\x83"},
         {"encoded surrogate read as Windows-1252", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
@@ -127,18 +152,35 @@ TEST(Language_File_Decoding, Files_In_Each_Encoding_Set_The_Same_Entry)
     // STR7 = "Schlie€en" in several encodings (the euro sign stands for a
     // character outside ASCII).
     const std::map<std::string, std::string> files = {
-        {"utf8_bom.lng", "\xEF\xBB\xBF" "STR7 = Schlie\xE2\x82\xAC" "en\r\n"},
-        {"utf8.lng", "STR7 = Schlie\xE2\x82\xAC" "en\n"},
-        {"cp1252.lng", "STR7 = Schlie\x80" "en\r\n"},
-        {"utf16le.lng", "\xFF\xFE" "S\0T\0R\0" "7\0 \0=\0 \0S\0c\0h\0l\0i\0e\0\xAC\x20" "e\0n\0\r\0\n\0"s},
-        {"utf16be.lng", "\xFE\xFF" "\0S\0T\0R\0" "7\0 \0=\0 \0S\0c\0h\0l\0i\0e\x20\xAC\0" "e\0n\0\r\0\n"s},
+        {"utf8_bom.lng",
+         "\xEF\xBB\xBF"
+         "STR7 = Schlie\xE2\x82\xAC"
+         "en\r\n"},
+        {"utf8.lng",
+         "STR7 = Schlie\xE2\x82\xAC"
+         "en\n"},
+        {"cp1252.lng",
+         "STR7 = Schlie\x80"
+         "en\r\n"},
+        {"utf16le.lng",
+         "\xFF\xFE"
+         "S\0T\0R\0"
+         "7\0 \0=\0 \0S\0c\0h\0l\0i\0e\0\xAC\x20"
+         "e\0n\0\r\0\n\0"s},
+        {"utf16be.lng",
+         "\xFE\xFF"
+         "\0S\0T\0R\0"
+         "7\0 \0=\0 \0S\0c\0h\0l\0i\0e\x20\xAC\0"
+         "e\0n\0\r\0\n"s},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         test::Write_Text(folder / name, bytes);
         TMessage_Catalog catalog;
         Read_Language_File(catalog, folder / name);
-        Expect_Catalog(catalog, {{7, "Schlie\xE2\x82\xAC" "en"}});
+        Expect_Catalog(catalog, {{7,
+                                  "Schlie\xE2\x82\xAC"
+                                  "en"}});
     }
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 TEST(Echo_Value, ShortValuesStayAndLongOnesAreCutOnACharacter)
 {
-    const std::string ae = "\xC3\xA4";         // two bytes, one character
-    const std::string euro = "\xE2\x82\xAC";   // three bytes, one character
+    const std::string ae = "\xC3\xA4";        // two bytes, one character
+    const std::string euro = "\xE2\x82\xAC";  // three bytes, one character
     const struct {
         std::string value;
         std::size_t max;

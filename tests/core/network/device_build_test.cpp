@@ -88,8 +88,7 @@ TEST(Device_Build, Allowed_And_Used_Slots_Offer_In_Order_And_Select_With_Subslot
             R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="2" UsedInSlots="2"/></UseableModules>)"),
         "<ModuleList>" + Module("A") +
             Module("B", "",
-                   "<VirtualSubmoduleList>" + Submodule("VB", "<IOData/>", "", "1") +
-                       "</VirtualSubmoduleList>") +
+                   "<VirtualSubmoduleList>" + Submodule("VB", "<IOData/>", "", "1") + "</VirtualSubmoduleList>") +
             "</ModuleList>"));
     EXPECT_EQ(Slot_Numbers(*d), (std::vector<int>{0, 1, 2, 3, 5}));
     for (const int n : {1, 3, 5}) {
@@ -111,10 +110,10 @@ TEST(Device_Build, Allowed_And_Used_Slots_Offer_In_Order_And_Select_With_Subslot
 
 TEST(Device_Build, Backward_Ranges_Place_Nothing_And_Unreadable_Items_Are_Skipped)
 {
-    const auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="3..1"/>)"
-                         R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="x 2"/></UseableModules>)"),
-        "<ModuleList>" + Module("A") + Module("B") + "</ModuleList>"));
+    const auto d = Build(
+        Description(Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="3..1"/>)"
+                                     R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="x 2"/></UseableModules>)"),
+                    "<ModuleList>" + Module("A") + Module("B") + "</ModuleList>"));
     EXPECT_EQ(Slot_Numbers(*d), (std::vector<int>{0, 2}));
     EXPECT_EQ(Slot(*d, 2)->ModNameList, (std::vector<std::string>{"B"}));
 }
@@ -140,11 +139,11 @@ TEST(Device_Build, Fixed_Module_Replaces_What_A_Slot_Offered_And_Stays_Changeabl
 
 TEST(Device_Build, Physical_Subslots_Drop_The_Last_Of_Several_Items)
 {
-    const auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M3" FixedInSlots="1"/>)"
-                         R"(<ModuleItemRef ModuleItemTarget="R3" FixedInSlots="2"/></UseableModules>)"),
-        "<ModuleList>" + Module("M3", R"(PhysicalSubslots="1 2 3")") +
-            Module("R3", R"(PhysicalSubslots="1..3")") + "</ModuleList>"));
+    const auto d = Build(
+        Description(Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M3" FixedInSlots="1"/>)"
+                                     R"(<ModuleItemRef ModuleItemTarget="R3" FixedInSlots="2"/></UseableModules>)"),
+                    "<ModuleList>" + Module("M3", R"(PhysicalSubslots="1 2 3")") +
+                        Module("R3", R"(PhysicalSubslots="1..3")") + "</ModuleList>"));
     EXPECT_EQ(Subslot_Numbers(d->ModulesList[0]->SubslotsList), (std::vector<int>{1, 2}));
     EXPECT_EQ(Subslot_Numbers(d->ModulesList[1]->SubslotsList), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Subslot_Numbers(Slot(*d, 2)->SubSlotList), (std::vector<int>{1, 2, 3}));
@@ -165,10 +164,10 @@ TEST(Device_Build, Used_In_Subslots_Drops_The_Last_Of_Several_Items)
                 R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S" AllowedInSubslots="1..2" UsedInSubslots=")") +
                 used + R"("/></UseableSubmodules>)");
     };
-    const auto d = Build(Description(
-        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="L" FixedInSlots="1"/>)"
-                         R"(<ModuleItemRef ModuleItemTarget="R" FixedInSlots="2"/></UseableModules>)"),
-        "<ModuleList>" + module("1 2") + module("1..2") + "</ModuleList>" + submodules));
+    const auto d = Build(
+        Description(Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="L" FixedInSlots="1"/>)"
+                                     R"(<ModuleItemRef ModuleItemTarget="R" FixedInSlots="2"/></UseableModules>)"),
+                    "<ModuleList>" + module("1 2") + module("1..2") + "</ModuleList>" + submodules));
     const auto& listed = d->ModulesList[0]->SubslotsList;  // "1 2"
     const auto& ranged = d->ModulesList[1]->SubslotsList;  // "1..2"
     ASSERT_EQ(Subslot_Numbers(listed), (std::vector<int>{1, 2}));
@@ -183,8 +182,7 @@ TEST(Device_Build, Used_In_Subslots_Drops_The_Last_Of_Several_Items)
 TEST(Device_Build, Fixed_Submodule_In_A_Physical_Subslot_Gets_Its_Parameter_Groups)
 {
     const auto d = Build(Description(
-        Dap(R"(ID="D")",
-            R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
+        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
         "<ModuleList>" +
             Module(
                 "M", R"(PhysicalSubslots="1..2")",
@@ -248,12 +246,10 @@ TEST(Device_Build, Parameters_With_Choices_From_The_Value_List)
         R"(<Const ByteOffset="1" Data="0x01,0x02"/><Ref ByteOffset="0" BitOffset="2" BitLength="3" DataType="BitArea" )"
         R"(DefaultValue="1" AllowedValues="0..3" ValueItemTarget="VI" TextId="T_Mode"/></ParameterRecordDataItem></RecordDataList>)";
     const auto d = Build(Description(
-        Dap(R"(ID="D")",
-            R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
+        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
         "<ModuleList>" +
             Module("M", "",
-                   "<VirtualSubmoduleList>" + Submodule("V", "<IOData/>", record, "1") +
-                       "</VirtualSubmoduleList>") +
+                   "<VirtualSubmoduleList>" + Submodule("V", "<IOData/>", record, "1") + "</VirtualSubmoduleList>") +
             R"(</ModuleList><ValueList><ValueItem ID="VX"><Assignments><Assign Content="9" TextId="T_No"/></Assignments></ValueItem>)"
             R"(<ValueItem ID="VI"><Assignments><Assign Content="0" TextId="T_Off"/><Assign Content="0x1" TextId="T_On"/>)"
             R"(<Assign Content="?" TextId="T_Odd"/></Assignments></ValueItem></ValueList>)"));
@@ -297,9 +293,8 @@ TEST(Device_Build, Range_Beyond_The_Cap_Is_Named_In_A_Warning)
 // ---- finding the access point ------------------------------------------------------
 
 // Two access points with the same name text and category, told apart by ID only.
-const std::string kTwin_Daps =
-    Dap(R"(ID="First" PhysicalSlots="0..1" DNS_CompatibleName="first")", "", "T_Dap", "C") +
-    Dap(R"(ID="Second" PhysicalSlots="0..2" DNS_CompatibleName="second")", "", "T_Dap", "C");
+const std::string kTwin_Daps = Dap(R"(ID="First" PhysicalSlots="0..1" DNS_CompatibleName="first")", "", "T_Dap", "C") +
+                               Dap(R"(ID="Second" PhysicalSlots="0..2" DNS_CompatibleName="second")", "", "T_Dap", "C");
 
 TEST(Device_Build, The_Access_Point_ID_Finds_The_Second_Of_Two_Twins)
 {
@@ -340,11 +335,10 @@ TEST(Device_Build, No_Access_Point_Gives_No_Slots_And_No_Update_Times)
 
 std::string Timed_Dap(const std::string& timing, const std::string& attributes = R"(ID="D")")
 {
-    return Dap(attributes,
-               R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem ID="IF" SubslotNumber="32768">)"
-               R"(<ApplicationRelations>)" +
-                   timing +
-                   R"(</ApplicationRelations></InterfaceSubmoduleItem></SystemDefinedSubmoduleList>)");
+    return Dap(attributes, R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem ID="IF" SubslotNumber="32768">)"
+                           R"(<ApplicationRelations>)" +
+                               timing +
+                               R"(</ApplicationRelations></InterfaceSubmoduleItem></SystemDefinedSubmoduleList>)");
 }
 
 TEST(Device_Timing, Update_Times_Per_Send_Clock_And_Ratio)
@@ -385,8 +379,7 @@ TEST(Device_Timing, Access_Point_Without_Timing_Offers_Two_ms)
 
 TEST(Device_Timing, Unreadable_Lists_Fall_Back_With_A_Warning)
 {
-    const auto d =
-        Build(Description(Timed_Dap(R"(<TimingProperties SendClock="x" ReductionRatio="1..4 -2"/>)")));
+    const auto d = Build(Description(Timed_Dap(R"(<TimingProperties SendClock="x" ReductionRatio="1..4 -2"/>)")));
     EXPECT_EQ(d->Values_SendClock, (std::vector<int>{32}));
     EXPECT_EQ(d->Values_ReductionRadio, (std::vector<int>{2}));
     EXPECT_EQ(d->UpdateTimeVal, (std::vector<std::string>{"2"}));
@@ -418,8 +411,7 @@ TEST(Device_Timing, Minimum_Device_Interval_Refuses_And_Keeps_The_Previous_Pair)
 TEST(Device_Copies, Subslot_Copies_Share_References_And_Own_Their_Values)
 {
     const auto d = Build(Description(
-        Dap(R"(ID="D")",
-            R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
+        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M" FixedInSlots="1"/></UseableModules>)"),
         "<ModuleList>" +
             Module("M", "",
                    "<VirtualSubmoduleList>" + Submodule("V", "<IOData/>", Record(1, {"P"}), "1") +
@@ -445,9 +437,8 @@ TEST(Device_Copies, Subslot_Copies_Share_References_And_Own_Their_Values)
 TEST(Device_Copies, Slot_Choices_Of_A_Working_Copy_Come_Back_As_The_Devices_Own_Templates)
 {
     auto d = Build(Description(
-        Dap(R"(ID="D")",
-            R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="1" UsedInSlots="1"/>)"
-            R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="1"/></UseableModules>)"),
+        Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="A" AllowedInSlots="1" UsedInSlots="1"/>)"
+                         R"(<ModuleItemRef ModuleItemTarget="B" AllowedInSlots="1"/></UseableModules>)"),
         "<ModuleList>" + Module("A") +
             Module("B", "",
                    "<VirtualSubmoduleList>" + Submodule("VB", "<IOData/>", Record(2, {"P"}), "1") +

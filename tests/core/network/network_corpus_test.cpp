@@ -53,15 +53,13 @@ void Expect_Own_References(const TPROFINET_Device& d, const std::string& where)
     for (const auto* m : modules)
         for (const auto& s : m->SubslotsList) check_subslot(s);
     for (const auto& slot : d.SlotList) {
-        for (const auto* m : slot.ModulesList)
-            EXPECT_TRUE(modules.count(m)) << where << " slot " << slot.SlotNum;
+        for (const auto* m : slot.ModulesList) EXPECT_TRUE(modules.count(m)) << where << " slot " << slot.SlotNum;
         if (slot.Selected_Module) {
             EXPECT_NE(std::find(slot.ModulesList.begin(), slot.ModulesList.end(), slot.Selected_Module),
                       slot.ModulesList.end())
                 << where << " slot " << slot.SlotNum;
         }
-        EXPECT_EQ(slot.SubSlotList.size(),
-                  slot.Selected_Module ? slot.Selected_Module->SubslotsList.size() : 0u)
+        EXPECT_EQ(slot.SubSlotList.size(), slot.Selected_Module ? slot.Selected_Module->SubslotsList.size() : 0u)
             << where << " slot " << slot.SlotNum;
         for (const auto& s : slot.SubSlotList) check_subslot(s);
     }
@@ -83,13 +81,12 @@ TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Networ
         gsdml::TGSDML listing;
         ASSERT_TRUE(listing.Decode_GSDML(Folder_Text(gsdml_folder), name)) << name;
         TPROFINET_Device_List devices;
-        for (const auto& dap :
-             listing.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList) {
+        for (const auto& dap : listing.ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList) {
             auto gsdml = std::make_unique<gsdml::TGSDML>();
             ASSERT_TRUE(gsdml->Decode_GSDML(Folder_Text(gsdml_folder), name));
-            auto d = Build_PROFINET_Device(
-                std::move(gsdml), listing.GetString_ExternalTextList(dap.ModuleInfo.Name),
-                listing.GetString_ExternalTextList(dap.ModuleInfo.CategoryRef), dap.ID.str());
+            auto d =
+                Build_PROFINET_Device(std::move(gsdml), listing.GetString_ExternalTextList(dap.ModuleInfo.Name),
+                                      listing.GetString_ExternalTextList(dap.ModuleInfo.CategoryRef), dap.ID.str());
             const std::string where = name + " / " + d->DAP_ID;
             ASSERT_TRUE(d->DAP()) << where;
             EXPECT_EQ(d->DAP()->ID, dap.ID) << where;
@@ -107,8 +104,7 @@ TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Networ
         TPROFINET_Device_List loaded;
         const auto result = Load_PROFINET_Network_Project(network_file, gsdml_folder, loaded, catalog);
         EXPECT_TRUE(result.Complete) << name << ": " << result.Error;
-        EXPECT_TRUE(result.Losses.empty())
-            << name << ": " << (result.Losses.empty() ? "" : result.Losses[0].Text);
+        EXPECT_TRUE(result.Losses.empty()) << name << ": " << (result.Losses.empty() ? "" : result.Losses[0].Text);
         ASSERT_EQ(loaded.size(), devices.size()) << name;
         EXPECT_TRUE(PROFINET_Network_Xml(loaded) == PROFINET_Network_Xml(devices)) << name;
     }

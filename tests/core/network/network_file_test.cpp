@@ -34,13 +34,12 @@ std::string Network_Description(
             R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="HEAD" FixedInSubslots="1"><IOData/></VirtualSubmoduleItem>)"
             R"(</VirtualSubmoduleList>)"),
         "<ModuleList>" +
-            Module(
-                "A", R"(ModuleIdentNumber="0x10")",
-                R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="VA" SubmoduleIdentNumber="0x11" API="5">)"
-                R"(<IOData><Input><DataItem DataType="Unsigned16"/></Input></IOData><RecordDataList>)"
-                R"(<ParameterRecordDataItem Index="100" Length="2"><Name TextId="G"/>)" +
-                    a_params +
-                    R"(</ParameterRecordDataItem></RecordDataList></VirtualSubmoduleItem></VirtualSubmoduleList>)") +
+            Module("A", R"(ModuleIdentNumber="0x10")",
+                   R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="VA" SubmoduleIdentNumber="0x11" API="5">)"
+                   R"(<IOData><Input><DataItem DataType="Unsigned16"/></Input></IOData><RecordDataList>)"
+                   R"(<ParameterRecordDataItem Index="100" Length="2"><Name TextId="G"/>)" +
+                       a_params +
+                       R"(</ParameterRecordDataItem></RecordDataList></VirtualSubmoduleItem></VirtualSubmoduleList>)") +
             Module(
                 "B", R"(ModuleIdentNumber="0xFFFFFFFF" PhysicalSubslots="1..2")",
                 R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" AllowedInSubslots="1..2" UsedInSubslots="1..2"/>)"
@@ -119,8 +118,8 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     const auto device = doc.child("PROFINET_Master_Network").child("Network").child("Device");
     EXPECT_EQ(Attribute_Names(device),
               (std::vector<std::string>{"GSDML_FileName", "NameOfStation", "DeviceName", "DeviceCategoryRef",
-                                        "IPAddress", "NewSessionSPI", "UpdateTime", "SendClock",
-                                        "ReductionRadio", "AnswerTime", "DAP_ID"}));
+                                        "IPAddress", "NewSessionSPI", "UpdateTime", "SendClock", "ReductionRadio",
+                                        "AnswerTime", "DAP_ID"}));
     EXPECT_STREQ(device.attribute("GSDML_FileName").value(), "dev.xml");
     EXPECT_STREQ(device.attribute("NameOfStation").value(), "dev");
     EXPECT_STREQ(device.attribute("DeviceCategoryRef").value(), "");
@@ -130,8 +129,7 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     EXPECT_STREQ(device.attribute("DAP_ID").value(), "D");
 
     const auto slot0 = device.child("Slots").child("Slot");
-    EXPECT_EQ(Attribute_Names(slot0),
-              (std::vector<std::string>{"Module_ID", "ModuleIdentNumber", "SlotNumber"}));
+    EXPECT_EQ(Attribute_Names(slot0), (std::vector<std::string>{"Module_ID", "ModuleIdentNumber", "SlotNumber"}));
     EXPECT_STREQ(slot0.attribute("Module_ID").value(), "D");
     EXPECT_STREQ(slot0.attribute("ModuleIdentNumber").value(), "0");
     const auto slot1 = slot0.next_sibling("Slot");
@@ -142,10 +140,9 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
 
     const auto subslot = slot1.child("Subslots").child("Subslot");
     EXPECT_EQ(Attribute_Names(subslot),
-              (std::vector<std::string>{"SubslotNumber", "Submodule_ID", "Submodule_IdentNumber",
-                                        "Submodule_LenIN", "Submodule_LenOUT", "API",
-                                        "ParameterizationDisallowed", "StartAddIn", "QuantityIn",
-                                        "StartAddOut", "QuantityOut", "Status", "Word_Pos", "Mnemonic"}));
+              (std::vector<std::string>{"SubslotNumber", "Submodule_ID", "Submodule_IdentNumber", "Submodule_LenIN",
+                                        "Submodule_LenOUT", "API", "ParameterizationDisallowed", "StartAddIn",
+                                        "QuantityIn", "StartAddOut", "QuantityOut", "Status", "Word_Pos", "Mnemonic"}));
     EXPECT_STREQ(subslot.attribute("Submodule_ID").value(), "VA");
     EXPECT_STREQ(subslot.attribute("Submodule_IdentNumber").value(), "17");
     EXPECT_STREQ(subslot.attribute("Submodule_LenIN").value(), "2");
@@ -158,8 +155,8 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     EXPECT_STREQ(group.attribute("Index").value(), "100");
     const auto param = group.child("Param");
     EXPECT_EQ(Attribute_Names(param),
-              (std::vector<std::string>{"Value", "Mnemonic", "ByteOffset", "BitOffset", "BitLength", "Name",
-                                        "Length", "DataType", "DefaultValue"}));
+              (std::vector<std::string>{"Value", "Mnemonic", "ByteOffset", "BitOffset", "BitLength", "Name", "Length",
+                                        "DataType", "DefaultValue"}));
     EXPECT_STREQ(param.attribute("Value").value(), "");
     EXPECT_STREQ(param.attribute("DefaultValue").value(), "1");
     EXPECT_STREQ(param.next_sibling("Param").attribute("Value").value(), "42");
@@ -246,22 +243,19 @@ std::string Hand_Made(const std::string& device_attributes, const std::string& s
 
 const std::string kTiming = R"(UpdateTime="0" SendClock="32" ReductionRadio="2" AnswerTime="0")";
 
-std::string Subslot_Xml(const std::string& id, const std::string& extra = {},
-                        const std::string& children = {})
+std::string Subslot_Xml(const std::string& id, const std::string& extra = {}, const std::string& children = {})
 {
-    return R"(<Subslot Submodule_ID=")" + id +
-           R"(" StartAddIn="0" QuantityIn="0" StartAddOut="0" QuantityOut="0" )" + extra + ">" + children +
-           "</Subslot>";
+    return R"(<Subslot Submodule_ID=")" + id + R"(" StartAddIn="0" QuantityIn="0" StartAddOut="0" QuantityOut="0" )" +
+           extra + ">" + children + "</Subslot>";
 }
 
 TEST_F(Network_File, Only_1_And_Y_Count_As_Set)
 {
     Add(Network_Description());
-    Write_Text(file,
-               Hand_Made(kTiming + R"( NewSessionSPI="true")",
-                         R"(<Slots><Slot Module_ID="D"><Subslots>)" +
-                             Subslot_Xml("HEAD", R"(Status="y" Word_Pos="Y")") +
-                             R"(</Subslots></Slot><Slot Module_ID="A"/><Slot Module_ID="B"/></Slots>)"));
+    Write_Text(
+        file, Hand_Made(kTiming + R"( NewSessionSPI="true")",
+                        R"(<Slots><Slot Module_ID="D"><Subslots>)" + Subslot_Xml("HEAD", R"(Status="y" Word_Pos="Y")") +
+                            R"(</Subslots></Slot><Slot Module_ID="A"/><Slot Module_ID="B"/></Slots>)"));
     TPROFINET_Device_List loaded;
     ASSERT_TRUE(Load(loaded).Complete);
     EXPECT_FALSE(loaded[0]->NewSessionSPI);
@@ -272,10 +266,9 @@ TEST_F(Network_File, Only_1_And_Y_Count_As_Set)
 TEST_F(Network_File, One_Slot_Fewer_Restores_No_Slot_Choice_And_Says_So)
 {
     Add(Network_Description());
-    Write_Text(
-        file,
-        Hand_Made(R"(UpdateTime="0" SendClock="16" ReductionRadio="4" AnswerTime="5" NameOfStation="kept")",
-                  R"(<Slots><Slot Module_ID="D"/><Slot Module_ID="B"/></Slots>)"));
+    Write_Text(file,
+               Hand_Made(R"(UpdateTime="0" SendClock="16" ReductionRadio="4" AnswerTime="5" NameOfStation="kept")",
+                         R"(<Slots><Slot Module_ID="D"/><Slot Module_ID="B"/></Slots>)"));
     TPROFINET_Device_List loaded;
     const auto result = Load(loaded);
     ASSERT_TRUE(result.Complete);
@@ -288,8 +281,7 @@ TEST_F(Network_File, One_Slot_Fewer_Restores_No_Slot_Choice_And_Says_So)
     ASSERT_EQ(result.Losses.size(), 1u);
     EXPECT_EQ(result.Losses[0].Device, 1);
     EXPECT_EQ(result.Losses[0].SlotNum, -1);
-    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Slot_Count) + "2, 3"),
-              std::string::npos);
+    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Slot_Count) + "2, 3"), std::string::npos);
     EXPECT_NE(result.Losses[0].Text.find("dev.xml"), std::string::npos);
 }
 
@@ -316,13 +308,11 @@ TEST_F(Network_File, A_Changed_Description_Reports_Every_Choice_It_Drops)
     ASSERT_EQ(result.Losses.size(), 2u);
     EXPECT_EQ(result.Losses[0].SlotNum, 1);
     EXPECT_EQ(result.Losses[0].SubslotNum, 1);
-    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Param_Count) + "G, 2, 1"),
-              std::string::npos);
+    EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Loss_Param_Count) + "G, 2, 1"), std::string::npos);
     EXPECT_NE(result.Losses[0].Text.find(catalog.Message(msg::kNet_Where_Slot) + "1"), std::string::npos);
     EXPECT_EQ(result.Losses[1].SlotNum, 2);
     EXPECT_EQ(result.Losses[1].SubslotNum, 2);
-    EXPECT_NE(result.Losses[1].Text.find(catalog.Message(msg::kNet_Loss_Submodule) + "S2"),
-              std::string::npos);
+    EXPECT_NE(result.Losses[1].Text.find(catalog.Message(msg::kNet_Loss_Submodule) + "S2"), std::string::npos);
     // The rebuilt defaults stay where the stored choice could not go; the
     // subslot's own mnemonic is still its own.
     EXPECT_EQ(loaded[0]->SlotList[1].SubSlotList[0].ParametersList[0].Parameters_List[0].Value, "");
@@ -351,8 +341,8 @@ TEST_F(Network_File, Devices_Without_A_Readable_Copy_Are_Reported_And_The_Others
     Write_Text(gsdml_folder / "broken.xml", "<ISO15745Profile><ProfileHeader/></ISO15745Profile>");
     Write_Text(gsdml_folder / "noxml.xml", "not xml");
     const std::string device = R"(<Device DeviceName="Head" )" + kTiming + R"( GSDML_FileName=")";
-    Write_Text(file, "<PROFINET_Master_Network><Network>" + device + R"(missing.xml"/>)" + device +
-                         R"(broken.xml"/>)" + device + R"(noxml.xml"/>)" + device + R"(dev.xml"/>)" + device +
+    Write_Text(file, "<PROFINET_Master_Network><Network>" + device + R"(missing.xml"/>)" + device + R"(broken.xml"/>)" +
+                         device + R"(noxml.xml"/>)" + device + R"(dev.xml"/>)" + device +
                          R"(../dev.xml"/></Network></PROFINET_Master_Network>)");
     TPROFINET_Device_List loaded;
     const auto result = Load(loaded);
@@ -380,16 +370,14 @@ TEST_F(Network_File, Reading_Stops_At_A_Missing_Number_And_Keeps_The_Devices_Bef
     };
     const Case cases[] = {
         {R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" SendClock="32" ReductionRadio="2" AnswerTime="0"/>)",
-         catalog.Message(msg::kNet_Where_Device) + "2: " + catalog.Message(msg::kNet_Not_A_Number) +
-             "UpdateTime"},
+         catalog.Message(msg::kNet_Where_Device) + "2: " + catalog.Message(msg::kNet_Not_A_Number) + "UpdateTime"},
         {R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" UpdateTime="0" SendClock="32" ReductionRadio="2 " AnswerTime="0"/>)",
          "ReductionRadio"},
         {R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" )" + kTiming +
              R"(><Slots><Slot Module_ID="D"><Subslots><Subslot Submodule_ID="HEAD" StartAddIn="0" QuantityIn="x" )"
              R"(StartAddOut="0" QuantityOut="0"/></Subslots></Slot><Slot/><Slot/></Slots></Device>)",
          catalog.Message(msg::kNet_Where_Device) + "2" + catalog.Message(msg::kNet_Where_Slot) + "0" +
-             catalog.Message(msg::kNet_Where_Subslot) + "1: " + catalog.Message(msg::kNet_Not_A_Number) +
-             "QuantityIn"},
+             catalog.Message(msg::kNet_Where_Subslot) + "1: " + catalog.Message(msg::kNet_Not_A_Number) + "QuantityIn"},
     };
     for (const auto& c : cases) {
         Write_Text(file, "<PROFINET_Master_Network><Network>" + good + c.second + good +
@@ -398,8 +386,7 @@ TEST_F(Network_File, Reading_Stops_At_A_Missing_Number_And_Keeps_The_Devices_Bef
         const auto result = Load(loaded);
         EXPECT_FALSE(result.Complete) << c.where;
         EXPECT_EQ(loaded.size(), 1u) << c.where;
-        EXPECT_EQ(result.Error.find(catalog.Message(msg::kNet_Read_Error) + Utf8_From_Path(file)), 0u)
-            << result.Error;
+        EXPECT_EQ(result.Error.find(catalog.Message(msg::kNet_Read_Error) + Utf8_From_Path(file)), 0u) << result.Error;
         EXPECT_NE(result.Error.find(c.where), std::string::npos) << result.Error;
     }
 }
@@ -461,11 +448,10 @@ TEST_F(Network_File, The_Stored_Access_Point_ID_Picks_The_Twin_And_Older_Files_T
 TEST_F(Network_File, A_Fixed_Choice_Without_An_ID_Survives_The_Round_Trip)
 {
     TPROFINET_Device_List devices;
-    devices.push_back(
-        Add(Description(Dap(R"(ID="D")", R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem )"
-                                         R"(SubslotNumber="32768" SubmoduleIdentNumber="9"/>)"
-                                         R"(</SystemDefinedSubmoduleList>)"))
-                .Document()));
+    devices.push_back(Add(Description(Dap(R"(ID="D")", R"(<SystemDefinedSubmoduleList><InterfaceSubmoduleItem )"
+                                                       R"(SubslotNumber="32768" SubmoduleIdentNumber="9"/>)"
+                                                       R"(</SystemDefinedSubmoduleList>)"))
+                              .Document()));
     ASSERT_EQ(devices[0]->SlotList[0].SubSlotList.size(), 1u);
     Save_PROFINET_Netword_Project(file, devices);
     TPROFINET_Device_List loaded;

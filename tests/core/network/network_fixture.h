@@ -28,19 +28,16 @@ inline Fixture Description(std::string daps, std::string process = {})
 
 // A module item named by its ID (the name text id has no text, so the name
 // reads as the ID).
-inline std::string Module(std::string_view id, std::string_view attributes = {},
-                          std::string_view children = {})
+inline std::string Module(std::string_view id, std::string_view attributes = {}, std::string_view children = {})
 {
-    return "<ModuleItem ID=\"" + std::string(id) + "\" " + std::string(attributes) +
-           "><ModuleInfo><Name TextId=\"" + std::string(id) +
-           "\"/><InfoText TextId=\"T_Info\"/></ModuleInfo>" + std::string(children) + "</ModuleItem>";
+    return "<ModuleItem ID=\"" + std::string(id) + "\" " + std::string(attributes) + "><ModuleInfo><Name TextId=\"" +
+           std::string(id) + "\"/><InfoText TextId=\"T_Info\"/></ModuleInfo>" + std::string(children) + "</ModuleItem>";
 }
 
 // A submodule item (or, with `fixed_in`, a virtual submodule item) named by
 // its ID, with the given IO data and record data list.
-inline std::string Submodule(std::string_view id, std::string_view io = "<IOData/>",
-                             std::string_view records = {}, std::string_view fixed_in = {},
-                             std::string_view attributes = {})
+inline std::string Submodule(std::string_view id, std::string_view io = "<IOData/>", std::string_view records = {},
+                             std::string_view fixed_in = {}, std::string_view attributes = {})
 {
     const std::string element = fixed_in.empty() ? "SubmoduleItem" : "VirtualSubmoduleItem";
     std::string s = "<" + element + " ID=\"" + std::string(id) + "\" " + std::string(attributes);
@@ -70,8 +67,8 @@ inline std::unique_ptr<gsdml::TGSDML> Decoded(const Fixture& f, const std::strin
 }
 
 // A device built as the network dialog builds one from the catalog's pick.
-inline std::unique_ptr<TPROFINET_Device> Build(const Fixture& f, std::string name = "Head",
-                                               std::string category = {}, std::string dap_id = {})
+inline std::unique_ptr<TPROFINET_Device> Build(const Fixture& f, std::string name = "Head", std::string category = {},
+                                               std::string dap_id = {})
 {
     return Build_PROFINET_Device(Decoded(f), std::move(name), std::move(category), std::move(dap_id));
 }

@@ -13,8 +13,7 @@ namespace {
 std::unique_ptr<TPROFINET_Device> Sample_Device()
 {
     auto g = std::make_unique<gsdml::TGSDML>();
-    EXPECT_TRUE(
-        g->Decode_GSDML_Bytes(std::string(Sample_GSDML_Bytes()), std::string(Sample_GSDML_File_Name())))
+    EXPECT_TRUE(g->Decode_GSDML_Bytes(std::string(Sample_GSDML_Bytes()), std::string(Sample_GSDML_File_Name())))
         << g->Decode_Failure();
     const auto& daps = g->ProfileBody.ApplicationProcess.DeviceAccessPointList->DevAccPointItemList;
     EXPECT_EQ(daps.size(), 1u);
@@ -40,8 +39,7 @@ TEST(Sample_Device, Decodes_And_Builds_The_Designed_Slots_And_Defaults)
     EXPECT_EQ(d->DAP_ID, "DAP_KIO_M8");
     EXPECT_EQ(d->NameOfStation, "kio-m8-sample");
     EXPECT_EQ(d->MinDevInterval, 32);
-    EXPECT_EQ(d->UpdateTimeVal,
-              (std::vector<std::string>{"1", "2", "4", "8", "16", "32", "64", "128", "256", "512"}));
+    EXPECT_EQ(d->UpdateTimeVal, (std::vector<std::string>{"1", "2", "4", "8", "16", "32", "64", "128", "256", "512"}));
     EXPECT_TRUE(d->Warnings.empty());
     ASSERT_EQ(d->SlotList.size(), 6u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(d->SlotList[static_cast<std::size_t>(i)].SlotNum, i);

@@ -11,16 +11,12 @@ TEST(Conv_Version, ReadsCharactersOneThreeFourFive)
         const char* text;
         int value;
     } cases[] = {
-        {"1.005", 1005},
-        {"VER. 1.006", 1006},
-        {"ver.   2.010  ", 2010},
-        {"VER. 1.0061234", 1006},  // anything after the fifth character is ignored
-        {"VER. 10.006", -1},       // 1, ., 0, 0 is not an integer
-        {"VER. 1.05", -1},         // fewer than five characters
-        {"VER. a.bcd", -1},
-        {"", -1},
-        {"VER. 0.000", 0},
-        {"1x005", 1005},  // the second character is skipped whatever it is
+        {"1.005", 1005},          {"VER. 1.006", 1006},
+        {"ver.   2.010  ", 2010}, {"VER. 1.0061234", 1006},  // anything after the fifth character is ignored
+        {"VER. 10.006", -1},                                 // 1, ., 0, 0 is not an integer
+        {"VER. 1.05", -1},                                   // fewer than five characters
+        {"VER. a.bcd", -1},       {"", -1},
+        {"VER. 0.000", 0},        {"1x005", 1005},  // the second character is skipped whatever it is
         {"VER. 1.0 5", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(Conv_Version(c.text), c.value) << '"' << c.text << '"';
@@ -29,7 +25,9 @@ TEST(Conv_Version, ReadsCharactersOneThreeFourFive)
 TEST(Conv_Version, CountsCharactersNotBytes)
 {
     // "1é005": the skipped second character is two bytes long in UTF-8.
-    EXPECT_EQ(Conv_Version("1\xC3\xA9" "005"), 1005);
+    EXPECT_EQ(Conv_Version("1\xC3\xA9"
+                           "005"),
+              1005);
 }
 
 TEST(Version_Reply, NewerOnlyForALargerVersion)
@@ -41,7 +39,7 @@ TEST(Version_Reply, NewerOnlyForALargerVersion)
         {"VER. 0.000", false}, {"ver. 0.000", false}, {"  VER. 0.000\r\n", false},
         {"VER. 1.006", true},  {"ver. 1.006", true},  {"\r\n VeR. 1.006 \r\n", true},
         {"VER. 1.005", false}, {"VER. 1.004", false}, {"VER. 10.006", false},
-        {"", false},           {"   ", false},         {"<html>Not found</html>", false},
+        {"", false},           {"   ", false},        {"<html>Not found</html>", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Reply_Reports_Newer(c.reply, "1.005"), c.newer) << '"' << c.reply << '"';
 }
@@ -108,7 +106,8 @@ TEST(Check_Version, FailureMeansNoUpdate)
 
 TEST(Download_Page, PathAndFragment)
 {
-    EXPECT_EQ(Download_Page_Url("www.kelvaro.example"), "https://www.kelvaro.example/Home/download/download.asp#DVQ4410");
+    EXPECT_EQ(Download_Page_Url("www.kelvaro.example"),
+              "https://www.kelvaro.example/Home/download/download.asp#DVQ4410");
 }
 
 }  // namespace

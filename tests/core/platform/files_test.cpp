@@ -1,5 +1,5 @@
-#include "core/platform/file_io.h"
 #include "core/platform/files.h"
+#include "core/platform/file_io.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,17 @@ public:
     Scoped_Env(const char* name, const std::optional<std::string>& value) : name_(name)
     {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~Scoped_Env()
     {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
     Scoped_Env(const Scoped_Env&) = delete;
     Scoped_Env& operator=(const Scoped_Env&) = delete;

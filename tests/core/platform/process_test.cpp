@@ -35,9 +35,7 @@ TEST(Child_Process, TheExitStatusTellsHowTheProgramEnded)
         const char* script;
         int code;
     } cases[] = {
-        {"exit 0", 0},
-        {"exit 3", 3},
-        {"kill -TERM $$", 128 + SIGTERM},  // ended by a signal
+        {"exit 0", 0}, {"exit 3", 3}, {"kill -TERM $$", 128 + SIGTERM},  // ended by a signal
     };
     for (const auto& c : cases) {
         std::string error;

@@ -104,8 +104,8 @@ TEST(ParGenFile, WritesRootFirstThenTheCommentAndEveryElementInOrder)
     Write_ParGen_File(dir / "ParGen.xml", p);
 
     pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((dir / "ParGen.xml").c_str(), pugi::parse_default | pugi::parse_comments |
-                                                                 pugi::parse_ws_pcdata_single));
+    ASSERT_TRUE(doc.load_file((dir / "ParGen.xml").c_str(),
+                              pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single));
     const pugi::xml_node root = doc.first_child();
     ASSERT_EQ(root.type(), pugi::node_element);
     EXPECT_STREQ(root.name(), "Par_Gen");
@@ -115,14 +115,11 @@ TEST(ParGenFile, WritesRootFirstThenTheCommentAndEveryElementInOrder)
     EXPECT_FALSE(root.next_sibling().next_sibling());
 
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"PROFINET_Master_IP1", "010"},   {"PROFINET_Master_IP2", "1"},
-        {"PROFINET_Master_IP3", "2"},     {"PROFINET_Master_IP4", "3"},
-        {"PROFINET_Master_SM1", "255"},   {"PROFINET_Master_SM2", "255"},
-        {"PROFINET_Master_SM3", "255"},   {"PROFINET_Master_SM4", "0"},
-        {"PROFINET_Master_GAT1", "300"},  {"PROFINET_Master_GAT2", ""},
-        {"PROFINET_Master_GAT3", " 7 "},  {"PROFINET_Master_GAT4", "x"},
-        {"PROFINET_Master_EN_GAT", "0"},  {"PROFINET_Master_NAME_STA", "plc<&>"},
-        {"CAN_BAUDRATE", "-1"},
+        {"PROFINET_Master_IP1", "010"},  {"PROFINET_Master_IP2", "1"},           {"PROFINET_Master_IP3", "2"},
+        {"PROFINET_Master_IP4", "3"},    {"PROFINET_Master_SM1", "255"},         {"PROFINET_Master_SM2", "255"},
+        {"PROFINET_Master_SM3", "255"},  {"PROFINET_Master_SM4", "0"},           {"PROFINET_Master_GAT1", "300"},
+        {"PROFINET_Master_GAT2", ""},    {"PROFINET_Master_GAT3", " 7 "},        {"PROFINET_Master_GAT4", "x"},
+        {"PROFINET_Master_EN_GAT", "0"}, {"PROFINET_Master_NAME_STA", "plc<&>"}, {"CAN_BAUDRATE", "-1"},
     };
     std::vector<std::pair<std::string, std::string>> written;
     for (const pugi::xml_node e : root.children()) written.emplace_back(e.name(), e.child_value());

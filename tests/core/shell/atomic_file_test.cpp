@@ -100,8 +100,11 @@ TEST(Atomic_File, A_Failure_At_Any_Step_Before_The_Rename_Is_Reported_And_Leaves
         int error;
     };
     // Sync and Close stand for a full disk or an I/O error at the last block.
-    const Case cases[] = {{Save_Step::Create, EACCES}, {Save_Step::Write, ENOSPC}, {Save_Step::Sync, EIO},
-                          {Save_Step::Close, EIO},     {Save_Step::Rename, EXDEV}};
+    const Case cases[] = {{Save_Step::Create, EACCES},
+                          {Save_Step::Write, ENOSPC},
+                          {Save_Step::Sync, EIO},
+                          {Save_Step::Close, EIO},
+                          {Save_Step::Rename, EXDEV}};
     for (const auto& c : cases) {
         test::Temp_Folder dir;
         const auto file = dir / "ParGen.xml";
@@ -134,8 +137,8 @@ TEST(Atomic_File, Temporary_Files_Left_By_Ended_Processes_Go_With_The_Next_Save)
     // Left by an ended process (no such process number), by an older naming,
     // and one of a process that still runs (this one's parent), which stays.
     const std::string live = "CAN_Rec_Frames.xml.tmp" + std::to_string(::getppid()) + "_3";
-    for (const std::string name : {"CAN_Rec_Frames.xml.tmp2147483000_0", "CAN_Rec_Frames.xml.tmp81234567",
-                                   live.c_str(), "CAN_Send_Frames.xml.tmp2147483000_0"})
+    for (const std::string name : {"CAN_Rec_Frames.xml.tmp2147483000_0", "CAN_Rec_Frames.xml.tmp81234567", live.c_str(),
+                                   "CAN_Send_Frames.xml.tmp2147483000_0"})
         test::Write_Text(dir / name, "left");
     Write_File_Atomic(file, "rows");
     EXPECT_EQ(Names(dir.path()),

@@ -36,10 +36,9 @@ TEST_F(Projects, Refusals_Create_Nothing)
     };
     std::filesystem::create_directory(dir / "PROJECTS" / "Existing");
     const Case cases[] = {
-        {"", 107},         {"Existing", 106},   {"EXISTING", 106},  {"../escape", 105}, {"..", 105},
-        {".", 105},        {"a/b", 105},        {"a\\b", 105},      {"/tmp/abs", 105},  {"con", 105},
-        {"LPT1.txt", 105}, {"name.", 105},      {"what?", 105},     {"tab\there", 105},
-        {".hidden", 105},  // a leading "." would never be listed
+        {"", 107},      {"Existing", 106},  {"EXISTING", 106}, {"../escape", 105}, {"..", 105},       {".", 105},
+        {"a/b", 105},   {"a\\b", 105},      {"/tmp/abs", 105}, {"con", 105},       {"LPT1.txt", 105}, {"name.", 105},
+        {"what?", 105}, {"tab\there", 105}, {".hidden", 105},  // a leading "." would never be listed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,9 +94,10 @@ TEST(Settings_File, Writes_The_Four_Groups_In_Order_And_Reads_Them_Back)
     for (auto g : root.children()) groups.emplace_back(g.name());
     EXPECT_EQ(groups, (std::vector<std::string>{"lastproj", "lastipadd", "lastlang", "lastinternet"}));
     std::vector<std::string> switches;
-    for (auto g : root.child("lastinternet").children()) switches.push_back(std::string(g.name()) + "=" + g.child_value());
-    EXPECT_EQ(switches, (std::vector<std::string>{"enable_internet=1", "enable_update=1",
-                                                  "enable_jump_field_tables=0", "Double_Click_Auto_Size=1"}));
+    for (auto g : root.child("lastinternet").children())
+        switches.push_back(std::string(g.name()) + "=" + g.child_value());
+    EXPECT_EQ(switches, (std::vector<std::string>{"enable_internet=1", "enable_update=1", "enable_jump_field_tables=0",
+                                                  "Double_Click_Auto_Size=1"}));
     EXPECT_EQ(Read_Whole_File(dir / "Orvanel.xml").rfind("<?xml", 0), std::string::npos);
 
     TApp_State back;
@@ -170,7 +171,7 @@ TEST(App_State, A_Remembered_Name_That_Leaves_PROJECTS_Restores_No_Project)
     std::filesystem::create_directories(dir / "PROJECTS" / "Line" / "sub");
     std::filesystem::create_directories(dir / "PROJECTS" / ".hidden");
     for (const std::string& name : {std::string("../outside"), (dir / "outside").string(), std::string("Line/sub"),
-                                   std::string(".hidden"), std::string(".."), std::string(".")}) {
+                                    std::string(".hidden"), std::string(".."), std::string(".")}) {
         SCOPED_TRACE(name);
         Write_Text(dir / "Orvanel.xml",
                    "<Conf_Settings><lastproj><projectname>" + name + "</projectname></lastproj></Conf_Settings>");
@@ -179,7 +180,8 @@ TEST(App_State, A_Remembered_Name_That_Leaves_PROJECTS_Restores_No_Project)
         EXPECT_FALSE(s.Project_Open());
         EXPECT_EQ(s.Project_Name, name);  // kept as it stands, but opens nothing
     }
-    Write_Text(dir / "Orvanel.xml", "<Conf_Settings><lastproj><projectname>Line</projectname></lastproj></Conf_Settings>");
+    Write_Text(dir / "Orvanel.xml",
+               "<Conf_Settings><lastproj><projectname>Line</projectname></lastproj></Conf_Settings>");
     Read_Settings(s, dir / "Orvanel.xml");
     s.Restore_Project();
     EXPECT_EQ(s.Project_Folder, dir / "PROJECTS" / "Line");
@@ -228,8 +230,10 @@ TEST(Program_Folder, Named_Else_Own_When_Writable_Else_Per_User)
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     EXPECT_EQ(Choose_Program_Folder(dir / "installed" / "bin", {}), dir / "data" / "cfq4410");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data" / "cfq4410"));
-    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (old)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Program_Folder, The_Option_Is_Taken_Out_Of_The_Arguments)

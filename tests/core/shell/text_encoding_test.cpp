@@ -85,7 +85,10 @@ TEST(Text_Encoding, First_Invalid_Byte_Is_Found_At_Every_Position_Of_A_Long_Text
 TEST(Text_Encoding, Repair_Puts_One_Replacement_Character_Per_Bad_Byte)
 {
     EXPECT_EQ(Repair_Utf8("caf\xC3\xA9"), "caf\xC3\xA9");
-    EXPECT_EQ(Repair_Utf8("a\xC3" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Repair_Utf8("a\xC3"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Repair_Utf8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(Repair_Utf8("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(Repair_Utf8(""), "");
@@ -101,35 +104,61 @@ TEST(Text_Encoding, Utf16_And_Utf32_To_Utf8)
     EXPECT_EQ(Utf32_To_Utf8("\0\0\0A\0\0\x20\xAC\x00\x01\xF6\x00"s, true), expected);
 
     const std::string fffd = "\xEF\xBF\xBD";
-    EXPECT_EQ(Utf16_To_Utf8("\x00\xDC" "B\0"s, false), fffd + "B");               // lone low surrogate
-    EXPECT_EQ(Utf16_To_Utf8("\x3D\xD8" "B\0"s, false), fffd + "B");               // high surrogate without a low one
-    EXPECT_EQ(Utf16_To_Utf8("\x3D\xD8"s, false), fffd);                           // high surrogate at the end
-    EXPECT_EQ(Utf16_To_Utf8("B\0C"s, false), "B" + fffd);                         // odd last byte
-    EXPECT_EQ(Utf32_To_Utf8("\x00\xD8\0\0" "B\0\0\0"s, false), fffd + "B");       // surrogate
-    EXPECT_EQ(Utf32_To_Utf8("\x00\x00\x11\x00"s, false), fffd);                   // beyond U+10FFFF
-    EXPECT_EQ(Utf32_To_Utf8("B\0\0\0C\0"s, false), "B" + fffd);                   // incomplete last unit
+    EXPECT_EQ(Utf16_To_Utf8("\x00\xDC"
+                            "B\0"s,
+                            false),
+              fffd + "B");  // lone low surrogate
+    EXPECT_EQ(Utf16_To_Utf8("\x3D\xD8"
+                            "B\0"s,
+                            false),
+              fffd + "B");                                 // high surrogate without a low one
+    EXPECT_EQ(Utf16_To_Utf8("\x3D\xD8"s, false), fffd);    // high surrogate at the end
+    EXPECT_EQ(Utf16_To_Utf8("B\0C"s, false), "B" + fffd);  // odd last byte
+    EXPECT_EQ(Utf32_To_Utf8("\x00\xD8\0\0"
+                            "B\0\0\0"s,
+                            false),
+              fffd + "B");                                       // surrogate
+    EXPECT_EQ(Utf32_To_Utf8("\x00\x00\x11\x00"s, false), fffd);  // beyond U+10FFFF
+    EXPECT_EQ(Utf32_To_Utf8("B\0\0\0C\0"s, false), "B" + fffd);  // incomplete last unit
 }
 
 TEST(Text_Encoding, Code_Page_Names_In_Their_Usual_Spellings)
 {
     const std::pair<const char*, TCode_Page> names[] = {
-        {"ISO-8859-1", TCode_Page::ISO_8859_1},     {"iso-8859-1", TCode_Page::ISO_8859_1},
-        {"ISO8859-1", TCode_Page::ISO_8859_1},      {"ISO_8859-1", TCode_Page::ISO_8859_1},
-        {"ISO_8859-1:1987", TCode_Page::ISO_8859_1}, {"iso88591", TCode_Page::ISO_8859_1},
-        {"Latin1", TCode_Page::ISO_8859_1},         {"latin-1", TCode_Page::ISO_8859_1},
-        {"l1", TCode_Page::ISO_8859_1},             {"CP819", TCode_Page::ISO_8859_1},
-        {"ISO-8859-2", TCode_Page::ISO_8859_2},     {"latin2", TCode_Page::ISO_8859_2},
-        {"ISO-8859-3", TCode_Page::ISO_8859_3},     {"ISO-8859-4", TCode_Page::ISO_8859_4},
-        {"ISO-8859-9", TCode_Page::ISO_8859_9},     {"latin5", TCode_Page::ISO_8859_9},
-        {"ISO-8859-10", TCode_Page::ISO_8859_10},   {"ISO-8859-13", TCode_Page::ISO_8859_13},
-        {"ISO-8859-14", TCode_Page::ISO_8859_14},   {"ISO-8859-15", TCode_Page::ISO_8859_15},
-        {"ISO8859-15", TCode_Page::ISO_8859_15},    {"ISO_8859-15", TCode_Page::ISO_8859_15},
-        {"latin9", TCode_Page::ISO_8859_15},        {"Latin-9", TCode_Page::ISO_8859_15},
-        {"ISO-8859-16", TCode_Page::ISO_8859_16},   {"windows-1250", TCode_Page::Windows_1250},
-        {"Windows-1250", TCode_Page::Windows_1250}, {"cp1250", TCode_Page::Windows_1250},
-        {"x-cp1250", TCode_Page::Windows_1250},     {"windows-1252", TCode_Page::Windows_1252},
-        {"WINDOWS-1252", TCode_Page::Windows_1252}, {"cp1252", TCode_Page::Windows_1252},
-        {"CP-1252", TCode_Page::Windows_1252},      {" windows-1252 ", TCode_Page::Windows_1252},
+        {"ISO-8859-1", TCode_Page::ISO_8859_1},
+        {"iso-8859-1", TCode_Page::ISO_8859_1},
+        {"ISO8859-1", TCode_Page::ISO_8859_1},
+        {"ISO_8859-1", TCode_Page::ISO_8859_1},
+        {"ISO_8859-1:1987", TCode_Page::ISO_8859_1},
+        {"iso88591", TCode_Page::ISO_8859_1},
+        {"Latin1", TCode_Page::ISO_8859_1},
+        {"latin-1", TCode_Page::ISO_8859_1},
+        {"l1", TCode_Page::ISO_8859_1},
+        {"CP819", TCode_Page::ISO_8859_1},
+        {"ISO-8859-2", TCode_Page::ISO_8859_2},
+        {"latin2", TCode_Page::ISO_8859_2},
+        {"ISO-8859-3", TCode_Page::ISO_8859_3},
+        {"ISO-8859-4", TCode_Page::ISO_8859_4},
+        {"ISO-8859-9", TCode_Page::ISO_8859_9},
+        {"latin5", TCode_Page::ISO_8859_9},
+        {"ISO-8859-10", TCode_Page::ISO_8859_10},
+        {"ISO-8859-13", TCode_Page::ISO_8859_13},
+        {"ISO-8859-14", TCode_Page::ISO_8859_14},
+        {"ISO-8859-15", TCode_Page::ISO_8859_15},
+        {"ISO8859-15", TCode_Page::ISO_8859_15},
+        {"ISO_8859-15", TCode_Page::ISO_8859_15},
+        {"latin9", TCode_Page::ISO_8859_15},
+        {"Latin-9", TCode_Page::ISO_8859_15},
+        {"ISO-8859-16", TCode_Page::ISO_8859_16},
+        {"windows-1250", TCode_Page::Windows_1250},
+        {"Windows-1250", TCode_Page::Windows_1250},
+        {"cp1250", TCode_Page::Windows_1250},
+        {"x-cp1250", TCode_Page::Windows_1250},
+        {"windows-1252", TCode_Page::Windows_1252},
+        {"WINDOWS-1252", TCode_Page::Windows_1252},
+        {"cp1252", TCode_Page::Windows_1252},
+        {"CP-1252", TCode_Page::Windows_1252},
+        {" windows-1252 ", TCode_Page::Windows_1252},
     };
     for (const auto& [name, page] : names) {
         SCOPED_TRACE(name);
@@ -154,34 +183,34 @@ struct Code_Page_Case {
 TEST(Text_Encoding, Each_Code_Page_Reads_Its_Own_Letters)
 {
     const Code_Page_Case cases[] = {
-        {TCode_Page::ISO_8859_1, 0xE9, 0x00E9},   // e acute
-        {TCode_Page::ISO_8859_1, 0xA4, 0x00A4},   // currency sign
-        {TCode_Page::ISO_8859_1, 0x80, 0x0080},   // C1 control
-        {TCode_Page::ISO_8859_2, 0xA3, 0x0141},   // L stroke
-        {TCode_Page::ISO_8859_2, 0xB1, 0x0105},   // a ogonek
-        {TCode_Page::ISO_8859_3, 0xA1, 0x0126},   // H stroke
-        {TCode_Page::ISO_8859_3, 0xA5, 0x00A5},   // undefined: its own value
-        {TCode_Page::ISO_8859_4, 0xA2, 0x0138},   // kra
-        {TCode_Page::ISO_8859_9, 0xDD, 0x0130},   // I with dot above
-        {TCode_Page::ISO_8859_9, 0xF0, 0x011F},   // g breve
-        {TCode_Page::ISO_8859_10, 0xA1, 0x0104},  // A ogonek
-        {TCode_Page::ISO_8859_13, 0xFF, 0x2019},  // right single quotation mark
-        {TCode_Page::ISO_8859_14, 0xA1, 0x1E02},  // B with dot above
-        {TCode_Page::ISO_8859_15, 0xA4, 0x20AC},  // euro sign
-        {TCode_Page::ISO_8859_15, 0xA6, 0x0160},  // S caron
-        {TCode_Page::ISO_8859_15, 0xBC, 0x0152},  // OE
-        {TCode_Page::ISO_8859_15, 0xBE, 0x0178},  // Y diaeresis
-        {TCode_Page::ISO_8859_15, 0xE9, 0x00E9},  // e acute, as in Latin-1
-        {TCode_Page::ISO_8859_16, 0xA4, 0x20AC},  // euro sign
-        {TCode_Page::ISO_8859_16, 0xAA, 0x0218},  // S comma below
-        {TCode_Page::Windows_1250, 0x8A, 0x0160}, // S caron
-        {TCode_Page::Windows_1250, 0x9C, 0x015B}, // s acute
-        {TCode_Page::Windows_1250, 0xB3, 0x0142}, // l stroke
-        {TCode_Page::Windows_1250, 0x81, 0x0081}, // undefined: its own value
-        {TCode_Page::Windows_1252, 0x80, 0x20AC}, // euro sign
-        {TCode_Page::Windows_1252, 0x9F, 0x0178}, // Y diaeresis
-        {TCode_Page::Windows_1252, 0x8D, 0x008D}, // undefined: its own value
-        {TCode_Page::Windows_1252, 0xFC, 0x00FC}, // u diaeresis
+        {TCode_Page::ISO_8859_1, 0xE9, 0x00E9},    // e acute
+        {TCode_Page::ISO_8859_1, 0xA4, 0x00A4},    // currency sign
+        {TCode_Page::ISO_8859_1, 0x80, 0x0080},    // C1 control
+        {TCode_Page::ISO_8859_2, 0xA3, 0x0141},    // L stroke
+        {TCode_Page::ISO_8859_2, 0xB1, 0x0105},    // a ogonek
+        {TCode_Page::ISO_8859_3, 0xA1, 0x0126},    // H stroke
+        {TCode_Page::ISO_8859_3, 0xA5, 0x00A5},    // undefined: its own value
+        {TCode_Page::ISO_8859_4, 0xA2, 0x0138},    // kra
+        {TCode_Page::ISO_8859_9, 0xDD, 0x0130},    // I with dot above
+        {TCode_Page::ISO_8859_9, 0xF0, 0x011F},    // g breve
+        {TCode_Page::ISO_8859_10, 0xA1, 0x0104},   // A ogonek
+        {TCode_Page::ISO_8859_13, 0xFF, 0x2019},   // right single quotation mark
+        {TCode_Page::ISO_8859_14, 0xA1, 0x1E02},   // B with dot above
+        {TCode_Page::ISO_8859_15, 0xA4, 0x20AC},   // euro sign
+        {TCode_Page::ISO_8859_15, 0xA6, 0x0160},   // S caron
+        {TCode_Page::ISO_8859_15, 0xBC, 0x0152},   // OE
+        {TCode_Page::ISO_8859_15, 0xBE, 0x0178},   // Y diaeresis
+        {TCode_Page::ISO_8859_15, 0xE9, 0x00E9},   // e acute, as in Latin-1
+        {TCode_Page::ISO_8859_16, 0xA4, 0x20AC},   // euro sign
+        {TCode_Page::ISO_8859_16, 0xAA, 0x0218},   // S comma below
+        {TCode_Page::Windows_1250, 0x8A, 0x0160},  // S caron
+        {TCode_Page::Windows_1250, 0x9C, 0x015B},  // s acute
+        {TCode_Page::Windows_1250, 0xB3, 0x0142},  // l stroke
+        {TCode_Page::Windows_1250, 0x81, 0x0081},  // undefined: its own value
+        {TCode_Page::Windows_1252, 0x80, 0x20AC},  // euro sign
+        {TCode_Page::Windows_1252, 0x9F, 0x0178},  // Y diaeresis
+        {TCode_Page::Windows_1252, 0x8D, 0x008D},  // undefined: its own value
+        {TCode_Page::Windows_1252, 0xFC, 0x00FC},  // u diaeresis
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "code page " << static_cast<int>(c.page) << ", byte 0x" << std::hex
@@ -242,7 +271,9 @@ TEST(Text_Encoding, Conversion_In_Place_Leaves_Ascii_Alone)
     EXPECT_EQ(ascii.data(), before);
     EXPECT_EQ(ascii, std::string(100, 'a'));
 
-    std::string text = "Preis: 5 \xA4, \xBC" "uvre";
+    std::string text =
+        "Preis: 5 \xA4, \xBC"
+        "uvre";
     Single_Byte_To_Utf8_In_Place(text, TCode_Page::ISO_8859_15);
     EXPECT_EQ(text, "Preis: 5 \xE2\x82\xAC, \xC5\x92uvre");
 }

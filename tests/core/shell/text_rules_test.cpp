@@ -16,16 +16,34 @@ struct Int_Case {
 TEST(Integer_Text_Rule, Reads_Decimal_And_Hex_Forms_And_Refuses_The_Rest)
 {
     const Int_Case cases[] = {
-        {"0", 0},           {"42", 42},          {"  42", 42},       {"+7", 7},
-        {"-7", -7},         {"$7FF", 0x7FF},     {"x7ff", 0x7FF},    {"X10", 16},
-        {"0x800", 0x800},   {"0X1fffffff", 0x1FFFFFFF},
-        {"-$10", -16},      {"2147483647", 2147483647},
+        {"0", 0},
+        {"42", 42},
+        {"  42", 42},
+        {"+7", 7},
+        {"-7", -7},
+        {"$7FF", 0x7FF},
+        {"x7ff", 0x7FF},
+        {"X10", 16},
+        {"0x800", 0x800},
+        {"0X1fffffff", 0x1FFFFFFF},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
         {"-2147483648", INT32_MIN},
         {"$FFFFFFFF", -1},  // hexadecimal takes all 32 bits as the pattern
-        {"", std::nullopt}, {" ", std::nullopt}, {"42 ", std::nullopt}, {"4 2", std::nullopt},
-        {"\t42", std::nullopt}, {"0x", std::nullopt}, {"$", std::nullopt}, {"-", std::nullopt},
-        {"12a", std::nullopt}, {"2147483648", std::nullopt}, {"$100000000", std::nullopt},
-        {"None", std::nullopt}, {"1.5", std::nullopt}, {"0b101", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"42 ", std::nullopt},
+        {"4 2", std::nullopt},
+        {"\t42", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"-", std::nullopt},
+        {"12a", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"None", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0b101", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

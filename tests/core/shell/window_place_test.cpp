@@ -1,5 +1,5 @@
-#include "core/shell/settings_file.h"
 #include "core/shell/window_place.h"
+#include "core/shell/settings_file.h"
 #include "core/shell/xml_file.h"
 #include "support/temp_folder.h"
 
@@ -45,8 +45,7 @@ TEST(Window_Places, Older_Files_And_Broken_Entries_Give_No_Place)
     Temp_Folder dir;
     TApp_State s;
     s.Window_Places["Stale"] = {1, 2, 3, 4};
-    Write_Text(dir / "Orvanel.xml",
-               "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>");
+    Write_Text(dir / "Orvanel.xml", "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>");
     Read_Settings(s, dir / "Orvanel.xml");
     EXPECT_TRUE(s.Window_Places.empty());
     EXPECT_EQ(s.Project_Name, "P");
@@ -83,9 +82,9 @@ TEST(Window_Places, Only_A_Place_A_Screen_Shows_Is_Used)
         {{3200, 100, 800, 600}, false},              // right of the second screen
         {{1920 + 1280 - 63, 100, 800, 600}, false},  // only 63 pixels of it on a screen
         {{1920 + 1280 - 64, 100, 800, 600}, true},
-        {{100, 1080 - 31, 800, 600}, false},         // title bar below the first screen's end
-        {{100, -20, 800, 600}, false},               // title bar above the top
-        {{100, 100, 0, 600}, false},                 // no size
+        {{100, 1080 - 31, 800, 600}, false},  // title bar below the first screen's end
+        {{100, -20, 800, 600}, false},        // title bar above the top
+        {{100, 100, 0, 600}, false},          // no size
         {{2147483000, 2147483000, 2147483647, 2147483647}, false},
     };
     for (const auto& c : cases)

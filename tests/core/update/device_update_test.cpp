@@ -1,6 +1,6 @@
+#include "core/update/device_update.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/xml_file.h"
-#include "core/update/device_update.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
 
@@ -106,8 +106,8 @@ TEST_F(Device_Update_Test, UnwritableJobFileStopsBeforeTheUpdater)
     std::filesystem::create_directory(tmp / "Ethernet_Update.xml");  // a folder in the way
     const auto r = Run("127.0.0.1", {{Echo_Step::Data}});
     EXPECT_EQ(r.outcome, Update_Outcome::Job_Not_Written);
-    EXPECT_EQ(Update_Report_Text(r, catalog).rfind(catalog.Message(msg::kJob_Not_Written) +
-                                                       (tmp / "Ethernet_Update.xml").string(), 0),
+    EXPECT_EQ(Update_Report_Text(r, catalog)
+                  .rfind(catalog.Message(msg::kJob_Not_Written) + (tmp / "Ethernet_Update.xml").string(), 0),
               0u)
         << Update_Report_Text(r, catalog);
     EXPECT_FALSE(std::filesystem::exists(tmp / "updater_ran.txt"));
@@ -164,7 +164,8 @@ TEST(Updater_Running_Text, CountsWholeSeconds)
 {
     const TMessage_Catalog catalog;
     EXPECT_EQ(Updater_Running_Text(0, catalog), "The updater is running: 0 s (the configurator waits at most 150 s)");
-    EXPECT_EQ(Updater_Running_Text(12990, catalog), "The updater is running: 12 s (the configurator waits at most 150 s)");
+    EXPECT_EQ(Updater_Running_Text(12990, catalog),
+              "The updater is running: 12 s (the configurator waits at most 150 s)");
 }
 
 }  // namespace

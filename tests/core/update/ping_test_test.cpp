@@ -16,8 +16,8 @@ struct Ping_Case {
     std::vector<Echo_Step> script;
     bool reachable;
     int ping_res;
-    int attempts;          // -1: not checked
-    std::int64_t min_ms;   // fake time the test took at least / at most
+    int attempts;         // -1: not checked
+    std::int64_t min_ms;  // fake time the test took at least / at most
     std::int64_t max_ms;
 };
 
@@ -47,25 +47,24 @@ TEST_P(Send_Ping_Test, FollowsTheAnswerRules)
 
 const Echo_Step kData{Echo_Step::Data, 3};
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, Send_Ping_Test,
-    ::testing::Values(
-        // Two good answers end the test at once.
-        Ping_Case{"answers", {kData}, true, 1, 2, 0, 100},
-        // Silence: every attempt times out after 400 ms; the test gives up
-        // after the first attempt that ends past 5000 ms.
-        Ping_Case{"silent", {{Echo_Step::Silent}}, false, 2, 13, 5000, 5500},
-        // Answers without data count as no answer, but the test goes on.
-        Ping_Case{"no_data", {{Echo_Step::No_Data, 5}}, false, 2, -1, 5000, 5100},
-        // A good answer followed by silence: the last answer decides.
-        Ping_Case{"good_then_silent", {kData, {Echo_Step::Silent}}, false, 2, -1, 5000, 5500},
-        // A lost answer between two good ones: still reachable.
-        Ping_Case{"lost_one", {kData, {Echo_Step::Silent}, kData}, true, 1, 3, 400, 500},
-        // A request that cannot be sent ends the test with no answer at all.
-        Ping_Case{"send_fails", {{Echo_Step::Send_Fails}}, false, 0, 1, 0, 0},
-        // A failure after a good answer keeps the last answer state but fails.
-        Ping_Case{"poll_fails_later", {kData, {Echo_Step::Poll_Fails}}, false, 1, 2, 0, 100}),
-    [](const ::testing::TestParamInfo<Ping_Case>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, Send_Ping_Test,
+                         ::testing::Values(
+                             // Two good answers end the test at once.
+                             Ping_Case{"answers", {kData}, true, 1, 2, 0, 100},
+                             // Silence: every attempt times out after 400 ms; the test gives up
+                             // after the first attempt that ends past 5000 ms.
+                             Ping_Case{"silent", {{Echo_Step::Silent}}, false, 2, 13, 5000, 5500},
+                             // Answers without data count as no answer, but the test goes on.
+                             Ping_Case{"no_data", {{Echo_Step::No_Data, 5}}, false, 2, -1, 5000, 5100},
+                             // A good answer followed by silence: the last answer decides.
+                             Ping_Case{"good_then_silent", {kData, {Echo_Step::Silent}}, false, 2, -1, 5000, 5500},
+                             // A lost answer between two good ones: still reachable.
+                             Ping_Case{"lost_one", {kData, {Echo_Step::Silent}, kData}, true, 1, 3, 400, 500},
+                             // A request that cannot be sent ends the test with no answer at all.
+                             Ping_Case{"send_fails", {{Echo_Step::Send_Fails}}, false, 0, 1, 0, 0},
+                             // A failure after a good answer keeps the last answer state but fails.
+                             Ping_Case{"poll_fails_later", {kData, {Echo_Step::Poll_Fails}}, false, 1, 2, 0, 100}),
+                         [](const ::testing::TestParamInfo<Ping_Case>& p) { return std::string(p.param.name); });
 
 TEST(Send_Ping, AnAddressThatIsNotAnAddressSendsNothing)
 {
@@ -97,8 +96,8 @@ TEST(System_Echo, LoopbackAnswersThroughEveryMethodThisUserHas)
 {
     int tried = 0;
     std::string reasons;
-    for (auto method : {Echo_Method::Ping_Socket, Echo_Method::Raw_Socket, Echo_Method::Ping_Program,
-                        Echo_Method::Icmp_Api}) {
+    for (auto method :
+         {Echo_Method::Ping_Socket, Echo_Method::Raw_Socket, Echo_Method::Ping_Program, Echo_Method::Icmp_Api}) {
         std::string why;
         auto echo = Make_Echo_Client(method, why);
         if (!echo) {
@@ -132,8 +131,8 @@ TEST(System_Echo, PingProgramGetsTheAddressAsOneLastArgument)
     ASSERT_FALSE(args.empty());
     EXPECT_EQ(args.back(), "127.168.10.200");
     // One request with a 400 ms wait, and the address text as pad pattern.
-    const std::vector<std::string> expected = {"-n", "-q", "-c", "1", "-W", "0.4", "-p",
-                                               "3132372e3136382e31302e323030", "-s", "14", "127.168.10.200"};
+    const std::vector<std::string> expected = {
+        "-n", "-q", "-c", "1", "-W", "0.4", "-p", "3132372e3136382e31302e323030", "-s", "14", "127.168.10.200"};
     EXPECT_EQ(args, expected);
 }
 

@@ -27,8 +27,8 @@ TEST(Start_Program, MissingOrUnstartableProgramIsReported)
 {
     test::Temp_Folder tmp;
     test::Write_Text(tmp / "not_executable", "#!/bin/sh\nexit 0\n");
-    std::filesystem::permissions(tmp / "not_executable", std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_write);
+    std::filesystem::permissions(tmp / "not_executable",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     for (const auto& program : {tmp / "Ethernet_Update", tmp / "not_executable", tmp.path()}) {
         TSystem_Process_Starter starter;
         Fake_Clock clock;

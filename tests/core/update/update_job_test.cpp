@@ -1,6 +1,6 @@
+#include "core/update/update_job.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/xml_file.h"
-#include "core/update/update_job.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,9 @@ Elements Expected_Operation(Op op, bool read_back, bool firmware_alone, const st
         {"Ope_Port_Sec", "2007"},
         {"Ope_Erase_Memory", "0"},
         {"Ope_FileName", file},
-        {"Ope_Start_Address", fw ? "0x8000" : op == Op::Bank1 ? "0x68000" : "0x50000"},
+        {"Ope_Start_Address", fw                ? "0x8000"
+                              : op == Op::Bank1 ? "0x68000"
+                                                : "0x50000"},
         {"Ope_Memory_Type", "0"},
         {"Ope_Bank_Type", fw ? "1" : "2"},
         {"Ope_Read_Back", read_back ? "1" : "0"},
@@ -85,10 +87,14 @@ TEST_P(Update_Job_File_Test, WritesEveryElementInOrder)
     const auto root = doc.document_element();
     ASSERT_STREQ(root.name(), "Ethernet_Update");
 
-    const Elements head = {{"Version", "1000"},           {"Title", "Kelvaro - CFQ4410 Ethernet Update"},
-                           {"IP_Address_Dev", "10.0.0.7"}, {"Application_Port", "5000"},
-                           {"Boot_Port", "2008"},         {"Boot_Port_Sec", "2007"},
-                           {"Address_Protection", "0x78000"}, {"Protections", ""},
+    const Elements head = {{"Version", "1000"},
+                           {"Title", "Kelvaro - CFQ4410 Ethernet Update"},
+                           {"IP_Address_Dev", "10.0.0.7"},
+                           {"Application_Port", "5000"},
+                           {"Boot_Port", "2008"},
+                           {"Boot_Port_Sec", "2007"},
+                           {"Address_Protection", "0x78000"},
+                           {"Protections", ""},
                            {"Operations", ""}};
     EXPECT_EQ(Children_Of(root), head);
     EXPECT_EQ(Children_Of(root.child("Protections")), (Elements{{"Protection", "0x23A"}}));
@@ -113,8 +119,7 @@ TEST_P(Update_Job_File_Test, WritesEveryElementInOrder)
 INSTANTIATE_TEST_SUITE_P(AllOptions, Update_Job_File_Test,
                          ::testing::Values(Job_Case{0, true, {Op::Firmware, Op::Bank1, Op::Bank2}},
                                            Job_Case{0, false, {Op::Firmware, Op::Bank1, Op::Bank2}},
-                                           Job_Case{1, true, {Op::Firmware}},
-                                           Job_Case{1, false, {Op::Firmware}},
+                                           Job_Case{1, true, {Op::Firmware}}, Job_Case{1, false, {Op::Firmware}},
                                            Job_Case{2, true, {Op::Bank1, Op::Bank2}},
                                            Job_Case{2, false, {Op::Bank1, Op::Bank2}}));
 

@@ -8,11 +8,11 @@
 #include "gui/gui_test_support.h"
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -334,7 +334,8 @@ TEST_P(CAN_Dialog, Hand_Edited_Flags_Read_The_Same_In_Dialog_Check_And_Compile)
     const char* enables[] = {"y", " Y", "", "Yes"};
     std::string xml = std::string("<") + Root() + ">";
     for (const char* e : enables)
-        xml += std::string("<row Enable=\"") + e + "\" COBID=\"5000\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\"/>";
+        xml += std::string("<row Enable=\"") + e +
+               "\" COBID=\"5000\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\"/>";
     // Without any trigger attribute.
     xml += "<row Enable=\"Y\" COBID=\"7\" Dim=\"1\" TimeOut=\"0\" Byte1=\"3\"/>";
     xml += std::string("</") + Root() + ">";

@@ -7,8 +7,8 @@
 #include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "gui/catalog/catalog_loader_thread.h"
-#include "gui/shell/main_window.h"
 #include "gui/gui_test_support.h"
+#include "gui/shell/main_window.h"
 #include "support/temp_folder.h"
 #include "support/writable_copy.h"
 
@@ -103,9 +103,17 @@ TEST_F(Catalog_Dialog_Test, Tree_Shows_Families_Categories_And_Devices_With_Thei
 {
     Run([&] {
         dialog->TW_Catalog()->expandAll();
-        const QStringList expected = {"I/O/", "  Acme/", "    Blocks/", "      IO/", "        Basic/",
-                                      "          Std (GSDML-io.xml)", "          Adv (GSDML-io.xml)",
-                                      "      Bare (GSDML-io.xml)", "Gateway/", "  Zeta/", "    Links/",
+        const QStringList expected = {"I/O/",
+                                      "  Acme/",
+                                      "    Blocks/",
+                                      "      IO/",
+                                      "        Basic/",
+                                      "          Std (GSDML-io.xml)",
+                                      "          Adv (GSDML-io.xml)",
+                                      "      Bare (GSDML-io.xml)",
+                                      "Gateway/",
+                                      "  Zeta/",
+                                      "    Links/",
                                       "      Coupler (GSDML-zeta.xml)"};
         EXPECT_EQ(Lines(dialog->TW_Catalog()), expected);
         EXPECT_EQ(dialog->windowTitle(), Msg(1300));
@@ -160,7 +168,8 @@ TEST_F(Catalog_Dialog_Test, Import_Over_A_Filed_File_Asks_No_Changes_Nothing_Yes
     newer.daps = {{"N1", "Newer", "", ""}};
     newer.Write(dir / "downloads" / "GSDML-io.xml");
     const std::string old_bytes = test::Read_Text(state.Catalog_Folder / "GSDML-io.xml");
-    dialog->Set_File_Chooser([&] { return QString::fromStdString(Utf8_From_Path(dir / "downloads" / "GSDML-io.xml")); });
+    dialog->Set_File_Chooser(
+        [&] { return QString::fromStdString(Utf8_From_Path(dir / "downloads" / "GSDML-io.xml")); });
     Run([&] {
         auto* tw = dialog->TW_Catalog();
         tw->expandAll();

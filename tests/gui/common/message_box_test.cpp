@@ -1,8 +1,8 @@
 #include "gui/common/message_box.h"
 #include "gui/gui_test_support.h"
 
-#include <QMessageBox>
 #include <gtest/gtest.h>
+#include <QMessageBox>
 
 namespace cfq::gui {
 namespace {

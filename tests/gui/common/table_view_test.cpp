@@ -132,7 +132,7 @@ TEST_F(Table_View_Test, Row_Commands_With_Their_Messages)
     sink.answers = {false, true};
     EXPECT_FALSE(view->Paste_Row(2, true));  // in use, answered No
     EXPECT_EQ(data.Cell(2, 2), "2");
-    EXPECT_TRUE(view->Paste_Row(2, true));   // answered Yes
+    EXPECT_TRUE(view->Paste_Row(2, true));  // answered Yes
     EXPECT_EQ(data.Cell(2, 2), "5");
 
     state.Row_Clipboard = {"Y", "1"};  // a row of another table

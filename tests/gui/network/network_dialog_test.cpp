@@ -44,8 +44,7 @@ protected:
         state.Catalog_Folder = dir / "PROFINET_Catalog";
         fs::create_directories(state.Catalog_Folder);
         Provide_Sample_Device(state.Catalog_Folder);
-        for (const char* f : {kCorpus_A, kCorpus_B})
-        {
+        for (const char* f : {kCorpus_A, kCorpus_B}) {
             fs::copy_file(fs::path(CFQ_CORPUS_DIR) / f, state.Catalog_Folder / f);
             fs::permissions(state.Catalog_Folder / f, fs::perms::owner_write, fs::perm_options::add);
         }

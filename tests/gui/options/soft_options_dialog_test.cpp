@@ -1,9 +1,10 @@
+#include "gui/options/soft_options_dialog.h"
 #include "core/language/language_file.h"
 #include "core/shell/paths.h"
 #include "gui/gui_test_support.h"
-#include "gui/options/soft_options_dialog.h"
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 namespace cfq::gui {
 namespace {
@@ -125,9 +125,7 @@ TEST_F(Soft_Options_Test, FlagPicturesWithTheDefaultFlag)
 {
     Add_Language("Deutsch");
     Add_Language("Italiano");
-    Show_And([&] {
-        EXPECT_TRUE(dialog.Slot_Picture(0)->icon().isNull()) << "no picture at all";
-    });
+    Show_And([&] { EXPECT_TRUE(dialog.Slot_Picture(0)->icon().isNull()) << "no picture at all"; });
     Add_Picture("Deutsch.bmp", Qt::red);
     Add_Picture("DefaultFlag.bmp", Qt::blue);
     Show_And([&] {

@@ -1,8 +1,8 @@
 #include "gui/options/version_service.h"
 
+#include <gtest/gtest.h>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -36,10 +36,7 @@ private:
     bool silent_;
 };
 
-QByteArray Ok(const QByteArray& body)
-{
-    return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n" + body;
-}
+QByteArray Ok(const QByteArray& body) { return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n" + body; }
 
 TEST(Version_Service, EveryReplyOfTheServiceOnLoopback)
 {
@@ -90,10 +87,7 @@ TEST(Version_Service, SilentServiceEndsWithTheRequestTimeOut)
     EXPECT_FALSE(service.request.isEmpty()) << "the request was sent";
 }
 
-TEST(Version_Service, NoServiceConfiguredIsNoUpdate)
-{
-    EXPECT_FALSE(Check_Version(""));
-}
+TEST(Version_Service, NoServiceConfiguredIsNoUpdate) { EXPECT_FALSE(Check_Version("")); }
 
 }  // namespace
 }  // namespace cfq::gui

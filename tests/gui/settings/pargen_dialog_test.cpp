@@ -3,13 +3,13 @@
 #include "gui/gui_test_support.h"
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <string>
@@ -103,11 +103,14 @@ TEST_F(ParGen_Dialog, NewProjectShowsTheDefaultsAndOkWritesThem)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(sink.messages.empty());
     const Elements expected = {
-        {"PROFINET_Master_IP1", "192"},  {"PROFINET_Master_IP2", "168"},        {"PROFINET_Master_IP3", "0"},
-        {"PROFINET_Master_IP4", "10"},   {"PROFINET_Master_SM1", "255"},        {"PROFINET_Master_SM2", "255"},
-        {"PROFINET_Master_SM3", "255"},  {"PROFINET_Master_SM4", "0"},          {"PROFINET_Master_GAT1", "192"},
-        {"PROFINET_Master_GAT2", "168"}, {"PROFINET_Master_GAT3", "0"},         {"PROFINET_Master_GAT4", "1"},
-        {"PROFINET_Master_EN_GAT", "0"}, {"PROFINET_Master_NAME_STA", "devicename1"}, {"CAN_BAUDRATE", "9"},
+        {"PROFINET_Master_IP1", "192"},  {"PROFINET_Master_IP2", "168"},
+        {"PROFINET_Master_IP3", "0"},    {"PROFINET_Master_IP4", "10"},
+        {"PROFINET_Master_SM1", "255"},  {"PROFINET_Master_SM2", "255"},
+        {"PROFINET_Master_SM3", "255"},  {"PROFINET_Master_SM4", "0"},
+        {"PROFINET_Master_GAT1", "192"}, {"PROFINET_Master_GAT2", "168"},
+        {"PROFINET_Master_GAT3", "0"},   {"PROFINET_Master_GAT4", "1"},
+        {"PROFINET_Master_EN_GAT", "0"}, {"PROFINET_Master_NAME_STA", "devicename1"},
+        {"CAN_BAUDRATE", "9"},
     };
     EXPECT_EQ(Written(), expected);
 }
@@ -184,8 +187,7 @@ TEST_F(ParGen_Dialog, ValidationStopsAtTheFirstFailingFieldAndWritesNothing)
         int message;
     };
     const Case cases[] = {
-        {1, "", false, 445},     {0, "256", false, 444}, {7, "-1", false, 451},
-        {11, "300", true, 455},  {8, "x", true, 452},
+        {1, "", false, 445}, {0, "256", false, 444}, {7, "-1", false, 451}, {11, "300", true, 455}, {8, "x", true, 452},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -263,7 +265,8 @@ TEST_F(ParGen_Dialog, A_Damaged_File_Is_Kept_As_Bak_When_OK_Replaces_It)
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Warning);
     auto bak = state.Files.ParGen_File;
     bak += ".bak";
-    EXPECT_TRUE(sink.messages[0].text.contains(QString::fromStdString(bak.string()))) << sink.messages[0].text.toStdString();
+    EXPECT_TRUE(sink.messages[0].text.contains(QString::fromStdString(bak.string())))
+        << sink.messages[0].text.toStdString();
     Click_OK();
     EXPECT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(test::Read_Text(bak), damaged);

@@ -6,9 +6,9 @@
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/xml_file.h"
+#include "gui/can/receive_can_dialog.h"
 #include "gui/gui_test_support.h"
 #include "gui/options/soft_options_dialog.h"
-#include "gui/can/receive_can_dialog.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/project_dialogs.h"
 #include "support/temp_folder.h"
@@ -299,8 +299,7 @@ TEST_F(Main_Window_Test, Closing_Saves_The_Settings_And_A_Restart_Restores_The_P
     EXPECT_STREQ(doc.document_element().child("lastproj").child_value("projectname"), "Kept");
     std::vector<std::string> groups;
     for (auto g : doc.document_element().children()) groups.emplace_back(g.name());
-    EXPECT_EQ(groups,
-              (std::vector<std::string>{"lastproj", "lastipadd", "lastlang", "lastinternet", "lastwindows"}));
+    EXPECT_EQ(groups, (std::vector<std::string>{"lastproj", "lastipadd", "lastlang", "lastinternet", "lastwindows"}));
 
     TApp_State state2;
     TGui_Context ctx2{state2, catalog};
@@ -500,12 +499,13 @@ TEST_F(Main_Window_Test, Web_Links_Only_With_A_Web_Site)
 TEST_F(Main_Window_Test, The_Window_And_The_Table_Dialogs_Remember_Their_Places)
 {
     std::filesystem::create_directories(dir / "PROJECTS" / "P" / "bin");
-    test::Write_Text(dir / "Orvanel.xml",
-                     "<Conf_Settings><lastproj><projectname>P</projectname></lastproj>"
-                     "<lastwindows>"
-                     "<TFOrvaneleFirmWare><left>30</left><top>40</top><width>1</width><height>1</height></TFOrvaneleFirmWare>"
-                     "<FReceiveCAN><left>20</left><top>25</top><width>610</width><height>420</height></FReceiveCAN>"
-                     "</lastwindows></Conf_Settings>");
+    test::Write_Text(
+        dir / "Orvanel.xml",
+        "<Conf_Settings><lastproj><projectname>P</projectname></lastproj>"
+        "<lastwindows>"
+        "<TFOrvaneleFirmWare><left>30</left><top>40</top><width>1</width><height>1</height></TFOrvaneleFirmWare>"
+        "<FReceiveCAN><left>20</left><top>25</top><width>610</width><height>420</height></FReceiveCAN>"
+        "</lastwindows></Conf_Settings>");
     {
         auto w = Start();
         EXPECT_EQ(w->pos(), QPoint(30, 40));

@@ -1,17 +1,17 @@
+#include "gui/update/boot_dialog.h"
 #include "core/messages/message_numbers.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
-#include "gui/update/boot_dialog.h"
-#include "gui/update/event_clock.h"
 #include "gui/gui_test_support.h"
+#include "gui/update/event_clock.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace cfq::gui {
 namespace {
@@ -37,7 +37,10 @@ protected:
     class Forward_Echo : public TEcho_Client {
     public:
         explicit Forward_Echo(std::shared_ptr<Scripted_Echo> to) : to_(std::move(to)) {}
-        std::unique_ptr<TEcho_Attempt> Send(const std::string& a, const std::string& p) override { return to_->Send(a, p); }
+        std::unique_ptr<TEcho_Attempt> Send(const std::string& a, const std::string& p) override
+        {
+            return to_->Send(a, p);
+        }
         std::string Method_Name() const override { return to_->Method_Name(); }
 
     private:
@@ -47,9 +50,8 @@ protected:
     void Use_Echo(std::vector<Echo_Step> script)
     {
         echo = std::make_shared<Scripted_Echo>(ping_clock, std::move(script));
-        dialog.Set_Echo_Factory([this](std::string&) -> std::unique_ptr<TEcho_Client> {
-            return std::make_unique<Forward_Echo>(echo);
-        });
+        dialog.Set_Echo_Factory(
+            [this](std::string&) -> std::unique_ptr<TEcho_Client> { return std::make_unique<Forward_Echo>(echo); });
     }
 
     // Shows the dialog the way the main window does and runs `action` in it.
