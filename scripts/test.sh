@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the layering rules, builds with warnings as errors, runs
+# Installs what is needed, checks the layering rules and the house format, builds with warnings as errors, runs
 # clang-tidy and every test (GUI tests offscreen), then builds the core and the command-line
 # tool with AddressSanitizer and UndefinedBehaviorSanitizer and runs their tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/check-layering.sh
+./scripts/check-format.sh
 ./scripts/build.sh -DCFQ_WERROR=ON
 ./scripts/check-tidy.sh
 echo "== Sanitizer run (core and command-line tests)"
