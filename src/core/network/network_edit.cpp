@@ -40,6 +40,16 @@ TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const f
     const std::string folder = Utf8_From_Path(gsdml_folder) + static_cast<char>(fs::path::preferred_separator);
     if (!gsdml->Decode_GSDML(folder, Utf8_From_Path(copy.filename()))) return TAdd_Outcome::Not_Decoded;
     devices.push_back(Build_PROFINET_Device(std::move(gsdml), dap_name, category, dap_id));
+    // A new device runs at the update time the panel shows: the first offered
+    // time the device supports is chosen through the check, so that the send
+    // clock and reduction ratio the converter gets are that time's.
+    TPROFINET_Device& added = *devices.back();
+    for (int k = 0; k < static_cast<int>(added.UpdateTimeVal.size()); ++k) {
+        if (added.CheckUpdateTime(k)) {
+            added.UpdateTime = k;
+            break;
+        }
+    }
     return TAdd_Outcome::Added;
 }
 
