@@ -15,7 +15,7 @@
 namespace cfq {
 
 namespace gsdml {
-struct TGSDML;
+class TGSDML;
 }
 
 // A subslot that takes part in the connection: it has a submodule and may be

@@ -17,7 +17,7 @@
 namespace cfq {
 
 namespace gsdml {
-struct TGSDML;
+class TGSDML;
 }
 namespace network {
 struct TStored_Device;
