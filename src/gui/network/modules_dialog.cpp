@@ -364,9 +364,9 @@ bool TFPROFINET_Modules_Def::Prepare_Editor(const TTable_View* view, int row, in
     const TParam* p = Row_Param(row);
     if (!p) return false;
     if (col == kPar_Value) {
-        auto& spec = param_table_.Column(kPar_Value);
-        spec.kind = p->DiscreteList.empty() ? TCell_Kind::Text : TCell_Kind::List;
-        spec.items = Keep(std::make_shared<const std::vector<std::string>>(p->DiscreteSL));
+        auto& value_column = param_table_.Column(kPar_Value);
+        value_column.kind = p->DiscreteList.empty() ? TCell_Kind::Text : TCell_Kind::List;
+        value_column.items = Keep(std::make_shared<const std::vector<std::string>>(p->DiscreteSL));
     }
     return true;
 }
