@@ -551,6 +551,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kMod_Value_Not_Allowed, "not among the allowed values %1"},
     {msg::kMod_Value_Too_Long, "%1 characters, longer than the length %2"},
     {msg::kMod_Value_Line, "Slot %1, subslot %2, %3 = '%4': %5"},
+    {msg::kMod_Dlg_Slot_Totals, "Slot %1: input %2 bytes, output %3 bytes"},
 
 };
 

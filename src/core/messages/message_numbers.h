@@ -507,5 +507,6 @@ inline constexpr int kMod_Value_Out_Of_Type = 3272;  // %1 data type, %2 lowest,
 inline constexpr int kMod_Value_Not_Allowed = 3273;  // %1 allowed values
 inline constexpr int kMod_Value_Too_Long = 3274;     // %1 characters, %2 length
 inline constexpr int kMod_Value_Line = 3275;         // %1 slot, %2 subslot, %3 parameter, %4 value, %5 problem
+inline constexpr int kMod_Dlg_Slot_Totals = 3276;    // %1 slot number, %2 input bytes, %3 output bytes
 
 }  // namespace cfq::msg

@@ -134,15 +134,25 @@ std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, co
     return clashes;
 }
 
+TIO_Bytes Slot_IO_Bytes(const TPROFINET_Slot& slot)
+{
+    TIO_Bytes b;
+    for (const auto& sub : slot.SubSlotList)
+        if (sub.Selected_SubModule) {
+            b.In += sub.Selected_SubModule->DataLenIn;
+            b.Out += sub.Selected_SubModule->DataLenOut;
+        }
+    return b;
+}
+
 TIO_Bytes Slots_IO_Bytes(const std::vector<TPROFINET_Slot>& slots)
 {
     TIO_Bytes b;
-    for (const auto& slot : slots)
-        for (const auto& sub : slot.SubSlotList)
-            if (sub.Selected_SubModule) {
-                b.In += sub.Selected_SubModule->DataLenIn;
-                b.Out += sub.Selected_SubModule->DataLenOut;
-            }
+    for (const auto& slot : slots) {
+        const TIO_Bytes s = Slot_IO_Bytes(slot);
+        b.In += s.In;
+        b.Out += s.Out;
+    }
     return b;
 }
 

@@ -95,6 +95,7 @@ struct TIO_Bytes {
     int Out = 0;
 };
 TIO_Bytes Device_IO_Bytes(const TPROFINET_Device& device);
+TIO_Bytes Slot_IO_Bytes(const TPROFINET_Slot& slot);
 TIO_Bytes Slots_IO_Bytes(const std::vector<TPROFINET_Slot>& slots);
 
 // The update time of a device in milliseconds, as the dialog shows it.

@@ -124,7 +124,9 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* paren
 
     connect(ASG_SlotModule_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!filling_) Show_Submodule_Parameters(current.isValid() ? current.row() + 1 : 0);
+                if (filling_) return;
+                Show_Submodule_Parameters(current.isValid() ? current.row() + 1 : 0);
+                Show_Totals();
             });
     connect(&ASG_SlotModule_->Model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
@@ -239,9 +241,21 @@ void TFPROFINET_Modules_Def::Compile_Def_Val_Table()
 
 void TFPROFINET_Modules_Def::Show_Totals()
 {
+    // The slot of the current row, then the whole device.
+    QString text;
+    const int row = ASG_SlotModule_->currentIndex().isValid() ? ASG_SlotModule_->currentIndex().row() : -1;
+    if (row >= 0 && static_cast<std::size_t>(row) < slot_rows_.size() &&
+        slot_rows_[static_cast<std::size_t>(row)].Slot >= 0) {
+        const auto& slot = SlotList[static_cast<std::size_t>(slot_rows_[static_cast<std::size_t>(row)].Slot)];
+        const auto s = Slot_IO_Bytes(slot);
+        text = Q(Message_Text(ctx_.catalog,
+                              {msg::kMod_Dlg_Slot_Totals,
+                               {std::to_string(slot.SlotNum), std::to_string(s.In), std::to_string(s.Out)}})) +
+               QStringLiteral(" - ");
+    }
     const auto b = Slots_IO_Bytes(SlotList);
     L_Totals_->setText(
-        Q(Message_Text(ctx_.catalog, {msg::kMod_Dlg_Totals, {std::to_string(b.In), std::to_string(b.Out)}})));
+        text + Q(Message_Text(ctx_.catalog, {msg::kMod_Dlg_Totals, {std::to_string(b.In), std::to_string(b.Out)}})));
 }
 
 TPROFINET_Subslot* TFPROFINET_Modules_Def::Row_Subslot(int row)

@@ -343,6 +343,37 @@ TEST_F(Network_Dialog_Test, A_Parameter_Without_Value_Shows_Its_Default_Choice)
     EXPECT_EQ(dialog->Devices()[0]->SlotList[3].SubSlotList[0].ParametersList[0].Parameters_List[4].Value, "5000");
 }
 
+TEST_F(Network_Dialog_Test, The_Totals_Line_Shows_The_Current_Slot_And_The_Device)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    test::When_Modal_Opens([&](QWidget*) {
+        auto* m = dialog->Modules_Dialog();
+        // Slot 4 holds DIO 4/4 in two subslots: its sum is both rows together.
+        int row = 0;
+        for (int r = 1; r < m->Slot_Table().Row_Count(); ++r)
+            if (m->Slot_Table().Cell(r, 0) == "4" && row == 0) row = r;
+        ASSERT_GT(row, 0);
+        int in = 0, out = 0;
+        for (int r = 1; r < m->Slot_Table().Row_Count(); ++r)
+            if (m->Slot_Table().Cell(r, 0) == "4") {
+                in += std::stoi(m->Slot_Table().Cell(r, m->Slot_Table().Col_Count() - 3));
+                out += std::stoi(m->Slot_Table().Cell(r, m->Slot_Table().Col_Count() - 2));
+            }
+        m->ASG_SlotModule()->setCurrentIndex(m->ASG_SlotModule()->Model().index(row - 1, 1));
+        const QString text = m->L_Totals()->text();
+        EXPECT_TRUE(text.startsWith(QString::fromStdString("Slot 4: input " + std::to_string(in) + " bytes, output " +
+                                                           std::to_string(out) + " bytes")))
+            << text.toStdString();
+        const auto total = Device_IO_Bytes(*dialog->Devices()[0]);
+        EXPECT_TRUE(text.endsWith(QString::fromStdString("Device total: input " + std::to_string(total.In) +
+                                                         " bytes, output " + std::to_string(total.Out) + " bytes")))
+            << text.toStdString();
+        m->Btn_Cancel()->click();
+    });
+    dialog->Modules_Definition();
+}
+
 TEST_F(Network_Dialog_Test, A_File_Read_With_Losses_Is_Reported_On_Opening)
 {
     Open();
