@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace cfq::gui {
@@ -47,6 +48,23 @@ QLabel* TForm::Add_Header(QVBoxLayout* layout)
     row->addWidget(line, 1);
     layout->addLayout(row);
     return line;
+}
+
+void TForm::Add_OK_Cancel_Row(QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    ok = new QPushButton(this);
+    ok->setObjectName("Btn_OK");
+    cancel = new QPushButton(this);
+    cancel->setObjectName("Btn_Cancel");
+    for (auto* b : {ok, cancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 }
 
 }  // namespace cfq::gui

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QVBoxLayout;
+class QPushButton;
 
 namespace cfq::gui {
 
@@ -38,6 +39,10 @@ protected:
     // The header: the software code in large letters and a header line.
     // Returns the header line label so that Set_Lang can set its text.
     QLabel* Add_Header(QVBoxLayout* layout);
+
+    // The button row at the bottom: OK and Cancel on the right, neither a
+    // default button (Enter belongs to the fields and tables).
+    void Add_OK_Cancel_Row(QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
 
     TGui_Context& ctx_;
 

@@ -137,19 +137,7 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* paren
                 if (!filling_ && from == to) Param_Cell_Changed(from.row() + 1, from.column());
             });
 
-    auto* buttons = new QHBoxLayout;
-    Btn_OK_ = new QPushButton(this);
-    Btn_OK_->setObjectName("Btn_OK");
-    Btn_Cancel_ = new QPushButton(this);
-    Btn_Cancel_->setObjectName("Btn_Cancel");
-    for (auto* b : {Btn_OK_, Btn_Cancel_}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_OK_);
-    buttons->addWidget(Btn_Cancel_);
-    layout->addLayout(buttons);
+    Add_OK_Cancel_Row(layout, Btn_OK_, Btn_Cancel_);
     connect(Btn_OK_, &QPushButton::clicked, this, &TFPROFINET_Modules_Def::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
 

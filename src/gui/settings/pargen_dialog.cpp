@@ -142,19 +142,7 @@ TFParGen::TFParGen(TGui_Context& ctx, QWidget* parent) : TForm(ctx, parent)
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll, 1);
 
-    auto* buttons = new QHBoxLayout;
-    Btn_OK_ = new QPushButton(this);
-    Btn_OK_->setObjectName("Btn_OK");
-    Btn_Cancel_ = new QPushButton(this);
-    Btn_Cancel_->setObjectName("Btn_Cancel");
-    for (auto* b : {Btn_OK_, Btn_Cancel_}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(Btn_OK_);
-    buttons->addWidget(Btn_Cancel_);
-    layout->addLayout(buttons);
+    Add_OK_Cancel_Row(layout, Btn_OK_, Btn_Cancel_);
     connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
 
