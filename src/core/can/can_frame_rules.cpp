@@ -1,5 +1,7 @@
 #include "core/can/can_frame_rules.h"
 
+#include "core/can/can_table_edit.h"
+
 #include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
@@ -38,7 +40,12 @@ std::vector<TColumn_Spec> Column_Specs(const TCAN_Frames_Desc& desc)
         auto& column = specs[i + 1];
         column.kind = Kind_Of(desc.columns[i].field);
         column.new_row_text = CAN_New_Row_Text(desc.columns[i].field);
-        if (desc.columns[i].field == TCAN_Field::Byte) column.items = CAN_Byte_Items(desc.max_byte);
+        if (desc.columns[i].field == TCAN_Field::Byte) {
+            column.items = CAN_Byte_Items(desc.max_byte);
+            column.typed = [max_byte = desc.max_byte](std::string_view text, std::string* stored) {
+                return CAN_Position_Typed(text, max_byte, stored);
+            };
+        }
         if (desc.columns[i].field == TCAN_Field::Type) column.items = CAN_Type_Items();
     }
     return specs;

@@ -376,6 +376,16 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "File: "},
     {msg::kCAN_Empty_CobID,
      "!! CobID is empty: this row and every row below it would not be saved. Enter the CobID or delete the row"},
+    {msg::kCAN_Fill_Needs_Dim, "Row %1: enter a Dim from 1 to 8 before its positions are filled."},
+    {msg::kCAN_Fill_Past_End, "%2 positions from %1 on would pass the last position, %3. Nothing was changed."},
+    {msg::kCAN_Status, "Rows in use: %1    Enabled: %2    Free process-image positions: %3 of %4"},
+    {msg::kCAN_Fill_Button, "Fill Positions..."},
+    {msg::kCAN_Import_Button, "Import..."},
+    {msg::kCAN_Export_Button, "Export..."},
+    {msg::kCAN_Fill_Prompt, "Byte1 to ByteDim of the selected rows get consecutive positions from (0 to %1):"},
+    {msg::kCAN_Findings_Summary, "%1 errors, %2 warnings (double-click a line to go to its cell)"},
+    {msg::kCAN_File_Filter, "CSV files (*.csv);;CAN databases (*.dbc)"},
+    {msg::kCAN_Exported, "%1 rows were written to %2."},
 
     // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
     {msg::kFile_Not_Valid_Xml, "The file %1 is not valid XML: %2 (at offset %3)"},
@@ -527,7 +537,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kNet_Loss_Param_Count,
      "the stored values of a parameter group were dropped: its number of parameters differs (group, stored, now): "},
 
-    // --- Network dialogs: 3260 to 3299 ---
+    // --- Network dialogs: 3260 to 3279 ---
     {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},
     {msg::kNet_Dlg_Clash_Hint,
      "Another device of the network or the converter itself uses this IP address or name of station: the converter "
@@ -552,6 +562,28 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kMod_Value_Too_Long, "%1 characters, longer than the length %2"},
     {msg::kMod_Value_Line, "Slot %1, subslot %2, %3 = '%4': %5"},
     {msg::kMod_Dlg_Slot_Totals, "Slot %1: input %2 bytes, output %3 bytes"},
+
+    // --- CAN table dialogs: 3280 to 3299 ---
+    {msg::kCAN_Action_Cut, "Cut"},
+    {msg::kCAN_Action_Copy, "Copy"},
+    {msg::kCAN_Action_Paste, "Paste"},
+    {msg::kCAN_Action_Clear, "Clear"},
+    {msg::kCAN_Action_Undo, "Undo"},
+    {msg::kCAN_Action_Redo, "Redo"},
+    {msg::kCAN_Imported, "%1 rows were read from %2."},
+    {msg::kDBC_Title, "Import Frames from a CAN Database"},
+    {msg::kDBC_Col_Message, "Message"},
+    {msg::kDBC_Col_Identifier, "Identifier"},
+    {msg::kDBC_Col_Length, "Length"},
+    {msg::kDBC_Col_Transmitter, "Transmitter"},
+    {msg::kDBC_Col_Cycle_Time, "Cycle time (ms)"},
+    {msg::kDBC_Direction, "Add the ticked messages to:"},
+    {msg::kDBC_To_Receive, "the frames the converter receives"},
+    {msg::kDBC_To_Send, "the frames the converter sends"},
+    {msg::kDBC_Start, "First process-image position:"},
+    {msg::kDBC_From_Signals, "Take the positions from the signal names where the file has them"},
+    {msg::kDBC_Select_All, "Select All"},
+    {msg::kDBC_Other_Saved, "%1 rows were added to %2 and the file was saved."},
 
 };
 

@@ -373,6 +373,17 @@ inline constexpr int kCAN_Replace_Unreadable = 3001;
 // Both frame dialogs, after "Error row " and the row number: a row without
 // CobID that holds data or stands above rows that do.
 inline constexpr int kCAN_Empty_CobID = 3002;
+// Editing the frame tables.
+inline constexpr int kCAN_Fill_Needs_Dim = 3030;     // %1 row
+inline constexpr int kCAN_Fill_Past_End = 3031;      // %1 start, %2 positions, %3 last position
+inline constexpr int kCAN_Status = 3032;             // %1 rows in use, %2 enabled, %3 free positions, %4 positions
+inline constexpr int kCAN_Fill_Button = 3033;
+inline constexpr int kCAN_Import_Button = 3034;
+inline constexpr int kCAN_Export_Button = 3035;
+inline constexpr int kCAN_Fill_Prompt = 3036;        // %1 last position
+inline constexpr int kCAN_Findings_Summary = 3037;   // %1 errors, %2 warnings
+inline constexpr int kCAN_File_Filter = 3038;        // file dialog filter: CSV and DBC
+inline constexpr int kCAN_Exported = 3039;           // %1 rows, %2 file
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).
@@ -489,7 +500,7 @@ inline constexpr int kNet_Loss_Submodule = 3248;
 inline constexpr int kNet_Loss_Group_Count = 3249;
 inline constexpr int kNet_Loss_Param_Count = 3250;
 
-// --- Network dialogs: 3260 to 3299 ---
+// --- Network dialogs: 3260 to 3279 ---
 // The configurator's own texts of both dialogs.
 inline constexpr int kNet_Dlg_Summary = 3260;  // %1 devices, %2 in, %3 of, %4 out, %5 of, %6 ms
 inline constexpr int kNet_Dlg_Clash_Hint = 3261;
@@ -508,5 +519,27 @@ inline constexpr int kMod_Value_Not_Allowed = 3273;  // %1 allowed values
 inline constexpr int kMod_Value_Too_Long = 3274;     // %1 characters, %2 length
 inline constexpr int kMod_Value_Line = 3275;         // %1 slot, %2 subslot, %3 parameter, %4 value, %5 problem
 inline constexpr int kMod_Dlg_Slot_Totals = 3276;    // %1 slot number, %2 input bytes, %3 output bytes
+
+// --- CAN table dialogs: 3280 to 3299 ---
+inline constexpr int kCAN_Action_Cut = 3280;
+inline constexpr int kCAN_Action_Copy = 3281;
+inline constexpr int kCAN_Action_Paste = 3282;
+inline constexpr int kCAN_Action_Clear = 3283;
+inline constexpr int kCAN_Action_Undo = 3284;
+inline constexpr int kCAN_Action_Redo = 3285;
+inline constexpr int kCAN_Imported = 3286;           // %1 rows, %2 file
+inline constexpr int kDBC_Title = 3287;
+inline constexpr int kDBC_Col_Message = 3288;
+inline constexpr int kDBC_Col_Identifier = 3289;
+inline constexpr int kDBC_Col_Length = 3290;
+inline constexpr int kDBC_Col_Transmitter = 3291;
+inline constexpr int kDBC_Col_Cycle_Time = 3292;
+inline constexpr int kDBC_Direction = 3293;
+inline constexpr int kDBC_To_Receive = 3294;
+inline constexpr int kDBC_To_Send = 3295;
+inline constexpr int kDBC_Start = 3296;
+inline constexpr int kDBC_From_Signals = 3297;
+inline constexpr int kDBC_Select_All = 3298;
+inline constexpr int kDBC_Other_Saved = 3299;        // %1 rows, %2 file
 
 }  // namespace cfq::msg

@@ -1,5 +1,7 @@
 #include "core/messages/message_text.h"
 
+#include "core/messages/message_catalog.h"
+
 namespace cfq {
 
 std::string Fill_Message(std::string_view pattern, const std::vector<std::string>& args)
@@ -30,6 +32,12 @@ std::string Fill_Message(std::string_view pattern, const std::vector<std::string
 Message_Error::Message_Error(TMessage_Text text, const std::string& english)
     : std::runtime_error(english), text_(std::move(text))
 {
+}
+
+Message_Error Catalog_Error(int number, std::vector<std::string> args)
+{
+    std::string english = Fill_Message(Builtin_English_Text(number), args);
+    return Message_Error({number, std::move(args)}, english);
 }
 
 }  // namespace cfq

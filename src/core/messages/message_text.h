@@ -31,4 +31,8 @@ private:
     TMessage_Text text_;
 };
 
+// The failure for catalog text `number` with its values, its English form
+// taken from the built-in texts.
+Message_Error Catalog_Error(int number, std::vector<std::string> args);
+
 }  // namespace cfq

@@ -2,6 +2,7 @@
 
 #include "core/shell/text_rules.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace cfq {
@@ -53,6 +54,13 @@ void Table_Insert_Row(TTable_Data& table, int row, bool enabled)
         for (int c = 1; c < table.Col_Count(); ++c) table.Set_Cell(j + 1, c, table.Cell(j, c));
     table.Set_New_Row(row);
     if (enabled && table.Col_Count() > 1) table.Set_Cell(row, 1, "Y");
+}
+
+void Table_Clear_Cells(TTable_Data& table, int first, int last, int first_col, int last_col)
+{
+    for (int r = std::max(first, 1); r <= last && r < table.Row_Count(); ++r)
+        for (int c = std::max(first_col, 1); c <= last_col && c < table.Col_Count(); ++c)
+            table.Set_Cell(r, c, table.Column(c).kind == TCell_Kind::Check ? "N" : "");
 }
 
 void Table_Copy_Row(const TTable_Data& table, int row, std::vector<std::string>& clipboard)

@@ -5,6 +5,7 @@
 // only show it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ enum class TCell_Kind {
     Read_Only  // shown, never edited
 };
 
+// What a text typed into a list cell is worth as it stands: a value to store,
+// the beginning of one, or nothing the column takes.
+enum class TTyped_Text { Acceptable, Intermediate, Invalid };
+
 struct TColumn_Spec {
     TCell_Kind kind = TCell_Kind::Text;
     // Items of a drop-down column; shared so that large lists exist once.
@@ -28,6 +33,9 @@ struct TColumn_Spec {
     // What the column holds in a row the user has not filled yet (a new row
     // of the owning dialog); such a cell does not make the row in use.
     std::string new_row_text;
+    // A list column whose cells also take a typed value: tells what the text
+    // is worth and, when acceptable, the text to store (e.g. "none" -> "None").
+    std::function<TTyped_Text(std::string_view text, std::string* stored)> typed;
 };
 
 // The one reading of a check-box cell: ticked exactly when it holds "Y".
@@ -69,6 +77,10 @@ private:
     std::vector<TColumn_Spec> columns_;
     std::vector<std::string> cells_;
 };
+
+// Empties the cells of rows first..last, columns first_col..last_col (column
+// 0 is left alone): check boxes become "N", every other cell "".
+void Table_Clear_Cells(TTable_Data& table, int first, int last, int first_col, int last_col);
 
 // Row r takes the content of row r+1 and so on; the last row becomes empty.
 void Table_Delete_Row(TTable_Data& table, int row);
