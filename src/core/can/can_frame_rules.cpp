@@ -1,5 +1,6 @@
 #include "core/can/can_frame_rules.h"
 
+#include "core/can/can_check.h"
 #include "core/can/can_table_edit.h"
 
 #include "core/messages/message_numbers.h"
@@ -50,8 +51,6 @@ std::vector<TColumn_Spec> Column_Specs(const TCAN_Frames_Desc& desc)
     }
     return specs;
 }
-
-bool In_Range(std::int64_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
 
 }  // namespace
 
@@ -128,54 +127,10 @@ bool TCAN_Frames::Row_Holds_Data(int row) const
 
 TCAN_Check_Result TCAN_Frames::Controllo_dati(const TMessage_Catalog& catalog) const
 {
-    const int enable = desc_.Column_Of(TCAN_Field::Enable);
-    const int cobid = desc_.Column_Of(TCAN_Field::CobID);
-    const int type = desc_.Column_Of(TCAN_Field::Type);
-    const int dim = desc_.Column_Of(TCAN_Field::Dim);
-    const int time =
-        desc_.time_only_on_timer ? desc_.Column_Of(TCAN_Field::Time) : desc_.Column_Of(TCAN_Field::TimeOut);
-    const int on_timer = desc_.Column_Of(TCAN_Field::OnTimer);
-    const int first_byte = desc_.Column_Of(TCAN_Field::Byte);
-
-    const auto fail = [&](int r, int c, const std::string& text) {
-        return TCAN_Check_Result{false, r, c, catalog.Message(desc_.prefix_msg) + std::to_string(r) + text};
-    };
-
-    const int rows = Rows_In_Use();
-    for (int r = 1; r <= rows; ++r) {
-        if (!CAN_Flag_Set(table_.Cell(r, enable))) continue;
-
-        const bool frame_29 = CAN_Type_Is_29_Bit(table_.Cell(r, type));
-        const auto id = Str_To_Int64_Def(table_.Cell(r, cobid), -1);
-        if (!frame_29 && !In_Range(id, 0, 2047)) return fail(r, cobid, catalog.Message(desc_.cobid_11_msg));
-        if (frame_29 && !In_Range(id, 0, 0x1FFFFFFF)) return fail(r, cobid, catalog.Message(desc_.cobid_29_msg));
-
-        const auto length = Str_To_Int64_Def(table_.Cell(r, dim), -1);
-        if (!In_Range(length, 1, 8)) return fail(r, dim, catalog.Message(desc_.dim_msg));
-
-        if (!desc_.time_only_on_timer || CAN_Flag_Set(table_.Cell(r, on_timer))) {
-            if (!In_Range(Str_To_Int64_Def(table_.Cell(r, time), -1), 0, kCAN_Time_Max))
-                return fail(r, time, catalog.Message(desc_.time_msg));
-        }
-
-        for (int n = 1; n <= length; ++n) {
-            const int c = first_byte + n - 1;
-            const std::string& cell = table_.Cell(r, c);
-            const auto trimmed = Trim_View(cell);
-            if (trimmed.empty() || trimmed == kCAN_Byte_None) continue;
-            if (!In_Range(Str_To_Int64_Def(cell, -1), 0, desc_.max_byte - 1))
-                return fail(r, c,
-                            catalog.Compose(desc_.byte_msgs[static_cast<std::size_t>(n - 1)], desc_.max_byte - 1,
-                                            desc_.or_none_msg));
-        }
-    }
-
-    // The first row without CobID ends what is saved: refuse while it or any
-    // row below it still holds data, rather than drop that data unseen.
-    const int first_empty = rows + 1;
-    for (int r = first_empty; r < table_.Row_Count(); ++r)
-        if (Row_Holds_Data(r)) return fail(first_empty, cobid, catalog.Message(msg::kCAN_Empty_CobID));
-    return {};
+    const auto findings = CAN_Check_All(*this, catalog);
+    if (findings.empty()) return {};
+    const auto& first = findings.front();
+    return {false, first.row, first.col, first.message};
 }
 
 void TCAN_Frames::Build_Document(pugi::xml_document& doc) const

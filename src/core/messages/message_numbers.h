@@ -373,6 +373,27 @@ inline constexpr int kCAN_Replace_Unreadable = 3001;
 // Both frame dialogs, after "Error row " and the row number: a row without
 // CobID that holds data or stands above rows that do.
 inline constexpr int kCAN_Empty_CobID = 3002;
+// Warnings over both tables (the user may go on), each about one row: %1 the
+// row, then what it shares with another row (%4 that row).
+inline constexpr int kCAN_Same_Identifier = 3003;          // %2 identifier, %3 frame type, %4 row of the same table
+inline constexpr int kCAN_Same_Identifier_Receive = 3004;  // ... %4 row of the receive table
+inline constexpr int kCAN_Same_Identifier_Send = 3005;     // ... %4 row of the send table
+inline constexpr int kCAN_Same_Position = 3006;  // %2 byte number, %3 position, %4 other row, %5 its byte number
+inline constexpr int kCAN_No_Trigger = 3007;     // %1 row
+inline constexpr int kCAN_Timer_Without_Time = 3008;  // %1 row
+// Spreadsheet text pasted or imported into a table; %1 the line of the text
+// (counted from 1, the column names' line included).
+inline constexpr int kCAN_Text_Past_Last_Row = 3009;     // %2 the last row
+inline constexpr int kCAN_Text_Past_Last_Column = 3010;  // %2 value of the line, %3 the last column
+inline constexpr int kCAN_Header_Unknown = 3011;         // %2 value of the line, %3 its text
+inline constexpr int kCAN_Value_Not_Check = 3012;        // %2 column, %3 the value
+inline constexpr int kCAN_Value_Not_Type = 3013;         // %2 column, %3 the value
+inline constexpr int kCAN_Value_Not_Byte = 3014;         // %2 column, %3 the value, %4 the last position
+inline constexpr int kCAN_Text_Quote_Open = 3015;        // %1 line where the quoted value starts
+inline constexpr int kCAN_Text_After_Quote = 3016;       // %1 line
+inline constexpr int kCAN_Header_Missing = 3017;         // %1 the column names
+inline constexpr int kCAN_Header_Twice = 3018;           // %2 value of the line, %3 the column
+inline constexpr int kCAN_Import_Row_Error = 3019;       // %2 table row, %3 what is wrong with it
 // Editing the frame tables.
 inline constexpr int kCAN_Fill_Needs_Dim = 3030;     // %1 row
 inline constexpr int kCAN_Fill_Past_End = 3031;      // %1 start, %2 positions, %3 last position

@@ -1,0 +1,168 @@
+// The check and can commands on a copy of the small fixture project (two CAN
+// frame files whose identifier 0x181 is both received and sent, and the
+// communication settings), run as a script would run them.
+#include "cli/cli_run_support.h"
+#include "support/temp_folder.h"
+#include "support/writable_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace cfq {
+namespace {
+
+using test::Read_Text;
+using test::Shell_Quote;
+using test::Temp_Folder;
+using test::Write_Text;
+
+const char* const kRec = "CAN_Rec_Frames.xml";
+const char* const kSend = "CAN_Send_Frames.xml";
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Replaces the one place of `from` in the file by `to`.
+void Edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
+{
+    std::string text = Read_Text(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    Write_Text(file, text);
+}
+
+class Can_Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::Copy_Files_Writable(std::filesystem::path(CFQ_CLI_FIXTURES_DIR) / "can_project", project);
+    }
+
+    test::Cli_Run Run(const std::string& args) { return test::Run_Cli(scratch, args); }
+    std::string Project() const { return Shell_Quote(project.string()); }
+
+    Temp_Folder scratch;
+    Temp_Folder root;
+    std::filesystem::path project = root / "Line 3";
+};
+
+const std::string kConflict_Rec =
+    "warning: CAN_Rec_Frames.xml: Row 1: the identifier 0x181 (2.0A (11 bits)) is also used in row 2 of the sent "
+    "frames.\n";
+const std::string kConflict_Send =
+    "warning: CAN_Send_Frames.xml: Row 2: the identifier 0x181 (2.0A (11 bits)) is also used in row 1 of the received "
+    "frames.\n";
+
+TEST_F(Can_Cli, Check_Of_The_Fixture_Lists_Its_Conflict_As_Warnings_And_Succeeds)
+{
+    const auto run = Run("check " + Project());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, kConflict_Rec + kConflict_Send + "Checked " + project.string() + ": 0 errors, 2 warnings\n");
+
+    const auto json = Run("check " + Project() + " --json");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_TRUE(Contains(json.out, "\"errors\": [\n    ]")) << json.out;
+    EXPECT_TRUE(Contains(json.out, "\"column\": \"COBID\",\n            \"file\": \"CAN_Send_Frames.xml\",\n"
+                                   "            \"message\": \"Row 2: the identifier 0x181"))
+        << json.out;
+    EXPECT_TRUE(Contains(json.out, "\"row\": 2")) << json.out;
+}
+
+TEST_F(Can_Cli, Check_Reports_Every_Error_Of_Every_File_And_Fails)
+{
+    Edit(project / kSend, "Dim=\"2\"", "Dim=\"9\"");
+    Edit(project / kSend, "Byte1=\"10\"", "Byte1=\"2300\"");
+    Edit(project / "ParGen.xml", "<PROFINET_Master_IP1>192<", "<PROFINET_Master_IP1>300<");
+    const auto run = Run("check " + Project());
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(run.out, "error: ParGen.xml: Error PROFINET Master!! IP Address 1 must be between 0 and 255\n" +
+                           kConflict_Rec +
+                           "error: CAN_Send_Frames.xml: Error row 1!! Dimension must be between 1 and 8\n"
+                           "error: CAN_Send_Frames.xml: Error row 2!! Byte1 must be between 0 and 2299 or None\n" +
+                           kConflict_Send + "Checked " + project.string() + ": 3 errors, 2 warnings\n");
+
+    const auto json = Run("check --json " + Project());
+    EXPECT_EQ(json.status, 1);
+    EXPECT_TRUE(Contains(json.out, "\"column\": \"PROFINET_Master_IP1\"")) << json.out;
+    EXPECT_TRUE(Contains(json.out, "\"column\": \"Byte1\"")) << json.out;
+}
+
+TEST_F(Can_Cli, Check_Includes_What_The_Compile_Refuses)
+{
+    const std::string name(17, 'p');  // the settings block holds 16 bytes of it
+    Edit(project / "ParGen.xml", ">converter-1<", ">" + name + "<");
+    const auto run = Run("check " + Project());
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(run.out.starts_with("error: ParGen.xml: The name of station \"" + name + "\" in ")) << run.out;
+    EXPECT_TRUE(Contains(run.out, ": 1 error, 2 warnings\n")) << run.out;
+}
+
+TEST_F(Can_Cli, Check_Names_An_Unreadable_File_And_Usage_Errors_Exit_2)
+{
+    Write_Text(project / kRec, "<Receive_Frames><row Enable=\"Y\"");
+    const auto run = Run("check " + Project());
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(run.out.starts_with("error: CAN_Rec_Frames.xml: ")) << run.out;
+    EXPECT_TRUE(Contains(run.out, ": 1 error, 0 warnings\n")) << run.out;
+
+    EXPECT_EQ(Run("check " + Shell_Quote((root / "missing").string())).status, 2);
+    EXPECT_EQ(Run("check").status, 2);
+    EXPECT_EQ(Run("check " + Project() + " --yaml").status, 2);
+}
+
+TEST_F(Can_Cli, Export_Then_Import_Gives_Both_Files_Byte_For_Byte)
+{
+    for (const char* table : {"receive", "send"}) {
+        SCOPED_TRACE(table);
+        const auto file = project / (table == std::string("send") ? kSend : kRec);
+        const std::string before = Read_Text(file);
+        const auto csv = scratch / (std::string(table) + ".csv");
+        const auto exported = Run("can export " + Project() + " " + table + " " + Shell_Quote(csv.string()));
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        const auto imported = Run("can import " + Project() + " " + table + " " + Shell_Quote(csv.string()));
+        ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(Read_Text(file), before);
+    }
+    // The exported text, as a spreadsheet reads it.
+    EXPECT_EQ(Read_Text(scratch / "receive.csv"),
+              "Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic\r\n"
+              "Y,0x181,2.0A (11 bits),2,500,0,1,,,,,,,\"Motor speed, rpm\"\r\n"
+              "Y,0x18FF0001,2.0B (29 bits),4,0,2,3,None,5,,,,,Öltemperatur\r\n"
+              "N,0x182,2.0A (11 bits),1,0,0,,,,,,,,spare\r\n");
+}
+
+TEST_F(Can_Cli, Import_Refuses_A_Bad_Line_And_Leaves_The_File_Alone)
+{
+    const std::string before = Read_Text(project / kRec);
+    const auto csv = scratch / "frames.csv";
+    Write_Text(csv, "COBID,Dim,Byte1\r\n0x100,1,0\r\n0x101,1,1440\r\n");
+    const auto run = Run("can import " + Project() + " receive " + Shell_Quote(csv.string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "Line 3, column Byte1: \"1440\" is not a position from 0 to 1439, None or empty; nothing was changed.\n");
+    EXPECT_EQ(Read_Text(project / kRec), before);
+
+    Write_Text(csv, "COBID,Dim\r\n0x100,1\r\n0x101,0\r\n");
+    const auto failing = Run("can import " + Project() + " receive " + Shell_Quote(csv.string()));
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_TRUE(Contains(failing.err, "Line 3 (row 2): !! Dimension must be between 1 and 8")) << failing.err;
+    EXPECT_EQ(Read_Text(project / kRec), before);
+}
+
+TEST_F(Can_Cli, Unknown_File_Kinds_And_Usage_Exit_2_And_Write_Nothing)
+{
+    const auto xls = scratch / "frames.xls";
+    const auto run = Run("can export " + Project() + " send " + Shell_Quote(xls.string()));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "Unknown file kind")) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(xls));
+
+    EXPECT_EQ(Run("can export " + Project() + " both " + Shell_Quote((scratch / "a.csv").string())).status, 2);
+    EXPECT_EQ(Run("can copy " + Project() + " send " + Shell_Quote((scratch / "a.csv").string())).status, 2);
+    EXPECT_EQ(Run("can export " + Shell_Quote((root / "missing").string()) + " send a.csv").status, 2);
+}
+
+}  // namespace
+}  // namespace cfq
