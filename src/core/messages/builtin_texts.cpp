@@ -376,6 +376,20 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "File: "},
     {msg::kCAN_Empty_CobID,
      "!! CobID is empty: this row and every row below it would not be saved. Enter the CobID or delete the row"},
+    {msg::kDBC_Syntax, "line %1, column %2: %3"},
+    {msg::kDBC_File_Syntax, "The CAN database %1 could not be read: line %2, column %3: %4"},
+    {msg::kDBC_Bad_Length,
+     "The message %1 (identifier %2) has a data length of %3 bytes; a frame rule holds 1 to 8 bytes."},
+    {msg::kDBC_Positions_Past_End,
+     "The message %1 (identifier %2) would need the position %3 of the process image, but the last position is "
+     "%4. Choose a lower start position or fewer messages."},
+    {msg::kDBC_Too_Many_Rows,
+     "%1 new rows do not fit: the table already uses %2 of its %3 rows. Choose fewer messages."},
+    {msg::kDBC_Row_Not_Exported,
+     "Row %1 cannot be written to the CAN database: its %2 \"%3\" is not valid. Correct the row first."},
+    {msg::kDBC_Same_Identifier,
+     "Row %1 cannot be written to the CAN database: row %2 has the same identifier %3, and a CAN database holds "
+     "each identifier once."},
 
     // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
     {msg::kFile_Not_Valid_Xml, "The file %1 is not valid XML: %2 (at offset %3)"},
