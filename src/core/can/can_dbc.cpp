@@ -624,7 +624,8 @@ std::string Quote(std::string_view text)
 std::string Node(std::string_view name) { return name.empty() ? std::string(kDBC_No_Node) : DBC_Identifier(name); }
 
 // The text in windows-1252 when every character has a byte there and the
-// bytes cannot be mistaken for UTF-8; otherwise the text as it is (UTF-8).
+// reader reads those bytes back as the same text; otherwise the text as it is
+// (UTF-8).
 std::string Encode_Output(const std::string& utf8)
 {
     static const auto table = [] {
@@ -651,7 +652,9 @@ std::string Encode_Output(const std::string& utf8)
         }
         i += n;
     }
-    if (high && Is_Valid_Utf8(out)) return utf8;
+    // The reader keeps every UTF-8 sequence it finds: windows-1252 bytes that
+    // happen to form one would read back as another character.
+    if (high && Utf8_Or_Windows1252(out) != utf8) return utf8;
     return out;
 }
 

@@ -89,8 +89,9 @@ TDBC_File Parse_DBC(std::string_view text);
 // Writes the file: version, the usual NS_ list, BS_, the nodes, the messages
 // with their signals, their comments and the cycle-time attribute (declared,
 // default 0, and a value per message that has one). Names are written as
-// identifiers (DBC_Identifier); texts in windows-1252 when every character
-// has a byte there, else the whole file in UTF-8. Lines end in CR LF.
+// identifiers (DBC_Identifier); texts in windows-1252, as CAN tools expect,
+// when every character has a byte there and those bytes read back as the same
+// text, else the whole file in UTF-8. Lines end in CR LF.
 // Parse_DBC gives back what it wrote: a message without cycle time reads back
 // as 0 (the default), empty transmitters as "Vector__XXX".
 std::string Format_DBC(const TDBC_File& file);
