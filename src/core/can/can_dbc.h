@@ -1,0 +1,109 @@
+// CAN databases (DBC files): the part of the format the frame tables use.
+// The reader takes the files other CAN tools write: it keeps the messages with
+// their signals, comments and cycle times, reads the other sections it knows
+// (value tables, signal groups, environment variables, other attributes)
+// without keeping them, and skips any other section up to its end. What it
+// cannot read is reported with the line and the column. The writer writes a
+// file those tools read back.
+#pragma once
+
+#include "core/messages/message_text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cfq {
+
+struct TDBC_Signal {
+    std::string name;
+    bool multiplexer = false;               // "M": selects which multiplexed signals a frame holds
+    std::optional<int> multiplex_value;     // "m<n>": present only when the multiplexer holds n
+    int start_bit = 0;
+    int size = 0;                           // in bits
+    bool little_endian = true;              // "@1" Intel; "@0" Motorola
+    bool is_signed = false;                 // "-"
+    double factor = 1, offset = 0, minimum = 0, maximum = 0;
+    std::string unit;
+    std::vector<std::string> receivers;     // empty when no node receives it ("Vector__XXX" in the file)
+    std::string comment;
+
+    bool operator==(const TDBC_Signal&) const = default;
+};
+
+struct TDBC_Message {
+    std::uint32_t id = 0;  // without the extended flag (bit 31 of the file's number)
+    bool extended = false;
+    int dlc = 0;
+    std::string name;
+    std::string transmitter;  // "Vector__XXX" when none
+    // The message's "GenMsgCycleTime" attribute, else the attribute's default
+    // when the file gives one.
+    std::optional<std::uint32_t> cycle_time;
+    std::string comment;
+    std::vector<TDBC_Signal> signals;
+
+    bool operator==(const TDBC_Message&) const = default;
+};
+
+struct TDBC_File {
+    std::string version;
+    std::vector<std::string> nodes;
+    std::vector<TDBC_Message> messages;  // in file order
+
+    bool operator==(const TDBC_File&) const = default;
+};
+
+inline constexpr const char* kDBC_No_Node = "Vector__XXX";
+inline constexpr const char* kDBC_Cycle_Time_Attribute = "GenMsgCycleTime";
+
+// What the reader cannot read, with its place (both counted from 1; columns
+// in characters). what() gives "line L, column C: reason", with the file's
+// name in front when the text came from a file.
+class DBC_Error : public Message_Error {
+public:
+    DBC_Error(int line, int column, std::string reason);
+    // The same error, now naming the file it was read from.
+    DBC_Error(const std::filesystem::path& file, const DBC_Error& error);
+
+    const std::string& reason() const noexcept { return reason_; }
+    const std::filesystem::path& file() const noexcept { return file_; }
+
+    int line = 0;
+    int column = 0;
+
+private:
+    std::string reason_;
+    std::filesystem::path file_;
+};
+
+// Reads a DBC text: UTF-8, where every byte that is not part of a UTF-8
+// character is read as windows-1252; a byte order mark, CR LF or LF line
+// ends. Throws DBC_Error. The independent-signals message some tools write
+// (VECTOR__INDEPENDENT_SIG_MSG) holds no frame and is left out.
+TDBC_File Parse_DBC(std::string_view text);
+
+// Writes the file: version, the usual NS_ list, BS_, the nodes, the messages
+// with their signals, their comments and the cycle-time attribute (declared,
+// default 0, and a value per message that has one). Names are written as
+// identifiers (DBC_Identifier); texts in windows-1252, as CAN tools expect,
+// when every character has a byte there and those bytes read back as the same
+// text, else the whole file in UTF-8. Lines end in CR LF.
+// Parse_DBC gives back what it wrote: a message without cycle time reads back
+// as 0 (the default), empty transmitters as "Vector__XXX".
+std::string Format_DBC(const TDBC_File& file);
+
+// Reads a DBC file. A file that cannot be read, or is not a regular file,
+// throws File_Read_Error (a Message_Error naming it); a text the reader
+// cannot read throws DBC_Error naming the file.
+TDBC_File Read_DBC_File(const std::filesystem::path& file);
+
+// The text as a DBC identifier ([A-Za-z_][A-Za-z0-9_]*): every other
+// character (a UTF-8 character counts once) becomes "_", and "_" goes before
+// a leading digit; an empty text gives "_".
+std::string DBC_Identifier(std::string_view text);
+
+}  // namespace cfq

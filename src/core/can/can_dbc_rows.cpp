@@ -1,0 +1,249 @@
+#include "core/can/can_dbc_rows.h"
+
+#include "core/messages/message_catalog.h"
+#include "core/messages/message_numbers.h"
+#include "core/shell/text_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+namespace cfq {
+
+namespace {
+
+using F = TCAN_Field;
+
+constexpr std::size_t kName_Max = 32;
+constexpr std::uint32_t kExtended_Flag = 0x80000000u;
+
+[[noreturn]] void Refuse(int number, std::vector<std::string> args)
+{
+    std::string english = Fill_Message(Builtin_English_Text(number), args);
+    throw Message_Error({number, std::move(args)}, english);
+}
+
+std::string Hex_Id(std::uint32_t id)
+{
+    char buffer[16];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, id, 16);
+    (void)ec;  // eight digits always fit
+    return "0x" + Upper_Ascii(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+// The position a signal written by CAN_Table_To_DBC is named after: "P"
+// with the position, and "_" with a number when that name was taken.
+std::optional<int> Named_Position(std::string_view name)
+{
+    if (name.size() < 2 || name[0] != 'P') return std::nullopt;
+    name.remove_prefix(1);
+    const std::size_t tail = name.find('_');
+    const std::string_view digits = name.substr(0, tail);
+    if (tail != std::string_view::npos) {
+        const std::string_view suffix = name.substr(tail + 1);
+        if (suffix.empty() || !std::ranges::all_of(suffix, [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+    }
+    int value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+// Byte n (1 to 8) -> position, when every signal of the message is a byte
+// signal written from a frame table and no two share a byte.
+std::optional<std::array<std::optional<int>, 8>> Signal_Positions(const TDBC_Message& message)
+{
+    if (message.signals.empty()) return std::nullopt;
+    std::array<std::optional<int>, 8> positions;
+    for (const auto& s : message.signals) {
+        const auto position = Named_Position(s.name);
+        if (!position || s.size != 8 || s.start_bit % 8 != 0 || !s.little_endian || s.is_signed || s.multiplexer ||
+            s.multiplex_value)
+            return std::nullopt;
+        const int byte = s.start_bit / 8;
+        if (byte >= message.dlc || byte >= 8 || positions[static_cast<std::size_t>(byte)]) return std::nullopt;
+        positions[static_cast<std::size_t>(byte)] = position;
+    }
+    return positions;
+}
+
+bool In_Range(std::int64_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
+
+// Adds "_2", "_3" ... to `base`, kept within `limit` characters, until the
+// name is not in `used`; the name is then added to it.
+std::string Unique_Name(const std::string& base, std::set<std::string>& used, std::size_t limit)
+{
+    std::string name = base.substr(0, limit);
+    for (int k = 2; used.contains(name); ++k) {
+        const std::string suffix = "_" + std::to_string(k);
+        name = base.substr(0, limit - suffix.size()) + suffix;
+    }
+    used.insert(name);
+    return name;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> CAN_Rows_From_DBC(const TCAN_Frames_Desc& desc,
+                                                        const std::vector<const TDBC_Message*>& messages,
+                                                        const TCAN_DBC_Import& options)
+{
+    if (options.start < 0) throw std::invalid_argument("CAN_Rows_From_DBC: negative start position");
+    const int first_byte = desc.Column_Of(F::Byte);
+    const auto column = [&](F field) { return static_cast<std::size_t>(desc.Column_Of(field) - 1); };
+
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(messages.size());
+    int running = options.start;
+    for (const TDBC_Message* message : messages) {
+        const std::string id = Hex_Id(message->id);
+        if (message->dlc < 1 || message->dlc > 8)
+            Refuse(msg::kDBC_Bad_Length, {message->name, id, std::to_string(message->dlc)});
+        const auto past_end = [&](int position) {
+            Refuse(msg::kDBC_Positions_Past_End,
+                   {message->name, id, std::to_string(position), std::to_string(desc.max_byte - 1)});
+        };
+
+        std::vector<std::string> row;
+        row.reserve(desc.columns.size());
+        for (const auto& c : desc.columns) row.emplace_back(CAN_New_Row_Text(c.field));
+        row[column(F::Enable)] = "Y";
+        row[column(F::CobID)] = id;
+        row[column(F::Type)] = message->extended ? kCAN_Type_29 : kCAN_Type_11;
+        row[column(F::Dim)] = std::to_string(message->dlc);
+        row[column(F::Mnemonic)] = message->name;
+        if (desc.Column_Of(F::OnTimer) != 0) {
+            if (message->cycle_time && *message->cycle_time > 0) {
+                row[column(F::OnTimer)] = "Y";
+                row[column(F::Time)] = std::to_string(*message->cycle_time);
+            } else {
+                row[column(F::OnChange)] = "Y";
+            }
+        }
+
+        const auto byte_cell = [&](int n) -> std::string& {
+            return row[static_cast<std::size_t>(first_byte - 1 + n - 1)];
+        };
+        const auto from_signals = options.positions_from_signals ? Signal_Positions(*message) : std::nullopt;
+        if (from_signals) {
+            for (int n = 1; n <= message->dlc; ++n) {
+                const auto& position = (*from_signals)[static_cast<std::size_t>(n - 1)];
+                if (position && *position >= desc.max_byte) past_end(*position);
+                byte_cell(n) = position ? std::to_string(*position) : std::string(kCAN_Byte_None);
+            }
+        } else {
+            if (running + message->dlc > desc.max_byte) past_end(running + message->dlc - 1);
+            for (int n = 1; n <= message->dlc; ++n) byte_cell(n) = std::to_string(running++);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int CAN_Append_Rows(TCAN_Frames& frames, const std::vector<std::vector<std::string>>& rows)
+{
+    auto& table = frames.Table();
+    const int in_use = frames.Rows_In_Use();
+    const int count = static_cast<int>(rows.size());
+    if (in_use + count > kCAN_Rows)
+        Refuse(msg::kDBC_Too_Many_Rows, {std::to_string(count), std::to_string(in_use), std::to_string(kCAN_Rows)});
+    for (const auto& row : rows)
+        if (static_cast<int>(row.size()) != table.Col_Count() - 1)
+            throw std::invalid_argument("CAN_Append_Rows: a row does not have the table's columns");
+    for (int i = 0; i < count; ++i)
+        for (int c = 1; c < table.Col_Count(); ++c)
+            table.Set_Cell(in_use + 1 + i, c, rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c - 1)]);
+    return in_use + 1;
+}
+
+int CAN_First_Free_Position(const TCAN_Frames& frames)
+{
+    const auto& desc = frames.Desc();
+    const auto& table = frames.Table();
+    const int dim = desc.Column_Of(F::Dim);
+    const int first_byte = desc.Column_Of(F::Byte);
+    int next = 0;
+    const int rows = frames.Rows_In_Use();
+    for (int r = 1; r <= rows; ++r) {
+        const auto length = std::clamp<std::int64_t>(Str_To_Int64_Def(table.Cell(r, dim), 8), 0, 8);
+        for (int n = 1; n <= length; ++n) {
+            const auto position = Str_To_Int64_Def(table.Cell(r, first_byte + n - 1), -1);
+            if (In_Range(position, 0, desc.max_byte - 1)) next = std::max(next, static_cast<int>(position) + 1);
+        }
+    }
+    return next;
+}
+
+TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames)
+{
+    const auto& desc = frames.Desc();
+    const auto& table = frames.Table();
+    const bool send = desc.Column_Of(F::OnTimer) != 0;
+    const int first_byte = desc.Column_Of(F::Byte);
+
+    TDBC_File file;
+    file.nodes = {kDBC_Converter_Node};
+    std::set<std::string> names;
+    std::map<std::uint32_t, int> row_of_id;
+
+    const int rows = frames.Rows_In_Use();
+    for (int r = 1; r <= rows; ++r) {
+        const auto cell = [&](F field) -> const std::string& { return table.Cell(r, desc.Column_Of(field)); };
+        const auto refuse = [&](int c) {
+            Refuse(msg::kDBC_Row_Not_Exported,
+                   {std::to_string(r), desc.columns[static_cast<std::size_t>(c - 1)].attribute, table.Cell(r, c)});
+        };
+        if (!CAN_Flag_Set(cell(F::Enable))) continue;
+
+        TDBC_Message message;
+        message.extended = CAN_Type_Is_29_Bit(cell(F::Type));
+        const auto id = Str_To_Int64_Def(cell(F::CobID), -1);
+        if (!In_Range(id, 0, message.extended ? 0x1FFFFFFF : 0x7FF)) refuse(desc.Column_Of(F::CobID));
+        message.id = static_cast<std::uint32_t>(id);
+        const auto length = Str_To_Int64_Def(cell(F::Dim), -1);
+        if (!In_Range(length, 1, 8)) refuse(desc.Column_Of(F::Dim));
+        message.dlc = static_cast<int>(length);
+        if (send && CAN_Flag_Set(cell(F::OnTimer))) {
+            const auto time = Str_To_Int64_Def(cell(F::Time), -1);
+            if (!In_Range(time, 0, kCAN_Time_Max)) refuse(desc.Column_Of(F::Time));
+            if (time > 0) message.cycle_time = static_cast<std::uint32_t>(time);
+        }
+
+        const std::uint32_t raw = message.extended ? (message.id | kExtended_Flag) : message.id;
+        const auto [earlier, added] = row_of_id.emplace(raw, r);
+        if (!added)
+            Refuse(msg::kDBC_Same_Identifier, {std::to_string(r), std::to_string(earlier->second), Hex_Id(message.id)});
+
+        const std::string& mnemonic = cell(F::Mnemonic);
+        const std::string trimmed = Trim(mnemonic);
+        message.name =
+            Unique_Name(trimmed.empty() ? "CAN_" + Hex_Id(message.id) : DBC_Identifier(trimmed), names, kName_Max);
+        if (!trimmed.empty() && message.name != mnemonic) message.comment = mnemonic;
+        message.transmitter = send ? kDBC_Converter_Node : kDBC_No_Node;
+
+        std::set<std::string> signal_names;
+        for (int n = 1; n <= message.dlc; ++n) {
+            const int c = first_byte + n - 1;
+            const auto text = Trim_View(table.Cell(r, c));
+            if (text.empty() || text == kCAN_Byte_None) continue;
+            const auto position = Str_To_Int64_Def(text, -1);
+            if (!In_Range(position, 0, desc.max_byte - 1)) refuse(c);
+            TDBC_Signal signal;
+            signal.name = Unique_Name("P" + std::to_string(position), signal_names, kName_Max);
+            signal.start_bit = 8 * (n - 1);
+            signal.size = 8;
+            signal.maximum = 255;
+            if (!send) signal.receivers = {kDBC_Converter_Node};
+            message.signals.push_back(std::move(signal));
+        }
+        file.messages.push_back(std::move(message));
+    }
+    return file;
+}
+
+}  // namespace cfq
