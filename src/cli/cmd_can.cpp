@@ -126,8 +126,7 @@ int Run_Can(const std::vector<std::string>& args, Cli_Io& io)
 
 const Cli_Command_Registration kRegistration{Cli_Command{
     "can", "can export|import PROJECT_FOLDER receive|send FILE.csv",
-    "export a project's CAN frame table to a CSV file, or replace it by one (checked before it is saved)",
-    Run_Can}};
+    "export a project's CAN frame table to a CSV file, or replace it by one (checked before it is saved)", Run_Can}};
 
 }  // namespace
 

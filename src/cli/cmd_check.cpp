@@ -72,7 +72,8 @@ private:
     int Rank_Of(const std::string& name) const
     {
         int rank = 0;
-        for (const auto* file : {&files_.ParGen_File, &files_.CAN_Rec_File, &files_.CAN_Send_File, &files_.Network_File}) {
+        for (const auto* file :
+             {&files_.ParGen_File, &files_.CAN_Rec_File, &files_.CAN_Send_File, &files_.Network_File}) {
             if (Name_Of(*file) == name) return rank;
             ++rank;
         }
@@ -160,8 +161,7 @@ private:
     {
         const TCompile_Result result = Compile_Image(TCompile_Input::For_Project(folder_));
         if (!result.Ok()) Add(true, File_Named_In(result.Error_Text), result.Error_Message(catalog_));
-        for (const auto& warning : result.Warnings)
-            Add(false, File_Named_In(warning), Message_Text(catalog_, warning));
+        for (const auto& warning : result.Warnings) Add(false, File_Named_In(warning), Message_Text(catalog_, warning));
     }
 
     std::filesystem::path folder_;
@@ -222,18 +222,19 @@ int Run_Check(const std::vector<std::string>& args, Cli_Io& io)
         io.out << Json_Text(
             Json_Value::Object({{"errors", Lines_Json(lines, true)}, {"warnings", Lines_Json(lines, false)}}));
     } else {
-        for (const auto& l : lines) io.out << (l.error ? "error: " : "warning: ") << l.file << ": " << l.message << "\n";
+        for (const auto& l : lines)
+            io.out << (l.error ? "error: " : "warning: ") << l.file << ": " << l.message << "\n";
         io.out << "Checked " << folder_arg << ": " << Count_Text(errors, "error", "errors") << ", "
                << Count_Text(lines.size() - errors, "warning", "warnings") << "\n";
     }
     return errors > 0 ? 1 : 0;
 }
 
-const Cli_Command_Registration kRegistration{Cli_Command{
-    "check", "check PROJECT_FOLDER [--json]",
-    "run every check of every project file (communication settings, CAN frames, network, compile) without "
-    "writing anything; exit 1 when an error stands",
-    Run_Check}};
+const Cli_Command_Registration kRegistration{
+    Cli_Command{"check", "check PROJECT_FOLDER [--json]",
+                "run every check of every project file (communication settings, CAN frames, network, compile) without "
+                "writing anything; exit 1 when an error stands",
+                Run_Check}};
 
 }  // namespace
 

@@ -64,8 +64,9 @@ TEST_F(Can_Cli, Check_Of_The_Fixture_Lists_Its_Conflict_As_Warnings_And_Succeeds
     const auto json = Run("check " + Project() + " --json");
     EXPECT_EQ(json.status, 0);
     EXPECT_TRUE(Contains(json.out, "\"errors\": [\n    ]")) << json.out;
-    EXPECT_TRUE(Contains(json.out, "\"column\": \"COBID\",\n            \"file\": \"CAN_Send_Frames.xml\",\n"
-                                   "            \"message\": \"Row 2: the identifier 0x181"))
+    EXPECT_TRUE(Contains(json.out,
+                         "\"column\": \"COBID\",\n            \"file\": \"CAN_Send_Frames.xml\",\n"
+                         "            \"message\": \"Row 2: the identifier 0x181"))
         << json.out;
     EXPECT_TRUE(Contains(json.out, "\"row\": 2")) << json.out;
 }

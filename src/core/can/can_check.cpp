@@ -161,8 +161,8 @@ private:
         for (std::size_t i = 0; i < group.size(); ++i) {
             const auto& other = Other_Of(group, i);
             const int number = other.frames == group[i].frames ? msg::kCAN_Same_Identifier
-                               : other.frames == &receive_ ? msg::kCAN_Same_Identifier_Receive
-                                                           : msg::kCAN_Same_Identifier_Send;
+                               : other.frames == &receive_     ? msg::kCAN_Same_Identifier_Receive
+                                                               : msg::kCAN_Same_Identifier_Send;
             Warn(group[i], number, {id, type, std::to_string(other.row)});
         }
     }

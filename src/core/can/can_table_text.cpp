@@ -163,9 +163,11 @@ std::optional<std::string> Type_Value(std::string_view value)
 {
     const std::string v = Upper_Ascii(Trim_View(value));
     if (v.empty()) return std::string();  // read as 11 bits, kept as it was
-    for (const auto& item : {Upper_Ascii(kCAN_Type_11), std::string("2.0A"), std::string("11"), std::string("STANDARD")})
+    for (const auto& item :
+         {Upper_Ascii(kCAN_Type_11), std::string("2.0A"), std::string("11"), std::string("STANDARD")})
         if (v == item) return kCAN_Type_11;
-    for (const auto& item : {Upper_Ascii(kCAN_Type_29), std::string("2.0B"), std::string("29"), std::string("EXTENDED")})
+    for (const auto& item :
+         {Upper_Ascii(kCAN_Type_29), std::string("2.0B"), std::string("29"), std::string("EXTENDED")})
         if (v == item) return kCAN_Type_29;
     return std::nullopt;
 }
@@ -300,10 +302,10 @@ bool Place_Records(const TCAN_Frames& frames, const TRecords& records, std::size
                 c = col + static_cast<int>(i);
             if (c == 0 || c > last_col) {
                 if (value.empty()) continue;
-                problem = c == 0 ? Text_Of(msg::kCAN_Header_Unknown, {"1", std::to_string(i + 1), ""})
-                                 : Text_Of(msg::kCAN_Text_Past_Last_Column,
-                                           {std::to_string(line), std::to_string(i + 1),
-                                            Column_Title(frames, last_col, catalog)});
+                problem = c == 0
+                              ? Text_Of(msg::kCAN_Header_Unknown, {"1", std::to_string(i + 1), ""})
+                              : Text_Of(msg::kCAN_Text_Past_Last_Column, {std::to_string(line), std::to_string(i + 1),
+                                                                          Column_Title(frames, last_col, catalog)});
                 return false;
             }
             auto stored = Cell_Value(frames, c, value, line, catalog, problem);
@@ -399,8 +401,7 @@ int CAN_Import_CSV(TCAN_Frames& frames, std::string_view text, const TMessage_Ca
     Drop_Blank_Last_Lines(records);
     TMessage_Text problem;
     std::vector<int> columns;
-    const THeader header =
-        records.empty() ? THeader::None : Read_Header(frames, records.front(), columns, problem);
+    const THeader header = records.empty() ? THeader::None : Read_Header(frames, records.front(), columns, problem);
     if (header == THeader::None) Refuse(Text_Of(msg::kCAN_Header_Missing, {All_Column_Names(frames)}));
     if (header == THeader::Refused) Refuse(problem);
 

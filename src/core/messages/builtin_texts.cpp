@@ -384,8 +384,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_No_Trigger, "Row %1: none of OnChange, OnCMD and OnTimer is ticked; the frame is never sent."},
     {msg::kCAN_Timer_Without_Time, "Row %1: OnTimer is ticked but Time is 0 milliseconds."},
     {msg::kCAN_Text_Past_Last_Row, "Line %1 would go below row %2, the last row of the table; nothing was changed."},
-    {msg::kCAN_Text_Past_Last_Column,
-     "Line %1, value %2 would go past the last column (%3); nothing was changed."},
+    {msg::kCAN_Text_Past_Last_Column, "Line %1, value %2 would go past the last column (%3); nothing was changed."},
     {msg::kCAN_Header_Unknown, "Line %1, value %2: \"%3\" names no column of the table; nothing was changed."},
     {msg::kCAN_Value_Not_Check,
      "Line %1, column %2: \"%3\" is not a check value (Y, N, yes, no, 1, 0, true, false, x or empty); nothing was "

@@ -26,8 +26,8 @@ CAN_Cells Receive_Row(const std::string& cobid, CAN_Cells changes = {})
 
 CAN_Cells Send_Row(const std::string& cobid, CAN_Cells changes = {})
 {
-    CAN_Cells cells{{"Enable", "Y"}, {"COBID", cobid}, {"CAN_Type", kCAN_Type_11}, {"Dim", "1"},
-                    {"OnChange", "Y"}, {"OnCMD", "N"},  {"OnTimer", "N"},            {"Time", ""}};
+    CAN_Cells cells{{"Enable", "Y"},   {"COBID", cobid}, {"CAN_Type", kCAN_Type_11}, {"Dim", "1"},
+                    {"OnChange", "Y"}, {"OnCMD", "N"},   {"OnTimer", "N"},           {"Time", ""}};
     for (const auto& [k, v] : changes) cells[k] = v;
     return cells;
 }
@@ -80,8 +80,7 @@ TEST(CAN_Check_All, Reports_Every_Failing_Cell_Of_Every_Row_And_Controllo_Dati_T
                         {false, 2, "TimeOut", "Error row 2!! TimeOut must be between 0 and 100000000 milliseconds"},
                         {false, 4, "Byte2", "Error row 4!! Byte2 must be between 0 and 1439 or None"},
                         {false, 4, "Byte3", "Error row 4!! Byte3 must be between 0 and 1439 or None"},
-                        {false, 5, "COBID",
-                         std::string("Error row 5") + Builtin_English_Text(msg::kCAN_Empty_CobID)},
+                        {false, 5, "COBID", std::string("Error row 5") + Builtin_English_Text(msg::kCAN_Empty_CobID)},
                     });
 
     const auto first = frames.Controllo_dati(catalog);

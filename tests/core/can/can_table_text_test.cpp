@@ -32,7 +32,11 @@ TEST(Delimited_Text, Reads_Quotes_Line_Ends_And_The_Byte_Order_Mark)
     const Case cases[] = {
         {"CRLF lines", "a,b\r\nc,d\r\n", ',', {{"a", "b"}, {"c", "d"}}},
         {"LF lines, the last without end", "a,b\nc,d", ',', {{"a", "b"}, {"c", "d"}}},
-        {"byte order mark", "\xEF\xBB\xBF" "Enable,COBID\r\n", ',', {{"Enable", "COBID"}}},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "Enable,COBID\r\n",
+         ',',
+         {{"Enable", "COBID"}}},
         {"separator and doubled quotes inside quotes",
          "\"x,y\",\"he said \"\"hi\"\"\"\r\n",
          ',',
@@ -95,8 +99,8 @@ TEST(Delimited_Text, Writes_Quoted_Fields_Only_Where_Needed_And_Reads_Them_Back)
 
 CAN_Cells Receive_Row(const std::string& cobid, const std::string& mnemonic)
 {
-    return {{"Enable", "Y"},   {"COBID", cobid}, {"CAN_Type", kCAN_Type_11}, {"Dim", "2"}, {"TimeOut", "0"},
-            {"Byte1", "0"},    {"Byte2", "None"}, {"Mnemonic", mnemonic}};
+    return {{"Enable", "Y"},  {"COBID", cobid}, {"CAN_Type", kCAN_Type_11}, {"Dim", "2"},
+            {"TimeOut", "0"}, {"Byte1", "0"},   {"Byte2", "None"},          {"Mnemonic", mnemonic}};
 }
 
 // Every cell of every data row, to tell whether anything changed.
@@ -129,8 +133,14 @@ TEST(CAN_Table_Text, A_Copy_Pasted_Elsewhere_Gives_The_Same_Cells)
         SCOPED_TRACE(send ? "send" : "receive");
         TCAN_Frames frames(send ? Transmit_CAN_Desc() : Receive_CAN_Desc());
         frames.Apply_Texts(TMessage_Catalog{});
-        Set_CAN_Row(frames, 1, {{"Enable", "N"}, {"COBID", "0x18FF0001"}, {"CAN_Type", kCAN_Type_29}, {"Dim", "8"},
-                                {"Byte1", "17"}, {"Byte8", "None"}, {"Mnemonic", "Öl, \"Druck\"\r\nzwei"}});
+        Set_CAN_Row(frames, 1,
+                    {{"Enable", "N"},
+                     {"COBID", "0x18FF0001"},
+                     {"CAN_Type", kCAN_Type_29},
+                     {"Dim", "8"},
+                     {"Byte1", "17"},
+                     {"Byte8", "None"},
+                     {"Mnemonic", "Öl, \"Druck\"\r\nzwei"}});
         Set_CAN_Row(frames, 2, {{"COBID", "$7FF"}, {"Dim", "1"}, {"Byte3", "9"}});
         if (send) {  // a new row's check boxes are empty; pasted, they read "N"
             Set_CAN_Row(frames, 1, {{"OnChange", "Y"}, {"OnCMD", "N"}, {"OnTimer", "Y"}, {"Time", "0"}});
@@ -169,7 +179,7 @@ TEST(CAN_Table_Text, Paste_Maps_A_Header_By_Name_Or_Shown_Text_In_Any_Order)
     EXPECT_EQ(result.last_row, 5);
     EXPECT_EQ(result.first_col, CAN_Column(frames.Desc(), "COBID"));
     EXPECT_EQ(result.last_col, CAN_Column(frames.Desc(), "Mnemonic"));
-    const CAN_Cells row4{{"Mnemonic", "Pump"}, {"Byte2", "7"}, {"Dim", "2"}, {"COBID", "0x100"},
+    const CAN_Cells row4{{"Mnemonic", "Pump"},       {"Byte2", "7"},  {"Dim", "2"},     {"COBID", "0x100"},
                          {"CAN_Type", kCAN_Type_29}, {"Enable", "Y"}, {"TimeOut", "0"}, {"Byte1", ""}};
     for (const auto& [attribute, text] : row4) EXPECT_EQ(CAN_Cell(frames, 4, attribute), text) << attribute;
     EXPECT_EQ(CAN_Cell(frames, 5, "Mnemonic"), "Valve");
@@ -210,10 +220,18 @@ TEST(CAN_Table_Text, Values_Are_Stored_As_Their_Column_Keeps_Them)
         bool refused = false;
     };
     const Case cases[] = {
-        {"Enable", "Y", "Y"},          {"Enable", "yes", "Y"},         {"Enable", "TRUE", "Y"},
-        {"Enable", "1", "Y"},          {"Enable", " X ", "Y"},         {"Enable", "n", "N"},
-        {"Enable", "No", "N"},         {"Enable", "0", "N"},           {"Enable", "false", "N"},
-        {"Enable", "", "N"},           {"Enable", "maybe", "", true},  {"Enable", "2", "", true},
+        {"Enable", "Y", "Y"},
+        {"Enable", "yes", "Y"},
+        {"Enable", "TRUE", "Y"},
+        {"Enable", "1", "Y"},
+        {"Enable", " X ", "Y"},
+        {"Enable", "n", "N"},
+        {"Enable", "No", "N"},
+        {"Enable", "0", "N"},
+        {"Enable", "false", "N"},
+        {"Enable", "", "N"},
+        {"Enable", "maybe", "", true},
+        {"Enable", "2", "", true},
         {"CAN_Type", "2.0A", kCAN_Type_11},
         {"CAN_Type", "11", kCAN_Type_11},
         {"CAN_Type", "Standard", kCAN_Type_11},
@@ -223,19 +241,28 @@ TEST(CAN_Table_Text, Values_Are_Stored_As_Their_Column_Keeps_Them)
         {"CAN_Type", "EXTENDED", kCAN_Type_29},
         {"CAN_Type", kCAN_Type_29, kCAN_Type_29},
         {"CAN_Type", "2.0C", "", true},
-        {"Byte1", "0", "0"},           {"Byte1", "1439", "1439"},      {"Byte1", " 007 ", "7"},
-        {"Byte1", "none", "None"},     {"Byte1", "NONE", "None"},      {"Byte1", "", ""},
-        {"Byte8", "1440", "", true},   {"Byte1", "-1", "", true},      {"Byte1", "0x10", "", true},
-        {"Byte1", "1.5", "", true},    {"Byte1", "99999999999", "", true},
+        {"Byte1", "0", "0"},
+        {"Byte1", "1439", "1439"},
+        {"Byte1", " 007 ", "7"},
+        {"Byte1", "none", "None"},
+        {"Byte1", "NONE", "None"},
+        {"Byte1", "", ""},
+        {"Byte8", "1440", "", true},
+        {"Byte1", "-1", "", true},
+        {"Byte1", "0x10", "", true},
+        {"Byte1", "1.5", "", true},
+        {"Byte1", "99999999999", "", true},
         {"COBID", " 0x181 ", " 0x181 "},
-        {"Dim", "nine", "nine"},       {"Mnemonic", "text\r", "text"}, {"Mnemonic", " spaced ", " spaced "},
+        {"Dim", "nine", "nine"},
+        {"Mnemonic", "text\r", "text"},
+        {"Mnemonic", " spaced ", " spaced "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attribute + " <- \"" + c.value + "\"");
         TCAN_Frames frames(Receive_CAN_Desc());
         Set_CAN_Row(frames, 1, {{c.attribute, "before"}});
-        const auto result = CAN_Paste_Block(frames, c.value + "\r\n", 1, CAN_Column(frames.Desc(), c.attribute),
-                                            TMessage_Catalog{});
+        const auto result =
+            CAN_Paste_Block(frames, c.value + "\r\n", 1, CAN_Column(frames.Desc(), c.attribute), TMessage_Catalog{});
         EXPECT_EQ(result.ok, !c.refused) << result.message;
         EXPECT_EQ(CAN_Cell(frames, 1, c.attribute), c.refused ? "before" : c.stored);
     }
@@ -276,7 +303,8 @@ TEST(CAN_Table_Text, A_Refused_Paste_Changes_Nothing_And_Names_Line_And_Column)
         TCAN_Frames frames(Receive_CAN_Desc());
         Set_CAN_Row(frames, 1, Receive_Row("0x50", "kept"));
         const auto before = Snapshot(frames);
-        const auto result = CAN_Paste_Block(frames, c.text, c.row, CAN_Column(frames.Desc(), c.col), TMessage_Catalog{});
+        const auto result =
+            CAN_Paste_Block(frames, c.text, c.row, CAN_Column(frames.Desc(), c.col), TMessage_Catalog{});
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(Snapshot(frames), before);
@@ -286,13 +314,22 @@ TEST(CAN_Table_Text, A_Refused_Paste_Changes_Nothing_And_Names_Line_And_Column)
 // ---- CSV export and import -------------------------------------------------------------
 
 const char* const kSend_Header =
-    "Enable,COBID,CAN_Type,Dim,OnChange,OnCMD,OnTimer,Time,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,Mnemonic\r\n";
+    "Enable,COBID,CAN_Type,Dim,OnChange,OnCMD,OnTimer,Time,Byte1,Byte2,Byte3,Byte4,Byte5,Byte6,Byte7,Byte8,"
+    "Mnemonic\r\n";
 
 TEST(CAN_Table_Text, Export_Writes_The_Rows_In_Use_As_Stored)
 {
     TCAN_Frames frames(Transmit_CAN_Desc());
-    Set_CAN_Row(frames, 1, {{"COBID", "0x100"}, {"Dim", "2"}, {"OnChange", "Y"}, {"OnCMD", "N"}, {"OnTimer", "Y"},
-                            {"Time", "250"}, {"Byte1", "0"}, {"Byte2", "None"}, {"Mnemonic", "Speed, rpm"}});
+    Set_CAN_Row(frames, 1,
+                {{"COBID", "0x100"},
+                 {"Dim", "2"},
+                 {"OnChange", "Y"},
+                 {"OnCMD", "N"},
+                 {"OnTimer", "Y"},
+                 {"Time", "250"},
+                 {"Byte1", "0"},
+                 {"Byte2", "None"},
+                 {"Mnemonic", "Speed, rpm"}});
     Set_CAN_Row(frames, 2, {{"Enable", "N"}, {"COBID", " 7"}, {"Mnemonic", "Größe"}});
     Set_CAN_Row(frames, 4, {{"COBID", "0x300"}});  // below the empty CobID of row 3: not in use
     EXPECT_EQ(CAN_Export_CSV(frames), std::string(kSend_Header) +
@@ -307,12 +344,14 @@ TEST(CAN_Table_Text, Import_Takes_Columns_In_Any_Order_And_Replaces_The_Table)
     for (int r = 1; r <= 5; ++r) Set_CAN_Row(frames, r, Receive_Row(std::to_string(r), "old"));
     // A byte order mark, a windows-1252 byte (0xD6, "Ö"), LF line ends, no Enable and no TimeOut column.
     const std::string csv =
-        "\xEF\xBB\xBF" "Mnemonic,Dim,cobid,Byte1,Type\n"
+        "\xEF\xBB\xBF"
+        "Mnemonic,Dim,cobid,Byte1,Type\n"
         "\xD6lpumpe,1,0x181,5,standard\n"
         "\"two, parts\",2,0x1FFF0000,None,29\n";
     EXPECT_EQ(CAN_Import_CSV(frames, csv, TMessage_Catalog{}), 2);
-    const CAN_Cells row1{{"Enable", "Y"},  {"COBID", "0x181"}, {"CAN_Type", kCAN_Type_11}, {"Dim", "1"},
-                         {"TimeOut", "0"}, {"Byte1", "5"},     {"Byte2", ""},              {"Mnemonic", "Ölpumpe"}};
+    const CAN_Cells row1{{"Enable", "Y"}, {"COBID", "0x181"},     {"CAN_Type", kCAN_Type_11},
+                         {"Dim", "1"},    {"TimeOut", "0"},       {"Byte1", "5"},
+                         {"Byte2", ""},   {"Mnemonic", "Ölpumpe"}};
     for (const auto& [attribute, text] : row1) EXPECT_EQ(CAN_Cell(frames, 1, attribute), text) << attribute;
     EXPECT_EQ(CAN_Cell(frames, 2, "CAN_Type"), kCAN_Type_29);
     EXPECT_EQ(CAN_Cell(frames, 2, "Mnemonic"), "two, parts");

@@ -19,7 +19,8 @@ std::string CAN_Cell(const TCAN_Frames& frames, int row, const std::string& attr
 
 void Set_CAN_Row(TCAN_Frames& frames, int row, const CAN_Cells& cells)
 {
-    for (const auto& [attribute, text] : cells) frames.Table().Set_Cell(row, CAN_Column(frames.Desc(), attribute), text);
+    for (const auto& [attribute, text] : cells)
+        frames.Table().Set_Cell(row, CAN_Column(frames.Desc(), attribute), text);
 }
 
 }  // namespace cfq::test
