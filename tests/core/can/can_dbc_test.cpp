@@ -134,13 +134,12 @@ TDBC_File Expected_Variety()
     f.version = "1.2 \"beta\"";
     f.nodes = {"Engine", "Gateway", "Dash"};
 
-    TDBC_Message engine;
-    engine.id = 256;
-    engine.dlc = 8;
-    engine.name = "EngineData";
-    engine.transmitter = "Engine";
-    engine.cycle_time = 100;
-    engine.comment = "Engine data, sent by the \"engine\"\non two lines";
+    TDBC_Message engine{.id = 256,
+                        .dlc = 8,
+                        .name = "EngineData",
+                        .transmitter = "Engine",
+                        .cycle_time = 100,
+                        .comment = "Engine data, sent by the \"engine\"\non two lines"};
     TDBC_Signal speed{.name = "Speed", .start_bit = 0, .size = 16, .factor = 0.125, .maximum = 8031.875};
     speed.unit = "rpm";
     speed.receivers = {"Gateway", "Dash"};
@@ -162,13 +161,9 @@ TDBC_File Expected_Variety()
     flow.unit = "m3/h";
     engine.signals = {speed, temp, pressure, flow};
 
-    TDBC_Message diag;
-    diag.id = 0x18FEF115;
-    diag.extended = true;
-    diag.dlc = 8;
-    diag.name = "Diag";
-    diag.transmitter = "Gateway";
-    diag.cycle_time = 0;  // its own value beats the default
+    // Its own cycle time of 0 beats the default.
+    TDBC_Message diag{
+        .id = 0x18FEF115, .extended = true, .dlc = 8, .name = "Diag", .transmitter = "Gateway", .cycle_time = 0};
     TDBC_Signal mode = Byte_Signal("Mode", 0, {"Engine"});
     mode.multiplexer = true;
     TDBC_Signal voltage{
@@ -191,12 +186,8 @@ TDBC_File Expected_Variety()
     sub.multiplex_value = 3;
     diag.signals = {mode, voltage, current, sub};
 
-    TDBC_Message status;
-    status.id = 1024;
-    status.dlc = 2;
-    status.name = "Status";
-    status.transmitter = kDBC_No_Node;
-    status.cycle_time = 200;  // the default
+    // No cycle time of its own: the default.
+    TDBC_Message status{.id = 1024, .dlc = 2, .name = "Status", .transmitter = kDBC_No_Node, .cycle_time = 200};
 
     f.messages = {engine, diag, status};
     return f;
@@ -338,14 +329,14 @@ TDBC_File Written_Sample(std::string comment)
     TDBC_File f;
     f.version = "";
     f.nodes = {"CFQ4410", "Panel"};
-    TDBC_Message a;
-    a.id = 0x101;
-    a.extended = true;
-    a.dlc = 8;
-    a.name = "Drive";
-    a.transmitter = "CFQ4410";
-    a.cycle_time = 100000;  // above 65535: the declaration widens
-    a.comment = std::move(comment);
+    // A cycle time above 65535: the declaration widens.
+    TDBC_Message a{.id = 0x101,
+                   .extended = true,
+                   .dlc = 8,
+                   .name = "Drive",
+                   .transmitter = "CFQ4410",
+                   .cycle_time = 100000,
+                   .comment = std::move(comment)};
     TDBC_Signal mux = Byte_Signal("Page", 0, {"Panel"});
     mux.multiplexer = true;
     TDBC_Signal level{.name = "Level",
@@ -363,12 +354,7 @@ TDBC_File Written_Sample(std::string comment)
     TDBC_Signal both{.name = "Sub", .multiplexer = true, .multiplex_value = 12, .start_bit = 24, .size = 4};
     both.receivers = {"Panel", "CFQ4410"};
     a.signals = {mux, level, both};
-    TDBC_Message b;
-    b.id = 0x7FF;
-    b.dlc = 0;
-    b.name = "Quiet";
-    b.transmitter = kDBC_No_Node;
-    b.cycle_time = 0;
+    TDBC_Message b{.id = 0x7FF, .dlc = 0, .name = "Quiet", .transmitter = kDBC_No_Node, .cycle_time = 0};
     f.messages = {a, b};
     return f;
 }
