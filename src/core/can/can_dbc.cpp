@@ -53,23 +53,33 @@ DBC_Error::DBC_Error(const std::filesystem::path& file, const DBC_Error& error)
 
 namespace {
 
-constexpr std::uint32_t kExtended_Flag = 0x80000000u;
 constexpr std::string_view kIndependent_Signals = "VECTOR__INDEPENDENT_SIG_MSG";
 
-// Keywords that begin a statement: a section the reader skips ends at the
-// latest where a line begins with one of them.
-constexpr std::string_view kStatement_Keywords[] = {
-    "VERSION",     "NS_",         "NS_DESC_",        "BS_",           "BU_",          "BO_",
-    "SG_",         "CM_",         "BA_DEF_",         "BA_DEF_DEF_",   "BA_",          "VAL_",
-    "VAL_TABLE_",  "BO_TX_BU_",   "SIG_VALTYPE_",    "SIG_GROUP_",    "EV_",          "ENVVAR_DATA_",
-    "EV_DATA_",    "BA_DEF_REL_", "BA_REL_",         "BA_DEF_DEF_REL_", "BU_SG_REL_", "BU_EV_REL_",
-    "BU_BO_REL_",  "SG_MUL_VAL_", "SGTYPE_",         "SGTYPE_VAL_",   "SIG_TYPE_REF_", "BA_DEF_SGTYPE_",
-    "BA_SGTYPE_",  "SIGTYPE_VALTYPE_", "CAT_DEF_",   "CAT_",          "FILTER",
+// The symbols an NS_ list names: the keywords of the statements after the
+// nodes. The writer lists them all.
+constexpr std::string_view kSymbols[] = {
+    "NS_DESC_",     "CM_",
+    "BA_DEF_",      "BA_",
+    "VAL_",         "CAT_DEF_",
+    "CAT_",         "FILTER",
+    "BA_DEF_DEF_",  "EV_DATA_",
+    "ENVVAR_DATA_", "SGTYPE_",
+    "SGTYPE_VAL_",  "BA_DEF_SGTYPE_",
+    "BA_SGTYPE_",   "SIG_TYPE_REF_",
+    "VAL_TABLE_",   "SIG_GROUP_",
+    "SIG_VALTYPE_", "SIGTYPE_VALTYPE_",
+    "BO_TX_BU_",    "BA_DEF_REL_",
+    "BA_REL_",      "BA_DEF_DEF_REL_",
+    "BU_SG_REL_",   "BU_EV_REL_",
+    "BU_BO_REL_",   "SG_MUL_VAL_",
 };
 
+// A keyword that begins a statement: a section the reader skips ends at the
+// latest where a line begins with one.
 bool Is_Statement_Keyword(std::string_view word)
 {
-    return std::ranges::find(kStatement_Keywords, word) != std::end(kStatement_Keywords);
+    constexpr std::string_view kHead[] = {"VERSION", "NS_", "BS_", "BU_", "BO_", "SG_", "EV_"};
+    return std::ranges::find(kHead, word) != std::end(kHead) || std::ranges::find(kSymbols, word) != std::end(kSymbols);
 }
 
 bool Is_Identifier_Char(char c)
@@ -406,8 +416,8 @@ private:
         const TMark id_at = (Skip_Blanks(), Here());
         const std::uint32_t raw = Unsigned("message identifier");
         TDBC_Message message;
-        message.extended = (raw & kExtended_Flag) != 0;
-        message.id = raw & ~kExtended_Flag;
+        message.extended = (raw & kDBC_Extended_Flag) != 0;
+        message.id = raw & ~kDBC_Extended_Flag;
         message.name = Identifier("message name");
         Expect(':', "after the message name");
         message.dlc = static_cast<int>(Unsigned("data length"));
@@ -591,8 +601,6 @@ private:
 
 // ---- writing ----------------------------------------------------------------
 
-std::uint32_t Raw_Id(const TDBC_Message& m) { return m.extended ? (m.id | kExtended_Flag) : m.id; }
-
 std::string Number_Text(double value)
 {
     std::array<char, 32> buffer{};
@@ -658,14 +666,6 @@ std::string Encode_Output(const std::string& utf8)
     return out;
 }
 
-constexpr const char* kSymbols[] = {
-    "NS_DESC_",     "CM_",         "BA_DEF_",         "BA_",           "VAL_",       "CAT_DEF_",
-    "CAT_",         "FILTER",      "BA_DEF_DEF_",     "EV_DATA_",      "ENVVAR_DATA_", "SGTYPE_",
-    "SGTYPE_VAL_",  "BA_DEF_SGTYPE_", "BA_SGTYPE_",   "SIG_TYPE_REF_", "VAL_TABLE_", "SIG_GROUP_",
-    "SIG_VALTYPE_", "SIGTYPE_VALTYPE_", "BO_TX_BU_",  "BA_DEF_REL_",   "BA_REL_",    "BA_DEF_DEF_REL_",
-    "BU_SG_REL_",   "BU_EV_REL_",  "BU_BO_REL_",      "SG_MUL_VAL_",
-};
-
 }  // namespace
 
 TDBC_File Parse_DBC(std::string_view text)
@@ -698,7 +698,7 @@ std::string Format_DBC(const TDBC_File& file)
     out += "VERSION " + Quote(file.version) + nl + nl + nl;
     out += "NS_ : ";
     out += nl;
-    for (const char* symbol : kSymbols) out += std::string("\t") + symbol + nl;
+    for (const auto symbol : kSymbols) out += "\t" + std::string(symbol) + nl;
     out += nl;
     out += "BS_:";
     out += nl;
@@ -712,8 +712,8 @@ std::string Format_DBC(const TDBC_File& file)
     bool any_comment = false;
     for (const auto& m : file.messages) {
         out += nl;
-        out += "BO_ " + std::to_string(Raw_Id(m)) + " " + DBC_Identifier(m.name) + ": " + std::to_string(m.dlc) +
-               " " + Node(m.transmitter) + nl;
+        out += "BO_ " + std::to_string(DBC_Message_Number(m)) + " " + DBC_Identifier(m.name) + ": " +
+               std::to_string(m.dlc) + " " + Node(m.transmitter) + nl;
         for (const auto& s : m.signals) {
             out += " SG_ " + DBC_Identifier(s.name) + " ";
             if (s.multiplex_value) out += "m" + std::to_string(*s.multiplex_value);
@@ -736,7 +736,7 @@ std::string Format_DBC(const TDBC_File& file)
 
     if (any_comment) {
         for (const auto& m : file.messages) {
-            const std::string id = std::to_string(Raw_Id(m));
+            const std::string id = std::to_string(DBC_Message_Number(m));
             if (!m.comment.empty()) out += "CM_ BO_ " + id + " " + Quote(m.comment) + ";" + nl;
             for (const auto& s : m.signals)
                 if (!s.comment.empty())
@@ -744,13 +744,13 @@ std::string Format_DBC(const TDBC_File& file)
         }
     }
     // The attribute is declared wide enough for the longest cycle a table may hold.
-    out += std::string("BA_DEF_ BO_  \"") + kDBC_Cycle_Time_Attribute + "\" INT 0 " + std::to_string(cycle_max) +
-           ";" + nl;
+    out +=
+        std::string("BA_DEF_ BO_  \"") + kDBC_Cycle_Time_Attribute + "\" INT 0 " + std::to_string(cycle_max) + ";" + nl;
     out += std::string("BA_DEF_DEF_  \"") + kDBC_Cycle_Time_Attribute + "\" 0;" + nl;
     for (const auto& m : file.messages)
         if (m.cycle_time && *m.cycle_time > 0)
-            out += std::string("BA_ \"") + kDBC_Cycle_Time_Attribute + "\" BO_ " + std::to_string(Raw_Id(m)) + " " +
-                   std::to_string(*m.cycle_time) + ";" + nl;
+            out += std::string("BA_ \"") + kDBC_Cycle_Time_Attribute + "\" BO_ " +
+                   std::to_string(DBC_Message_Number(m)) + " " + std::to_string(*m.cycle_time) + ";" + nl;
     out += nl;
     return Encode_Output(out);
 }

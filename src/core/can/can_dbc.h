@@ -20,15 +20,15 @@ namespace cfq {
 
 struct TDBC_Signal {
     std::string name;
-    bool multiplexer = false;               // "M": selects which multiplexed signals a frame holds
-    std::optional<int> multiplex_value;     // "m<n>": present only when the multiplexer holds n
+    bool multiplexer = false;            // "M": selects which multiplexed signals a frame holds
+    std::optional<int> multiplex_value;  // "m<n>": present only when the multiplexer holds n
     int start_bit = 0;
-    int size = 0;                           // in bits
-    bool little_endian = true;              // "@1" Intel; "@0" Motorola
-    bool is_signed = false;                 // "-"
+    int size = 0;               // in bits
+    bool little_endian = true;  // "@1" Intel; "@0" Motorola
+    bool is_signed = false;     // "-"
     double factor = 1, offset = 0, minimum = 0, maximum = 0;
     std::string unit;
-    std::vector<std::string> receivers;     // empty when no node receives it ("Vector__XXX" in the file)
+    std::vector<std::string> receivers;  // empty when no node receives it ("Vector__XXX" in the file)
     std::string comment;
 
     bool operator==(const TDBC_Signal&) const = default;
@@ -56,6 +56,12 @@ struct TDBC_File {
 
     bool operator==(const TDBC_File&) const = default;
 };
+
+// Bit 31 of a message's number in the file marks an extended (29-bit) frame.
+inline constexpr std::uint32_t kDBC_Extended_Flag = 0x80000000u;
+
+// The message's number as the file writes it.
+inline std::uint32_t DBC_Message_Number(const TDBC_Message& m) { return m.extended ? m.id | kDBC_Extended_Flag : m.id; }
 
 inline constexpr const char* kDBC_No_Node = "Vector__XXX";
 inline constexpr const char* kDBC_Cycle_Time_Attribute = "GenMsgCycleTime";

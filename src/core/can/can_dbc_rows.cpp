@@ -19,7 +19,6 @@ namespace {
 using F = TCAN_Field;
 
 constexpr std::size_t kName_Max = 32;
-constexpr std::uint32_t kExtended_Flag = 0x80000000u;
 
 [[noreturn]] void Refuse(int number, std::vector<std::string> args)
 {
@@ -214,8 +213,7 @@ TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames)
             if (time > 0) message.cycle_time = static_cast<std::uint32_t>(time);
         }
 
-        const std::uint32_t raw = message.extended ? (message.id | kExtended_Flag) : message.id;
-        const auto [earlier, added] = row_of_id.emplace(raw, r);
+        const auto [earlier, added] = row_of_id.emplace(DBC_Message_Number(message), r);
         if (!added)
             Refuse(msg::kDBC_Same_Identifier, {std::to_string(r), std::to_string(earlier->second), Hex_Id(message.id)});
 

@@ -408,13 +408,13 @@ inline constexpr int kCAN_Exported = 3039;           // %1 rows, %2 file
 
 // CAN databases (DBC files) read into and written from the frame tables: 3020 to 3029.
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).
-inline constexpr int kDBC_Syntax = 3020;            // %1 line, %2 column, %3 what is wrong
-inline constexpr int kDBC_File_Syntax = 3021;       // %1 file, %2 line, %3 column, %4 what is wrong
-inline constexpr int kDBC_Bad_Length = 3022;        // %1 message, %2 identifier, %3 its data length
+inline constexpr int kDBC_Syntax = 3020;              // %1 line, %2 column, %3 what is wrong
+inline constexpr int kDBC_File_Syntax = 3021;         // %1 file, %2 line, %3 column, %4 what is wrong
+inline constexpr int kDBC_Bad_Length = 3022;          // %1 message, %2 identifier, %3 its data length
 inline constexpr int kDBC_Positions_Past_End = 3023;  // %1 message, %2 identifier, %3 position, %4 last position
-inline constexpr int kDBC_Too_Many_Rows = 3024;     // %1 new rows, %2 rows in use, %3 table rows
-inline constexpr int kDBC_Row_Not_Exported = 3025;  // %1 row, %2 column, %3 its text
-inline constexpr int kDBC_Same_Identifier = 3026;   // %1 row, %2 earlier row, %3 identifier
+inline constexpr int kDBC_Too_Many_Rows = 3024;       // %1 new rows, %2 rows in use, %3 table rows
+inline constexpr int kDBC_Row_Not_Exported = 3025;    // %1 row, %2 column, %3 its text
+inline constexpr int kDBC_Same_Identifier = 3026;     // %1 row, %2 earlier row, %3 identifier
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).

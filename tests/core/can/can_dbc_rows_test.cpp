@@ -53,8 +53,7 @@ Cells Table_Row(const TCAN_Frames& frames, int r)
 
 void Set_Row(TCAN_Frames& frames, int r, const Cells& cells)
 {
-    for (const auto& [attribute, text] : cells)
-        frames.Table().Set_Cell(r, Column_Of(frames.Desc(), attribute), text);
+    for (const auto& [attribute, text] : cells) frames.Table().Set_Cell(r, Column_Of(frames.Desc(), attribute), text);
 }
 
 std::vector<std::string> All_Cells(const TCAN_Frames& frames)
@@ -214,7 +213,7 @@ TEST(CAN_Rows_From_DBC, Bytes_Take_The_Positions_Their_Signals_Are_Named_After)
 
 TEST(CAN_Rows_From_DBC, Refuses_Lengths_And_Positions_That_Do_Not_Fit)
 {
-    const auto& rx = Receive_CAN_Desc();  // positions 0 to 1439
+    const auto& rx = Receive_CAN_Desc();   // positions 0 to 1439
     const auto& tx = Transmit_CAN_Desc();  // positions 0 to 2299
     TDBC_Message empty = Message(0x5, false, 0, "Empty");
     TDBC_Message long_fd = Message(0x18000000, true, 12, "LongFD");
@@ -229,8 +228,11 @@ TEST(CAN_Rows_From_DBC, Refuses_Lengths_And_Positions_That_Do_Not_Fit)
     EXPECT_NO_THROW(CAN_Rows_From_DBC(rx, {&two}, {.start = 1438}));
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two}, {.start = 1439}); }, msg::kDBC_Positions_Past_End,
                    {"Two", "0x6", "1440", "1439"});
-    Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two, &two}, {.start = 1437}); }, msg::kDBC_Positions_Past_End,
-                   {"Two", "0x6", "1440", "1439"});
+    Expect_Refused(
+        [&] {
+            CAN_Rows_From_DBC(rx, {&two, &two}, {.start = 1437});
+        },
+        msg::kDBC_Positions_Past_End, {"Two", "0x6", "1440", "1439"});
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&far}, {}); }, msg::kDBC_Positions_Past_End,
                    {"Far", "0x7", "1440", "1439"});
 }
@@ -302,13 +304,32 @@ TEST(CAN_First_Free_Position, One_Past_The_Highest_Byte_Of_The_Rows_In_Use)
 TEST(CAN_Table_To_DBC, Send_Table_Messages)
 {
     TCAN_Frames frames(Transmit_CAN_Desc());
-    Set_Row(frames, 1, {{"COBID", "0x181"}, {"Dim", "2"}, {"OnTimer", "Y"}, {"Time", "100"},
-                        {"Byte1", "5"}, {"Byte2", "5"}, {"Mnemonic", "Engine speed"}});
-    Set_Row(frames, 2, {{"COBID", "$182"}, {"Dim", "3"}, {"OnTimer", "N"}, {"Time", "junk"},
-                        {"Byte1", kCAN_Byte_None}, {"Byte3", "2299"}, {"Mnemonic", "Engine_speed"}});
+    Set_Row(frames, 1,
+            {{"COBID", "0x181"},
+             {"Dim", "2"},
+             {"OnTimer", "Y"},
+             {"Time", "100"},
+             {"Byte1", "5"},
+             {"Byte2", "5"},
+             {"Mnemonic", "Engine speed"}});
+    Set_Row(frames, 2,
+            {{"COBID", "$182"},
+             {"Dim", "3"},
+             {"OnTimer", "N"},
+             {"Time", "junk"},
+             {"Byte1", kCAN_Byte_None},
+             {"Byte3", "2299"},
+             {"Mnemonic", "Engine_speed"}});
     Set_Row(frames, 3, {{"Enable", "N"}, {"COBID", "0x999"}, {"Dim", "99"}});
-    Set_Row(frames, 4, {{"COBID", "31"}, {"CAN_Type", kCAN_Type_29}, {"Dim", "1"}, {"OnTimer", "Y"},
-                        {"Time", "0"}, {"Byte1", ""}, {"Byte2", "7"}, {"Mnemonic", "  "}});
+    Set_Row(frames, 4,
+            {{"COBID", "31"},
+             {"CAN_Type", kCAN_Type_29},
+             {"Dim", "1"},
+             {"OnTimer", "Y"},
+             {"Time", "0"},
+             {"Byte1", ""},
+             {"Byte2", "7"},
+             {"Mnemonic", "  "}});
     const std::string long_name(40, 'x');
     Set_Row(frames, 5, {{"COBID", "0x20"}, {"Dim", "1"}, {"Mnemonic", long_name}});
     Set_Row(frames, 6, {{"COBID", "0x21"}, {"Dim", "1"}, {"Mnemonic", long_name}});
@@ -339,8 +360,13 @@ TEST(CAN_Table_To_DBC, Send_Table_Messages)
 TEST(CAN_Table_To_DBC, Receive_Table_Messages_Are_Received_By_The_Converter)
 {
     TCAN_Frames frames(Receive_CAN_Desc());
-    Set_Row(frames, 1, {{"COBID", "0x1FFFFFFF"}, {"CAN_Type", kCAN_Type_29}, {"Dim", "8"}, {"TimeOut", "500"},
-                        {"Byte8", "1439"}, {"Mnemonic", "Last"}});
+    Set_Row(frames, 1,
+            {{"COBID", "0x1FFFFFFF"},
+             {"CAN_Type", kCAN_Type_29},
+             {"Dim", "8"},
+             {"TimeOut", "500"},
+             {"Byte8", "1439"},
+             {"Mnemonic", "Last"}});
     TDBC_File expected;
     expected.nodes = {kDBC_Converter_Node};
     TDBC_Message m = Message(0x1FFFFFFF, true, 8, "Last");
@@ -365,7 +391,10 @@ TEST(CAN_Table_To_DBC, Refuses_Rows_The_Check_Would_Refuse)
         return cells;
     };
     const Case cases[] = {
-        {"11-bit identifier above 0x7FF", false, {good, with({{"COBID", "0x800"}})}, msg::kDBC_Row_Not_Exported,
+        {"11-bit identifier above 0x7FF",
+         false,
+         {good, with({{"COBID", "0x800"}})},
+         msg::kDBC_Row_Not_Exported,
          {"2", "COBID", "0x800"}},
         {"29-bit identifier above 0x1FFFFFFF",
          true,
@@ -373,10 +402,16 @@ TEST(CAN_Table_To_DBC, Refuses_Rows_The_Check_Would_Refuse)
          msg::kDBC_Row_Not_Exported,
          {"1", "COBID", "0x20000000"}},
         {"length 9", false, {with({{"Dim", "9"}})}, msg::kDBC_Row_Not_Exported, {"1", "Dim", "9"}},
-        {"byte past the receive positions", false, {with({{"Byte1", "1440"}})}, msg::kDBC_Row_Not_Exported,
+        {"byte past the receive positions",
+         false,
+         {with({{"Byte1", "1440"}})},
+         msg::kDBC_Row_Not_Exported,
          {"1", "Byte1", "1440"}},
         {"byte not a number", true, {with({{"Byte1", "abc"}})}, msg::kDBC_Row_Not_Exported, {"1", "Byte1", "abc"}},
-        {"timed without a time", true, {with({{"OnTimer", "Y"}, {"Time", "x"}})}, msg::kDBC_Row_Not_Exported,
+        {"timed without a time",
+         true,
+         {with({{"OnTimer", "Y"}, {"Time", "x"}})},
+         msg::kDBC_Row_Not_Exported,
          {"1", "Time", "x"}},
         {"same identifier twice",
          false,

@@ -134,45 +134,51 @@ TDBC_File Expected_Variety()
     f.version = "1.2 \"beta\"";
     f.nodes = {"Engine", "Gateway", "Dash"};
 
-    TDBC_Message engine;
-    engine.id = 256;
-    engine.dlc = 8;
-    engine.name = "EngineData";
-    engine.transmitter = "Engine";
-    engine.cycle_time = 100;
-    engine.comment = "Engine data, sent by the \"engine\"\non two lines";
+    TDBC_Message engine{.id = 256,
+                        .dlc = 8,
+                        .name = "EngineData",
+                        .transmitter = "Engine",
+                        .cycle_time = 100,
+                        .comment = "Engine data, sent by the \"engine\"\non two lines"};
     TDBC_Signal speed{.name = "Speed", .start_bit = 0, .size = 16, .factor = 0.125, .maximum = 8031.875};
     speed.unit = "rpm";
     speed.receivers = {"Gateway", "Dash"};
-    TDBC_Signal temp{.name = "Temp", .start_bit = 16, .size = 8, .is_signed = true, .offset = -40, .minimum = -40,
-                     .maximum = 215};
+    TDBC_Signal temp{
+        .name = "Temp", .start_bit = 16, .size = 8, .is_signed = true, .offset = -40, .minimum = -40, .maximum = 215};
     temp.unit = "\u00B0C";
     temp.receivers = {"Dash"};
     temp.comment = "Coolant in \u00B0C, \u20AC \u00B5s";
-    TDBC_Signal pressure{.name = "Pressure", .start_bit = 31, .size = 12, .little_endian = false, .factor = 0.1,
-                         .maximum = 409.5};
+    TDBC_Signal pressure{
+        .name = "Pressure", .start_bit = 31, .size = 12, .little_endian = false, .factor = 0.1, .maximum = 409.5};
     pressure.unit = "kPa";
-    TDBC_Signal flow{.name = "Flow", .start_bit = 40, .size = 16, .factor = 0.0025, .offset = -0.5, .minimum = -0.5,
+    TDBC_Signal flow{.name = "Flow",
+                     .start_bit = 40,
+                     .size = 16,
+                     .factor = 0.0025,
+                     .offset = -0.5,
+                     .minimum = -0.5,
                      .maximum = 163.3375};
     flow.unit = "m3/h";
     engine.signals = {speed, temp, pressure, flow};
 
-    TDBC_Message diag;
-    diag.id = 0x18FEF115;
-    diag.extended = true;
-    diag.dlc = 8;
-    diag.name = "Diag";
-    diag.transmitter = "Gateway";
-    diag.cycle_time = 0;  // its own value beats the default
+    // Its own cycle time of 0 beats the default.
+    TDBC_Message diag{
+        .id = 0x18FEF115, .extended = true, .dlc = 8, .name = "Diag", .transmitter = "Gateway", .cycle_time = 0};
     TDBC_Signal mode = Byte_Signal("Mode", 0, {"Engine"});
     mode.multiplexer = true;
-    TDBC_Signal voltage{.name = "Voltage", .multiplex_value = 1, .start_bit = 8, .size = 16, .factor = 0.01,
-                        .maximum = 655.35};
+    TDBC_Signal voltage{
+        .name = "Voltage", .multiplex_value = 1, .start_bit = 8, .size = 16, .factor = 0.01, .maximum = 655.35};
     voltage.unit = "V";
     voltage.receivers = {"Engine"};
     voltage.comment = "Battery \\ voltage";
-    TDBC_Signal current{.name = "Current", .multiplex_value = 2, .start_bit = 8, .size = 16, .is_signed = true,
-                        .factor = 0.1, .minimum = -3276.8, .maximum = 3276.7};
+    TDBC_Signal current{.name = "Current",
+                        .multiplex_value = 2,
+                        .start_bit = 8,
+                        .size = 16,
+                        .is_signed = true,
+                        .factor = 0.1,
+                        .minimum = -3276.8,
+                        .maximum = 3276.7};
     current.unit = "A";
     current.receivers = {"Engine"};
     TDBC_Signal sub = Byte_Signal("Sub", 8, {"Engine"});
@@ -180,12 +186,8 @@ TDBC_File Expected_Variety()
     sub.multiplex_value = 3;
     diag.signals = {mode, voltage, current, sub};
 
-    TDBC_Message status;
-    status.id = 1024;
-    status.dlc = 2;
-    status.name = "Status";
-    status.transmitter = kDBC_No_Node;
-    status.cycle_time = 200;  // the default
+    // No cycle time of its own: the default.
+    TDBC_Message status{.id = 1024, .dlc = 2, .name = "Status", .transmitter = kDBC_No_Node, .cycle_time = 200};
 
     f.messages = {engine, diag, status};
     return f;
@@ -237,14 +239,18 @@ TEST(DBC_Parse, Errors_Name_Line_And_Column)
         {"factor missing", head + "BO_ 1 M: 8 X\n SG_ S : 0|8@1+ (,0) [0|255] \"\" X\n", 5, 18, "factor expected"},
         {"bad multiplexer indicator", head + "BO_ 1 M: 8 X\n SG_ S x3 : 0|8@1+ (1,0) [0|255] \"\" X\n", 5, 8,
          "multiplexer indicator"},
-        {"unit without quotes", head + "BO_ 1 M: 8 X\n SG_ S : 0|8@1+ (1,0) [0|255] rpm X\n", 5, 31,
-         "unit expected"},
+        {"unit without quotes", head + "BO_ 1 M: 8 X\n SG_ S : 0|8@1+ (1,0) [0|255] rpm X\n", 5, 31, "unit expected"},
         {"text not closed", head + "BO_ 1 M: 8 X\nCM_ BO_ 1 \"opened\nand never closed;\n", 5, 11, "not closed"},
         {"CM_ of an unknown kind", head + "CM_ XX_ 1 \"a\";\n", 4, 5, "after CM_"},
         {"CM_ without ';'", head + "CM_ BO_ 1 \"a\"\nBO_ 1 M: 8 X\n", 5, 1, "';' expected"},
-        {"columns count characters, not bytes", head + "CM_ BO_ 1 \"Gr\xC3\xB6\xC3\x9F" "e\" x;\n", 4, 19,
-         "';' expected"},
-        {"... windows-1252 characters too", head + "CM_ BO_ 1 \"Gr\xF6\xDF" "e\" x;\n", 4, 19, "';' expected"},
+        {"columns count characters, not bytes",
+         head + "CM_ BO_ 1 \"Gr\xC3\xB6\xC3\x9F"
+                "e\" x;\n",
+         4, 19, "';' expected"},
+        {"... windows-1252 characters too",
+         head + "CM_ BO_ 1 \"Gr\xF6\xDF"
+                "e\" x;\n",
+         4, 19, "';' expected"},
         {"negative cycle time", head + "BA_ \"GenMsgCycleTime\" BO_ 1 -5;\n", 4, 29, "whole number"},
         {"a statement without keyword", head + "\"stray\"\n", 4, 1, "keyword expected"},
     };
@@ -302,8 +308,16 @@ TEST(DBC_File, Errors_Name_The_File)
 TEST(DBC_Identifier, Makes_Names_Of_Letters_Digits_And_Underscores)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Engine_2", "Engine_2"}, {"Engine speed", "Engine_speed"}, {"2nd", "_2nd"},          {"", "_"},
-        {"a-b.c", "a_b_c"},       {"Gr\xC3\xB6\xC3\x9F" "e", "Gr__e"}, {"\xE2\x82\xAC", "_"}, {"_x", "_x"},
+        {"Engine_2", "Engine_2"},
+        {"Engine speed", "Engine_speed"},
+        {"2nd", "_2nd"},
+        {"", "_"},
+        {"a-b.c", "a_b_c"},
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Gr__e"},
+        {"\xE2\x82\xAC", "_"},
+        {"_x", "_x"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(DBC_Identifier(in), out) << in;
 }
@@ -315,29 +329,32 @@ TDBC_File Written_Sample(std::string comment)
     TDBC_File f;
     f.version = "";
     f.nodes = {"CFQ4410", "Panel"};
-    TDBC_Message a;
-    a.id = 0x101;
-    a.extended = true;
-    a.dlc = 8;
-    a.name = "Drive";
-    a.transmitter = "CFQ4410";
-    a.cycle_time = 100000;  // above 65535: the declaration widens
-    a.comment = std::move(comment);
+    // A cycle time above 65535: the declaration widens.
+    TDBC_Message a{.id = 0x101,
+                   .extended = true,
+                   .dlc = 8,
+                   .name = "Drive",
+                   .transmitter = "CFQ4410",
+                   .cycle_time = 100000,
+                   .comment = std::move(comment)};
     TDBC_Signal mux = Byte_Signal("Page", 0, {"Panel"});
     mux.multiplexer = true;
-    TDBC_Signal level{.name = "Level", .multiplex_value = 0, .start_bit = 8, .size = 12, .little_endian = false,
-                      .is_signed = true, .factor = 1e-7, .offset = -273.15, .minimum = -1e20, .maximum = 0.3};
+    TDBC_Signal level{.name = "Level",
+                      .multiplex_value = 0,
+                      .start_bit = 8,
+                      .size = 12,
+                      .little_endian = false,
+                      .is_signed = true,
+                      .factor = 1e-7,
+                      .offset = -273.15,
+                      .minimum = -1e20,
+                      .maximum = 0.3};
     level.unit = "\u00B0C";
     level.comment = "ends in a backslash \\";
     TDBC_Signal both{.name = "Sub", .multiplexer = true, .multiplex_value = 12, .start_bit = 24, .size = 4};
     both.receivers = {"Panel", "CFQ4410"};
     a.signals = {mux, level, both};
-    TDBC_Message b;
-    b.id = 0x7FF;
-    b.dlc = 0;
-    b.name = "Quiet";
-    b.transmitter = kDBC_No_Node;
-    b.cycle_time = 0;
+    TDBC_Message b{.id = 0x7FF, .dlc = 0, .name = "Quiet", .transmitter = kDBC_No_Node, .cycle_time = 0};
     f.messages = {a, b};
     return f;
 }
@@ -378,7 +395,8 @@ TEST(DBC_Format, Writes_The_Lines_Other_Tools_Read)
         // 0x101 with the extended flag: 0x80000101
         "\r\nBO_ 2147483905 Drive_unit: 8 CFQ4410\r\n",
         "\r\n SG_ Page M : 0|8@1+ (1,0) [0|255] \"\" Panel\r\n",
-        "\r\n SG_ Level m0 : 8|12@0- (1e-07,-273.15) [-1e+20|0.3] \"\xB0" "C\" Vector__XXX\r\n",
+        "\r\n SG_ Level m0 : 8|12@0- (1e-07,-273.15) [-1e+20|0.3] \"\xB0"
+        "C\" Vector__XXX\r\n",
         "\r\n SG_ Sub m12M : 24|4@1+ (1,0) [0|0] \"\" Panel,CFQ4410\r\n",
         "\r\nBO_ 2047 Quiet: 0 Vector__XXX\r\n",
         "\r\nCM_ SG_ 2147483905 Level \"ends in a backslash \\\\\";\r\n",
