@@ -38,7 +38,7 @@ TDBC_File Full_Database(const TCAN_Frames_Desc& desc)
             s.maximum = 255;
             s.receivers = {kDBC_Converter_Node};
             s.comment = "Byte " + std::to_string(n + 1);
-            message.signals.push_back(std::move(s));
+            message.signal_list.push_back(std::move(s));
         }
         f.messages.push_back(std::move(message));
     }

@@ -165,5 +165,54 @@ TEST_F(Can_Cli, Unknown_File_Kinds_And_Usage_Exit_2_And_Write_Nothing)
     EXPECT_EQ(Run("can export " + Shell_Quote((root / "missing").string()) + " send a.csv").status, 2);
 }
 
+TEST_F(Can_Cli, A_DBC_Export_Reads_Back_To_The_Same_Rows)
+{
+    // Rows holding what a CAN database carries, written by the tool from a CSV.
+    const auto csv = scratch / "rows.csv";
+    Write_Text(csv,
+               "Enable,COBID,CAN_Type,Dim,TimeOut,Byte1,Byte2,Byte3,Byte4,Mnemonic\r\n"
+               "Y,0x181,2.0A (11 bits),2,0,7,8,,,Motor_speed\r\n"
+               "Y,0x18FF0001,2.0B (29 bits),4,0,20,None,22,1439,Oil_temperature\r\n");
+    ASSERT_EQ(Run("can import " + Project() + " receive " + Shell_Quote(csv.string())).status, 0);
+    const std::string rows = Read_Text(project / kRec);
+
+    const auto dbc = scratch / "frames.dbc";
+    const auto exported = Run("can export " + Project() + " receive " + Shell_Quote(dbc.string()));
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(Contains(Read_Text(dbc), "BO_ 2566848513 Oil_temperature: 4 Vector__XXX")) << Read_Text(dbc);
+
+    std::filesystem::remove(project / kRec);
+    const auto imported = Run("can import " + Project() + " receive " + Shell_Quote(dbc.string()));
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(Read_Text(project / kRec), rows);
+}
+
+TEST_F(Can_Cli, A_DBC_Import_Appends_The_Named_Messages_From_The_Given_Position)
+{
+    const auto dbc = scratch / "vehicle.dbc";
+    Write_Text(dbc,
+               "VERSION \"\"\nBU_: ECU\n"
+               "BO_ 256 Engine: 8 ECU\n SG_ Speed : 0|16@1+ (1,0) [0|0] \"\" Vector__XXX\n"
+               "BO_ 257 Brake: 2 ECU\n SG_ Pressure m1 : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\n"
+               "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 65535;\nBA_ \"GenMsgCycleTime\" BO_ 257 50;\n");
+    const std::string before = Read_Text(project / kSend);
+    const auto unknown = Run("can import " + Project() + " send " + Shell_Quote(dbc.string()) + " --messages Gearbox");
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_TRUE(Contains(unknown.err, "Gearbox")) << unknown.err;
+    EXPECT_EQ(Read_Text(project / kSend), before);
+
+    const auto run =
+        Run("can import " + Project() + " send " + Shell_Quote(dbc.string()) + " --messages Brake --start 100");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string after = Read_Text(project / kSend);
+    EXPECT_TRUE(Contains(after,
+                         "COBID=\"0x101\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" OnChange=\"\" OnCMD=\"\" "
+                         "OnTimer=\"Y\" Time=\"50\" Byte1=\"100\" Byte2=\"101\""))
+        << after;
+    EXPECT_FALSE(Contains(after, "Engine"));
+    EXPECT_EQ(Run("can export " + Project() + " send " + Shell_Quote(dbc.string()) + " --start 3").status, 2)
+        << "options only for importing a DBC";
+}
+
 }  // namespace
 }  // namespace cfq

@@ -29,12 +29,10 @@ TMessage_Text File_Syntax_Text(const std::filesystem::path& file, int line, int 
     return {msg::kDBC_File_Syntax, {Utf8_From_Path(file), std::to_string(line), std::to_string(column), reason}};
 }
 
-std::string English(const TMessage_Text& text) { return Fill_Message(Builtin_English_Text(text.Number), text.Args); }
-
 }  // namespace
 
 DBC_Error::DBC_Error(int line_no, int column_no, std::string reason)
-    : Message_Error(Syntax_Text(line_no, column_no, reason), English(Syntax_Text(line_no, column_no, reason))),
+    : Message_Error(Syntax_Text(line_no, column_no, reason), English_Text(Syntax_Text(line_no, column_no, reason))),
       line(line_no),
       column(column_no),
       reason_(std::move(reason))
@@ -43,7 +41,7 @@ DBC_Error::DBC_Error(int line_no, int column_no, std::string reason)
 
 DBC_Error::DBC_Error(const std::filesystem::path& file, const DBC_Error& error)
     : Message_Error(File_Syntax_Text(file, error.line, error.column, error.reason_),
-                    English(File_Syntax_Text(file, error.line, error.column, error.reason_))),
+                    English_Text(File_Syntax_Text(file, error.line, error.column, error.reason_))),
       line(error.line),
       column(error.column),
       reason_(error.reason_),
@@ -484,7 +482,7 @@ private:
             if (receiver != kDBC_No_Node) signal.receivers.push_back(std::move(receiver));
             Accept(',');
         }
-        file_.messages.back().signals.push_back(std::move(signal));
+        file_.messages.back().signal_list.push_back(std::move(signal));
     }
 
     void Comment()
@@ -574,7 +572,7 @@ private:
                 m->comment = std::move(comment.text);
                 continue;
             }
-            for (auto& signal : m->signals)
+            for (auto& signal : m->signal_list)
                 if (signal.name == comment.signal) {
                     signal.comment = std::move(comment.text);
                     break;
@@ -714,7 +712,7 @@ std::string Format_DBC(const TDBC_File& file)
         out += nl;
         out += "BO_ " + std::to_string(DBC_Message_Number(m)) + " " + DBC_Identifier(m.name) + ": " +
                std::to_string(m.dlc) + " " + Node(m.transmitter) + nl;
-        for (const auto& s : m.signals) {
+        for (const auto& s : m.signal_list) {
             out += " SG_ " + DBC_Identifier(s.name) + " ";
             if (s.multiplex_value) out += "m" + std::to_string(*s.multiplex_value);
             if (s.multiplexer) out += "M";
@@ -738,7 +736,7 @@ std::string Format_DBC(const TDBC_File& file)
         for (const auto& m : file.messages) {
             const std::string id = std::to_string(DBC_Message_Number(m));
             if (!m.comment.empty()) out += "CM_ BO_ " + id + " " + Quote(m.comment) + ";" + nl;
-            for (const auto& s : m.signals)
+            for (const auto& s : m.signal_list)
                 if (!s.comment.empty())
                     out += "CM_ SG_ " + id + " " + DBC_Identifier(s.name) + " " + Quote(s.comment) + ";" + nl;
         }

@@ -44,7 +44,7 @@ struct TDBC_Message {
     // when the file gives one.
     std::optional<std::uint32_t> cycle_time;
     std::string comment;
-    std::vector<TDBC_Signal> signals;
+    std::vector<TDBC_Signal> signal_list;  // not "signals": a Qt keyword
 
     bool operator==(const TDBC_Message&) const = default;
 };

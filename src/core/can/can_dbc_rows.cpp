@@ -20,11 +20,7 @@ using F = TCAN_Field;
 
 constexpr std::size_t kName_Max = 32;
 
-[[noreturn]] void Refuse(int number, std::vector<std::string> args)
-{
-    std::string english = Fill_Message(Builtin_English_Text(number), args);
-    throw Message_Error({number, std::move(args)}, english);
-}
+[[noreturn]] void Refuse(int number, std::vector<std::string> args) { throw Catalog_Error(number, std::move(args)); }
 
 std::string Hex_Id(std::uint32_t id)
 {
@@ -57,9 +53,9 @@ std::optional<int> Named_Position(std::string_view name)
 // signal written from a frame table and no two share a byte.
 std::optional<std::array<std::optional<int>, 8>> Signal_Positions(const TDBC_Message& message)
 {
-    if (message.signals.empty()) return std::nullopt;
+    if (message.signal_list.empty()) return std::nullopt;
     std::array<std::optional<int>, 8> positions;
-    for (const auto& s : message.signals) {
+    for (const auto& s : message.signal_list) {
         const auto position = Named_Position(s.name);
         if (!position || s.size != 8 || s.start_bit % 8 != 0 || !s.little_endian || s.is_signed || s.multiplexer ||
             s.multiplex_value)
@@ -154,6 +150,10 @@ int CAN_Append_Rows(TCAN_Frames& frames, const std::vector<std::vector<std::stri
     for (const auto& row : rows)
         if (static_cast<int>(row.size()) != table.Col_Count() - 1)
             throw std::invalid_argument("CAN_Append_Rows: a row does not have the table's columns");
+    // Rows below the first one without CobID are not saved, but may still
+    // hold what the user typed: never write over that.
+    for (int r = in_use + 1; r <= in_use + count; ++r)
+        if (frames.Row_Holds_Data(r)) Refuse(msg::kDBC_Rows_Below_Hold_Data, {std::to_string(r)});
     for (int i = 0; i < count; ++i)
         for (int c = 1; c < table.Col_Count(); ++c)
             table.Set_Cell(in_use + 1 + i, c, rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c - 1)]);
@@ -237,7 +237,7 @@ TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames)
             signal.size = 8;
             signal.maximum = 255;
             if (!send) signal.receivers = {kDBC_Converter_Node};
-            message.signals.push_back(std::move(signal));
+            message.signal_list.push_back(std::move(signal));
         }
         file.messages.push_back(std::move(message));
     }

@@ -37,8 +37,7 @@ TTyped_Text CAN_Position_Typed(std::string_view text, int max_byte, std::string*
         return TTyped_Text::Acceptable;
     };
     if (trimmed.empty()) return accept("");
-    if (Is_None_Prefix(trimmed))
-        return trimmed.size() == 4 ? accept(kCAN_Byte_None) : TTyped_Text::Intermediate;
+    if (Is_None_Prefix(trimmed)) return trimmed.size() == 4 ? accept(kCAN_Byte_None) : TTyped_Text::Intermediate;
     if (trimmed.size() > 9 || !std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return TTyped_Text::Invalid;
     const long value = std::stol(std::string(trimmed));

@@ -18,15 +18,12 @@ constexpr std::string_view kUtf8_Bom = "\xEF\xBB\xBF";
 
 TMessage_Text Text_Of(int number, std::vector<std::string> args) { return {number, std::move(args)}; }
 
-[[noreturn]] void Refuse(const TMessage_Text& text)
-{
-    throw Message_Error(text, Fill_Message(Builtin_English_Text(text.Number), text.Args));
-}
+[[noreturn]] void Refuse(const TMessage_Text& text) { throw Message_Error(text, English_Text(text)); }
 
 [[noreturn]] void Refuse_Line(int line, int number)
 {
     const TMessage_Text text{number, {std::to_string(line)}};
-    throw TDelimited_Error(line, text, Fill_Message(Builtin_English_Text(number), text.Args));
+    throw TDelimited_Error(line, text, English_Text(text));
 }
 
 bool Line_End_At(std::string_view text, std::size_t i)

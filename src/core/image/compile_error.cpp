@@ -5,7 +5,7 @@
 namespace cfq {
 
 Compile_Error::Compile_Error(int number, std::vector<std::string> args)
-    : Message_Error({number, args}, Fill_Message(Builtin_English_Text(number), args))
+    : Message_Error({number, args}, English_Text({number, args}))
 {
 }
 

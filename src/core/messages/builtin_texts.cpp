@@ -414,6 +414,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kDBC_Same_Identifier,
      "Row %1 cannot be written to the CAN database: row %2 has the same identifier %3, and a CAN database holds "
      "each identifier once."},
+    {msg::kDBC_Rows_Below_Hold_Data,
+     "Row %1, below the rows in use, still holds data: delete it or give it a CobID before frames are added; nothing "
+     "was changed."},
     {msg::kCAN_Fill_Needs_Dim, "Row %1: enter a Dim from 1 to 8 before its positions are filled."},
     {msg::kCAN_Fill_Past_End, "%2 positions from %1 on would pass the last position, %3. Nothing was changed."},
     {msg::kCAN_Status, "Rows in use: %1    Enabled: %2    Free process-image positions: %3 of %4"},

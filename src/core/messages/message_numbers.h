@@ -395,26 +395,27 @@ inline constexpr int kCAN_Header_Missing = 3017;         // %1 the column names
 inline constexpr int kCAN_Header_Twice = 3018;           // %2 value of the line, %3 the column
 inline constexpr int kCAN_Import_Row_Error = 3019;       // %2 table row, %3 what is wrong with it
 // Editing the frame tables.
-inline constexpr int kCAN_Fill_Needs_Dim = 3030;     // %1 row
-inline constexpr int kCAN_Fill_Past_End = 3031;      // %1 start, %2 positions, %3 last position
-inline constexpr int kCAN_Status = 3032;             // %1 rows in use, %2 enabled, %3 free positions, %4 positions
+inline constexpr int kCAN_Fill_Needs_Dim = 3030;  // %1 row
+inline constexpr int kCAN_Fill_Past_End = 3031;   // %1 start, %2 positions, %3 last position
+inline constexpr int kCAN_Status = 3032;          // %1 rows in use, %2 enabled, %3 free positions, %4 positions
 inline constexpr int kCAN_Fill_Button = 3033;
 inline constexpr int kCAN_Import_Button = 3034;
 inline constexpr int kCAN_Export_Button = 3035;
-inline constexpr int kCAN_Fill_Prompt = 3036;        // %1 last position
-inline constexpr int kCAN_Findings_Summary = 3037;   // %1 errors, %2 warnings
-inline constexpr int kCAN_File_Filter = 3038;        // file dialog filter: CSV and DBC
-inline constexpr int kCAN_Exported = 3039;           // %1 rows, %2 file
+inline constexpr int kCAN_Fill_Prompt = 3036;       // %1 last position
+inline constexpr int kCAN_Findings_Summary = 3037;  // %1 errors, %2 warnings
+inline constexpr int kCAN_File_Filter = 3038;       // file dialog filter: CSV and DBC
+inline constexpr int kCAN_Exported = 3039;          // %1 rows, %2 file
 
 // CAN databases (DBC files) read into and written from the frame tables: 3020 to 3029.
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).
-inline constexpr int kDBC_Syntax = 3020;              // %1 line, %2 column, %3 what is wrong
-inline constexpr int kDBC_File_Syntax = 3021;         // %1 file, %2 line, %3 column, %4 what is wrong
-inline constexpr int kDBC_Bad_Length = 3022;          // %1 message, %2 identifier, %3 its data length
-inline constexpr int kDBC_Positions_Past_End = 3023;  // %1 message, %2 identifier, %3 position, %4 last position
-inline constexpr int kDBC_Too_Many_Rows = 3024;       // %1 new rows, %2 rows in use, %3 table rows
-inline constexpr int kDBC_Row_Not_Exported = 3025;    // %1 row, %2 column, %3 its text
-inline constexpr int kDBC_Same_Identifier = 3026;     // %1 row, %2 earlier row, %3 identifier
+inline constexpr int kDBC_Syntax = 3020;                // %1 line, %2 column, %3 what is wrong
+inline constexpr int kDBC_File_Syntax = 3021;           // %1 file, %2 line, %3 column, %4 what is wrong
+inline constexpr int kDBC_Bad_Length = 3022;            // %1 message, %2 identifier, %3 its data length
+inline constexpr int kDBC_Positions_Past_End = 3023;    // %1 message, %2 identifier, %3 position, %4 last position
+inline constexpr int kDBC_Too_Many_Rows = 3024;         // %1 new rows, %2 rows in use, %3 table rows
+inline constexpr int kDBC_Row_Not_Exported = 3025;      // %1 row, %2 column, %3 its text
+inline constexpr int kDBC_Same_Identifier = 3026;       // %1 row, %2 earlier row, %3 identifier
+inline constexpr int kDBC_Rows_Below_Hold_Data = 3027;  // %1 row
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).
@@ -558,7 +559,7 @@ inline constexpr int kCAN_Action_Paste = 3282;
 inline constexpr int kCAN_Action_Clear = 3283;
 inline constexpr int kCAN_Action_Undo = 3284;
 inline constexpr int kCAN_Action_Redo = 3285;
-inline constexpr int kCAN_Imported = 3286;           // %1 rows, %2 file
+inline constexpr int kCAN_Imported = 3286;  // %1 rows, %2 file
 inline constexpr int kDBC_Title = 3287;
 inline constexpr int kDBC_Col_Message = 3288;
 inline constexpr int kDBC_Col_Identifier = 3289;
@@ -571,6 +572,6 @@ inline constexpr int kDBC_To_Send = 3295;
 inline constexpr int kDBC_Start = 3296;
 inline constexpr int kDBC_From_Signals = 3297;
 inline constexpr int kDBC_Select_All = 3298;
-inline constexpr int kDBC_Other_Saved = 3299;        // %1 rows, %2 file
+inline constexpr int kDBC_Other_Saved = 3299;  // %1 rows, %2 file
 
 }  // namespace cfq::msg

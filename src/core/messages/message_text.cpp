@@ -34,10 +34,16 @@ Message_Error::Message_Error(TMessage_Text text, const std::string& english)
 {
 }
 
+std::string English_Text(const TMessage_Text& text)
+{
+    return Fill_Message(Builtin_English_Text(text.Number), text.Args);
+}
+
 Message_Error Catalog_Error(int number, std::vector<std::string> args)
 {
-    std::string english = Fill_Message(Builtin_English_Text(number), args);
-    return Message_Error({number, std::move(args)}, english);
+    TMessage_Text text{number, std::move(args)};
+    std::string english = English_Text(text);
+    return Message_Error(std::move(text), english);
 }
 
 }  // namespace cfq

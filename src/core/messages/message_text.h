@@ -31,6 +31,9 @@ private:
     TMessage_Text text_;
 };
 
+// The English form of a message: its built-in text with the values filled in.
+std::string English_Text(const TMessage_Text& text);
+
 // The failure for catalog text `number` with its values, its English form
 // taken from the built-in texts.
 Message_Error Catalog_Error(int number, std::vector<std::string> args);

@@ -1,15 +1,39 @@
 #include "gui/can/can_frames_form.h"
 
+#include "core/can/can_check.h"
+#include "core/can/can_dbc.h"
+#include "core/can/can_dbc_rows.h"
+#include "core/can/can_table_edit.h"
+#include "core/can/can_table_text.h"
+#include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
+#include "core/messages/message_text.h"
 #include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
+#include "gui/can/dbc_import_dialog.h"
 #include "gui/common/message_box.h"
 #include "gui/common/table_view.h"
 
 #include <QAbstractItemDelegate>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cfq::gui {
 
@@ -29,18 +53,64 @@ constexpr Button_Def kButtons[kCAN_Button_Count] = {
     {TCAN_Button::Paste_Row, "Btn_PasteRow"},
 };
 
+// The editing commands of the table, in the order of its context menu.
+enum TAction { Cut, Copy, Paste, Clear, Undo_Action, Redo_Action };
+constexpr std::array<int, 6> kAction_Msgs = {msg::kCAN_Action_Cut,   msg::kCAN_Action_Copy, msg::kCAN_Action_Paste,
+                                             msg::kCAN_Action_Clear, msg::kCAN_Action_Undo, msg::kCAN_Action_Redo};
+
+// The table rows shown without scrolling when the dialog opens.
+constexpr int kRows_Shown = 20;
+
+// Findings keep the cell to go to in the item's data.
+constexpr int kRow_Role = Qt::UserRole;
+constexpr int kCol_Role = Qt::UserRole + 1;
+
+QString Lower_Extension(const std::filesystem::path& file)
+{
+    return QString::fromStdString(Utf8_From_Path(file.extension())).toLower();
+}
+
 }  // namespace
 
 TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std::filesystem::path TProject_Files::*file,
                            QWidget* parent)
-    : TForm(ctx, parent), frames_(desc), file_(file)
+    : TForm(ctx, parent),
+      frames_(desc),
+      other_(&desc == &Transmit_CAN_Desc() ? Receive_CAN_Desc() : Transmit_CAN_Desc()),
+      file_(file)
 {
     auto* layout = new QVBoxLayout(this);
     title_ = Add_Header(layout);
 
-    table_ = new TTable_View(ctx_, frames_.Table(), this);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    table_ = new TTable_View(ctx_, frames_.Table(), split);
     table_->setObjectName(desc.table_name);
-    layout->addWidget(table_, 1);
+    table_->Allow_Range_Selection();
+    table_->Set_History(&history_);
+    table_->Set_Row_Dimmed([this](int row) { return CAN_Row_Unused(frames_, row); });
+    split->addWidget(table_);
+
+    auto* panel = new QWidget(split);
+    auto* panel_layout = new QVBoxLayout(panel);
+    panel_layout->setContentsMargins(0, 0, 0, 0);
+    findings_summary_ = new QLabel(panel);
+    findings_summary_->setObjectName("L_Findings");
+    findings_ = new QTreeWidget(panel);
+    findings_->setObjectName("TV_Findings");
+    findings_->setRootIsDecorated(false);
+    findings_->setHeaderHidden(true);
+    findings_->setColumnCount(1);
+    findings_->setUniformRowHeights(true);
+    panel_layout->addWidget(findings_summary_);
+    panel_layout->addWidget(findings_, 1);
+    split->addWidget(panel);
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+
+    status_ = new QLabel(this);
+    status_->setObjectName("L_Status");
+    layout->addWidget(status_);
 
     auto* row = new QHBoxLayout;
     for (const auto& def : kButtons) {
@@ -49,9 +119,20 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
         button->setAutoDefault(false);
         buttons_[static_cast<std::size_t>(def.id)] = button;
     }
+    fill_ = new QPushButton(this);
+    fill_->setObjectName("Btn_Fill");
+    import_ = new QPushButton(this);
+    import_->setObjectName("Btn_Import");
+    export_ = new QPushButton(this);
+    export_->setObjectName("Btn_Export");
+    for (auto* b : {fill_, import_, export_}) b->setAutoDefault(false);
     for (const auto b :
          {TCAN_Button::Delete_Row, TCAN_Button::Insert_Row, TCAN_Button::Copy_Row, TCAN_Button::Paste_Row})
         row->addWidget(Button(b));
+    row->addSpacing(12);
+    row->addWidget(fill_);
+    row->addWidget(import_);
+    row->addWidget(export_);
     row->addStretch(1);
     row->addWidget(Button(TCAN_Button::OK));
     row->addWidget(Button(TCAN_Button::Cancel));
@@ -63,9 +144,64 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
     connect(Button(TCAN_Button::Insert_Row), &QPushButton::clicked, this, &TFCAN_Frames::Btn_InsRowClick);
     connect(Button(TCAN_Button::Copy_Row), &QPushButton::clicked, this, &TFCAN_Frames::Btn_CopyRowClick);
     connect(Button(TCAN_Button::Paste_Row), &QPushButton::clicked, this, &TFCAN_Frames::Btn_PasteRowClick);
+    connect(fill_, &QPushButton::clicked, this, &TFCAN_Frames::Btn_FillClick);
+    connect(import_, &QPushButton::clicked, this, &TFCAN_Frames::Btn_ImportClick);
+    connect(export_, &QPushButton::clicked, this, &TFCAN_Frames::Btn_ExportClick);
+    connect(findings_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { Finding_Activated(item); });
 
-    resize(desc.client_width, desc.client_height);
+    // The editing commands: keys while the table (not a cell editor) has the
+    // focus, and the table's context menu.
+    const std::array<QList<QKeySequence>, 6> keys = {
+        QList<QKeySequence>{QKeySequence::Cut},
+        QList<QKeySequence>{QKeySequence::Copy},
+        QList<QKeySequence>{QKeySequence::Paste},
+        QList<QKeySequence>{QKeySequence(Qt::Key_Delete)},
+        QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    };
+    const std::array<void (TFCAN_Frames::*)(), 6> commands = {
+        &TFCAN_Frames::Cut_Selection,   &TFCAN_Frames::Copy_Selection, &TFCAN_Frames::Paste_Clipboard,
+        &TFCAN_Frames::Clear_Selection, &TFCAN_Frames::Undo,           &TFCAN_Frames::Redo};
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        auto* action = new QAction(table_);
+        action->setShortcuts(keys[i]);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, commands[i]);
+        table_->addAction(action);
+        actions_[i] = action;
+    }
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    table_->installEventFilter(this);
+
+    // Every change of the data: the status line at once, the checks once the
+    // user pauses.
+    check_timer_ = new QTimer(this);
+    check_timer_->setSingleShot(true);
+    check_timer_->setInterval(150);
+    connect(check_timer_, &QTimer::timeout, this, &TFCAN_Frames::Refresh_Findings);
+    connect(table_->model(), &QAbstractItemModel::dataChanged, this, &TFCAN_Frames::Table_Changed);
+    connect(table_->model(), &QAbstractItemModel::modelReset, this, &TFCAN_Frames::Table_Changed);
+
     Set_Lang();
+    Size_To_Columns();
+}
+
+bool TFCAN_Frames::eventFilter(QObject* watched, QEvent* event)
+{
+    // The commands' keys reach the table as key presses whenever no shortcut
+    // took them first (e.g. while the window is not the active one); the
+    // table's own copy of the current cell must not answer them.
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (auto* action : actions_)
+            for (const auto& sequence : action->shortcuts())
+                if (QKeySequence(key->keyCombination()) == sequence) {
+                    action->trigger();
+                    return true;
+                }
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 void TFCAN_Frames::Set_Lang()
@@ -77,22 +213,68 @@ void TFCAN_Frames::Set_Lang()
         buttons_[i]->setText(ctx_.Msg(desc.button_msgs[i]));
         buttons_[i]->setToolTip(ctx_.Msg(desc.button_hint_msgs[i]));
     }
+    fill_->setText(ctx_.Msg(msg::kCAN_Fill_Button));
+    import_->setText(ctx_.Msg(msg::kCAN_Import_Button));
+    export_->setText(ctx_.Msg(msg::kCAN_Export_Button));
+    for (std::size_t i = 0; i < actions_.size(); ++i) actions_[i]->setText(ctx_.Msg(kAction_Msgs[i]));
     frames_.Apply_Texts(ctx_.catalog);
     emit table_->model()->headerDataChanged(Qt::Horizontal, 0, frames_.Table().Col_Count() - 1);
+    Update_Status();
+    Refresh_Findings();
+}
+
+void TFCAN_Frames::Size_To_Columns()
+{
+    // Each column as wide as its header or its widest usual value; the dialog
+    // as wide as all columns and as high as kRows_Shown rows, within the screen.
+    const QFontMetrics fm = table_->fontMetrics();
+    const auto& desc = frames_.Desc();
+    const int pad = 18;
+    int width = fm.horizontalAdvance(QStringLiteral("512")) + pad;
+    table_->setColumnWidth(0, width);
+    for (int c = 1; c < desc.Col_Count(); ++c) {
+        const auto field = desc.columns[static_cast<std::size_t>(c - 1)].field;
+        QString sample = QStringLiteral("0000");
+        if (field == TCAN_Field::CobID) sample = QStringLiteral("0x1FFFFFFF");
+        if (field == TCAN_Field::Type) sample = QString::fromLatin1(kCAN_Type_29) + QStringLiteral("WW");
+        if (field == TCAN_Field::Time || field == TCAN_Field::TimeOut) sample = QStringLiteral("100000");
+        if (field == TCAN_Field::Mnemonic) sample = QStringLiteral("Mnemonic of the frame");
+        const QString header = QString::fromStdString(frames_.Table().Cell(0, c));
+        const int w = std::max(fm.horizontalAdvance(sample), fm.horizontalAdvance(header)) + pad;
+        table_->setColumnWidth(c, w);
+        width += w;
+    }
+    width += table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth() + 40;
+    const int row_height = table_->verticalHeader()->defaultSectionSize();
+    const int table_height = table_->horizontalHeader()->sizeHint().height() + kRows_Shown * row_height +
+                             table_->horizontalScrollBar()->sizeHint().height() + 2 * table_->frameWidth();
+    const int height = table_height + 300;
+    QSize size(std::max(width, desc.client_width), std::max(height, desc.client_height));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+    resize(size);
 }
 
 std::filesystem::path TFCAN_Frames::File() const { return ctx_.state.Files.*file_; }
+
+std::filesystem::path TFCAN_Frames::Other_File() const
+{
+    const bool send = &frames_.Desc() == &Transmit_CAN_Desc();
+    return send ? ctx_.state.Files.CAN_Rec_File : ctx_.state.Files.CAN_Send_File;
+}
 
 void TFCAN_Frames::FormShow()
 {
     const auto file = File();
     const auto result = frames_.Load_File(file);
+    history_.Clear();
+    Load_Other();
     frames_.Apply_Texts(ctx_.catalog);
     table_->Reload();
     table_->Set_Current_Cell(1, 1);
     table_->scrollToTop();
     do_copy_ = false;
     table_->setFocus();
+    Refresh_Findings();
 
     switch (result.status) {
     case TCAN_Load_Result::TStatus::Unreadable: Show_Error(this, Q(result.error)); break;
@@ -104,9 +286,73 @@ void TFCAN_Frames::FormShow()
     }
 }
 
+void TFCAN_Frames::Load_Other()
+{
+    // Only for the conflict warnings: a missing or unreadable file is an
+    // empty table here (its own dialog reports it).
+    if (Other_File().empty())
+        other_.Reset();
+    else
+        other_.Load_File(Other_File());
+}
+
+void TFCAN_Frames::Table_Changed()
+{
+    Update_Status();
+    check_timer_->start();
+}
+
+void TFCAN_Frames::Update_Status()
+{
+    const auto counts = CAN_Table_Counts(frames_);
+    status_->setText(Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Status),
+                                    {std::to_string(counts.rows_in_use), std::to_string(counts.enabled),
+                                     std::to_string(counts.free_positions), std::to_string(frames_.Desc().max_byte)})));
+}
+
+void TFCAN_Frames::Refresh_Findings()
+{
+    check_timer_->stop();
+    std::vector<TCAN_Finding> findings = CAN_Check_All(frames_, ctx_.catalog);
+    // Conflicts with the other table as its file held it when the dialog opened.
+    const bool send = &frames_.Desc() == &Transmit_CAN_Desc();
+    const auto conflicts =
+        send ? CAN_Check_Conflicts(other_, frames_, ctx_.catalog) : CAN_Check_Conflicts(frames_, other_, ctx_.catalog);
+    for (const auto& finding : conflicts)
+        if (finding.table == &frames_.Desc()) findings.push_back(finding);
+
+    findings_->clear();
+    int errors = 0;
+    int warnings = 0;
+    QList<QTreeWidgetItem*> items;
+    for (const auto& finding : findings) {
+        const bool error = finding.severity == TCAN_Severity::Error;
+        (error ? errors : warnings)++;
+        auto* item = new QTreeWidgetItem(QStringList{Q(finding.message)});
+        item->setIcon(0, style()->standardIcon(error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning));
+        item->setData(0, kRow_Role, finding.row);
+        item->setData(0, kCol_Role, finding.col);
+        items.append(item);
+    }
+    findings_->addTopLevelItems(items);
+    findings_summary_->setText(Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Findings_Summary),
+                                              {std::to_string(errors), std::to_string(warnings)})));
+}
+
+void TFCAN_Frames::Finding_Activated(QTreeWidgetItem* item)
+{
+    const int row = item->data(0, kRow_Role).toInt();
+    const int col = item->data(0, kCol_Role).toInt();
+    if (row < 1) return;
+    table_->Set_Current_Cell(row, std::max(col, 1));
+    table_->scrollTo(table_->currentIndex());
+    table_->setFocus();
+}
+
 void TFCAN_Frames::Btn_OKClick()
 {
     table_->Commit_Edit();
+    Refresh_Findings();
     const auto check = frames_.Controllo_dati(ctx_.catalog);
     if (!check.ok) {
         table_->Set_Current_Cell(check.row, check.col);
@@ -120,7 +366,7 @@ void TFCAN_Frames::Btn_OKClick()
     try {
         frames_.Save_File(file);
     } catch (const File_Write_Error& e) {
-        Show_Error(this, Q(e.what()));
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
         return;
     }
     accept();
@@ -153,6 +399,169 @@ void TFCAN_Frames::Btn_PasteRowClick()
 {
     table_->Commit_Edit();
     table_->Paste_Row(table_->Current_Row(), do_copy_);
+}
+
+void TFCAN_Frames::Copy_Selection()
+{
+    table_->Commit_Edit();
+    const auto block = table_->Selected_Block();
+    QGuiApplication::clipboard()->setText(
+        Q(CAN_Copy_Block(frames_, block.first_row, block.last_row, block.first_col, block.last_col)));
+}
+
+void TFCAN_Frames::Cut_Selection()
+{
+    Copy_Selection();
+    Clear_Selection();
+}
+
+void TFCAN_Frames::Clear_Selection()
+{
+    table_->Commit_Edit();
+    const auto block = table_->Selected_Block();
+    table_->Edit(
+        [&] { Table_Clear_Cells(frames_.Table(), block.first_row, block.last_row, block.first_col, block.last_col); });
+}
+
+void TFCAN_Frames::Paste_Clipboard()
+{
+    table_->Commit_Edit();
+    const std::string text = U8(QGuiApplication::clipboard()->text());
+    // At the current cell, as a spreadsheet pastes.
+    const int row = table_->Current_Row();
+    const int col = table_->currentIndex().isValid() ? table_->currentIndex().column() : 1;
+    TCAN_Paste_Result result;
+    table_->Edit([&] { result = CAN_Paste_Block(frames_, text, row, col, ctx_.catalog); });
+    if (!result.ok) {
+        Show_Error(this, Q(result.message));
+        return;
+    }
+    table_->Select_Block({result.first_row, result.last_row, result.first_col, result.last_col});
+}
+
+void TFCAN_Frames::Undo() { table_->Undo(); }
+
+void TFCAN_Frames::Redo() { table_->Redo(); }
+
+void TFCAN_Frames::Btn_FillClick()
+{
+    table_->Commit_Edit();
+    const int last = frames_.Desc().max_byte - 1;
+    const int start_default = std::min(CAN_First_Free_Position(frames_), last);
+    const QString prompt = Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Fill_Prompt), {std::to_string(last)}));
+    std::optional<int> start;
+    if (ask_number_) {
+        start = ask_number_(prompt, start_default, last);
+    } else {
+        bool ok = false;
+        const int value = QInputDialog::getInt(this, windowTitle(), prompt, start_default, 0, last, 1, &ok);
+        if (ok) start = value;
+    }
+    if (!start) return;
+    const auto rows = table_->Selected_Rows();
+    try {
+        table_->Edit([&] { CAN_Fill_Positions(frames_, rows, *start); });
+    } catch (const Message_Error& e) {
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
+    }
+}
+
+void TFCAN_Frames::Btn_ImportClick()
+{
+    table_->Commit_Edit();
+    std::filesystem::path file;
+    if (choose_file_) {
+        file = choose_file_(false);
+    } else {
+        const QString name = QFileDialog::getOpenFileName(this, import_->text(), {}, ctx_.Msg(msg::kCAN_File_Filter));
+        if (!name.isEmpty()) file = Path_From_Utf8(U8(name));
+    }
+    if (!file.empty()) Import_File(file);
+}
+
+void TFCAN_Frames::Btn_ExportClick()
+{
+    table_->Commit_Edit();
+    std::filesystem::path file;
+    if (choose_file_) {
+        file = choose_file_(true);
+    } else {
+        QString filter;
+        const QString name =
+            QFileDialog::getSaveFileName(this, export_->text(), {}, ctx_.Msg(msg::kCAN_File_Filter), &filter);
+        if (!name.isEmpty()) {
+            file = Path_From_Utf8(U8(name));
+            if (!file.has_extension()) file += filter.contains(QStringLiteral("*.dbc")) ? ".dbc" : ".csv";
+        }
+    }
+    if (!file.empty()) Export_File(file);
+}
+
+void TFCAN_Frames::Import_File(const std::filesystem::path& file)
+{
+    try {
+        if (Lower_Extension(file) == QStringLiteral(".dbc")) {
+            Import_DBC(file);
+            return;
+        }
+        const std::string text = Read_Whole_File(file);
+        int rows = 0;
+        table_->Edit([&] { rows = CAN_Import_CSV(frames_, text, ctx_.catalog); });
+        Refresh_Findings();
+        Show_Information(this, Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Imported),
+                                              {std::to_string(rows), Utf8_From_Path(file)})));
+    } catch (const std::exception& e) {
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
+    }
+}
+
+void TFCAN_Frames::Import_DBC(const std::filesystem::path& file)
+{
+    const TDBC_File database = Read_DBC_File(file);
+    TFCAN_DBC_Import pick(ctx_, database, &frames_.Desc() == &Transmit_CAN_Desc(), CAN_First_Free_Position(frames_),
+                          this);
+    if (pick.Execute() != QDialog::Accepted) return;
+    const bool to_send = pick.To_Send();
+    const bool here = to_send == (&frames_.Desc() == &Transmit_CAN_Desc());
+    const auto messages = pick.Picked_Messages();
+    if (messages.empty()) return;
+    const TCAN_Frames_Desc& desc = to_send ? Transmit_CAN_Desc() : Receive_CAN_Desc();
+    const auto rows = CAN_Rows_From_DBC(desc, messages, {pick.Start(), pick.From_Signals()});
+    if (here) {
+        int first = 0;
+        table_->Edit([&] { first = CAN_Append_Rows(frames_, rows); });
+        const int count = static_cast<int>(rows.size());
+        table_->Select_Block({first, first + count - 1, 1, frames_.Table().Col_Count() - 1});
+        Refresh_Findings();
+        return;
+    }
+    // The other direction's table lives in its own file: the rows are added
+    // there and that file is saved at once.
+    TCAN_Frames other(desc);
+    const auto other_file = Other_File();
+    const auto loaded = other.Load_File(other_file);
+    if (loaded.status == TCAN_Load_Result::TStatus::Unreadable) {
+        Show_Error(this, Q(loaded.error));
+        return;
+    }
+    CAN_Append_Rows(other, rows);
+    other.Save_File(other_file);
+    Load_Other();
+    Refresh_Findings();
+    Show_Information(this, Q(Fill_Message(ctx_.catalog.Message(msg::kDBC_Other_Saved),
+                                          {std::to_string(rows.size()), Utf8_From_Path(other_file)})));
+}
+
+void TFCAN_Frames::Export_File(const std::filesystem::path& file)
+{
+    try {
+        const bool dbc = Lower_Extension(file) == QStringLiteral(".dbc");
+        Write_File_Atomic(file, dbc ? Format_DBC(CAN_Table_To_DBC(frames_)) : CAN_Export_CSV(frames_));
+        Show_Information(this, Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Exported),
+                                              {std::to_string(frames_.Rows_In_Use()), Utf8_From_Path(file)})));
+    } catch (const std::exception& e) {
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
+    }
 }
 
 }  // namespace cfq::gui

@@ -1,16 +1,28 @@
 // The CAN frame rules dialog: one table of 512 rules over TCAN_Frames, with
-// the row buttons, OK (check and save) and Cancel. The receive and the send
-// dialog are this form with their own description and project file.
+// the row buttons, range selection with the clipboard, undo and redo, typed
+// byte positions and their filling, the status line, the panel of errors and
+// warnings, spreadsheet and CAN database import and export, OK (check and
+// save) and Cancel. The receive and the send dialog are this form with their
+// own description and project file.
 #pragma once
 
 #include "core/can/can_frame_rules.h"
+#include "core/shell/table_history.h"
 #include "gui/common/form.h"
+
+#include <QString>
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
+class QAction;
 class QLabel;
 class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace cfq::gui {
 
@@ -28,29 +40,81 @@ public:
     // Loads the project file into the table (runs before every showing).
     void FormShow() override;
 
-    // Checks the rows, writes the file and closes with OK; on any failure the
-    // message is shown and the dialog stays open.
+    // Checks the rows, writes the file and closes with OK; while an error
+    // stands the panel lists every one and the dialog stays open; warnings
+    // do not hold the user back.
     void Btn_OKClick();
     void Btn_CancelClick();
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    void Btn_FillClick();
+    void Btn_ImportClick();
+    void Btn_ExportClick();
+
+    // The clipboard commands on the selected block (Ctrl+C, Ctrl+X, Ctrl+V,
+    // Delete) and undo / redo (Ctrl+Z, Ctrl+Shift+Z).
+    void Copy_Selection();
+    void Cut_Selection();
+    void Paste_Clipboard();
+    void Clear_Selection();
+    void Undo();
+    void Redo();
+
+    // Imports a CSV or DBC file / exports the table to one; the kind follows
+    // the extension.
+    void Import_File(const std::filesystem::path& file);
+    void Export_File(const std::filesystem::path& file);
+
+    // Runs every check now (it also runs shortly after each edit).
+    void Refresh_Findings();
 
     TCAN_Frames& Frames() { return frames_; }
     TTable_View& Table_View() { return *table_; }
+    QTreeWidget& Findings() { return *findings_; }
+    QLabel& Status_Line() { return *status_; }
     bool Do_Copy() const { return do_copy_; }
+
+    // Seams for the tests: the file the user picks (an empty path: none) and
+    // the number the user gives (none: cancelled).
+    using TFile_Chooser = std::function<std::filesystem::path(bool for_saving)>;
+    using TNumber_Asker = std::function<std::optional<int>(const QString& prompt, int value, int max)>;
+    void Set_File_Chooser(TFile_Chooser choose) { choose_file_ = std::move(choose); }
+    void Set_Number_Asker(TNumber_Asker ask) { ask_number_ = std::move(ask); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* Button(TCAN_Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
     std::filesystem::path File() const;
+    std::filesystem::path Other_File() const;
+    void Table_Changed();
+    void Update_Status();
+    void Finding_Activated(QTreeWidgetItem* item);
+    void Size_To_Columns();
+    void Import_DBC(const std::filesystem::path& file);
+    void Load_Other();
 
     TCAN_Frames frames_;
+    TCAN_Frames other_;  // the other direction's table, for the conflict warnings
+    TTable_History history_;
     std::filesystem::path TProject_Files::*file_;
     QLabel* title_ = nullptr;
     TTable_View* table_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* findings_summary_ = nullptr;
+    QTreeWidget* findings_ = nullptr;
+    QTimer* check_timer_ = nullptr;
     std::array<QPushButton*, kCAN_Button_Count> buttons_{};
+    QPushButton* fill_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* export_ = nullptr;
+    std::array<QAction*, 6> actions_{};
     bool do_copy_ = false;
+    TFile_Chooser choose_file_;
+    TNumber_Asker ask_number_;
 };
 
 }  // namespace cfq::gui

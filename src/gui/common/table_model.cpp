@@ -42,7 +42,9 @@ bool TTable_Model::setData(const QModelIndex& index, const QVariant& value, int 
     else
         return false;
     if (text == data_.Cell(row, col)) return true;
-    data_.Set_Cell(row, col, std::move(text));
+    std::string before = data_.Cell(row, col);
+    data_.Set_Cell(row, col, text);
+    if (edited_) edited_(row, col, before, text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole, Qt::CheckStateRole});
     return true;
 }

@@ -35,6 +35,11 @@ public:
     using TCell_Look = std::function<QVariant(int row, int col, int role)>;
     void Set_Cell_Look(TCell_Look look) { look_ = std::move(look); }
 
+    // Told of every cell the user changes through the view (data row, table
+    // column, text before and after), e.g. to record it for undo.
+    using TCell_Edited = std::function<void(int row, int col, const std::string& before, const std::string& after)>;
+    void Set_Cell_Edited(TCell_Edited edited) { edited_ = std::move(edited); }
+
     // Tells the views that the data changed outside the model.
     void Reload();
     // Tells the views that rows `first` to `last` (data rows, 1-based) changed.
@@ -45,6 +50,7 @@ private:
     std::vector<std::unique_ptr<QStringListModel>> item_models_;
     std::vector<const std::vector<std::string>*> item_sources_;
     TCell_Look look_;
+    TCell_Edited edited_;
 };
 
 }  // namespace cfq::gui

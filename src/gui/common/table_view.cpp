@@ -8,10 +8,47 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
+#include <set>
 
 namespace cfq::gui {
 
+namespace {
+
+// Checks a typed list value with its column's rule as the user types.
+class TTyped_Validator : public QValidator {
+public:
+    TTyped_Validator(const TColumn_Spec& column, QObject* parent) : QValidator(parent), column_(column) {}
+
+    State validate(QString& input, int&) const override
+    {
+        switch (column_.typed(U8(input), nullptr)) {
+        case TTyped_Text::Acceptable: return Acceptable;
+        case TTyped_Text::Intermediate: return Intermediate;
+        case TTyped_Text::Invalid: return Invalid;
+        }
+        return Invalid;
+    }
+
+private:
+    const TColumn_Spec& column_;
+};
+
+}  // namespace
+
 TTable_Delegate::TTable_Delegate(TTable_Model& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+void TTable_Delegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (dimmed && dimmed(index.row() + 1)) {
+        // Drawn as a disabled item: grey text, greyed check box; still editable.
+        option->state &= ~QStyle::State_Enabled;
+        option->palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+}
 
 QWidget* TTable_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                        const QModelIndex& index) const
@@ -22,6 +59,14 @@ QWidget* TTable_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         combo->setObjectName("Table_Cell_List");
         if (auto* items = model_.Items_Model(col)) combo->setModel(items);
         combo->setMaxVisibleItems(20);
+        const auto& column = model_.Table().Column(col);
+        if (column.typed) {
+            // The list stays; a value may also be typed, checked as it is typed.
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            combo->setValidator(new TTyped_Validator(column, combo));
+        }
         // A pick ends the edit at once, as a grid's drop-down does.
         connect(combo, &QComboBox::activated, this, [this, combo] {
             auto* self = const_cast<TTable_Delegate*>(this);
@@ -38,6 +83,7 @@ void TTable_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) c
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QString text = index.data(Qt::EditRole).toString();
         combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        if (combo->isEditable()) combo->setEditText(text);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -46,6 +92,14 @@ void TTable_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 void TTable_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable()) {
+            // A typed value is stored only when the column takes it as it stands.
+            std::string stored;
+            const auto& column = model_.Table().Column(index.column());
+            if (column.typed(U8(combo->currentText()), &stored) == TTyped_Text::Acceptable)
+                model->setData(index, Q(stored), Qt::EditRole);
+            return;
+        }
         if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::EditRole);
         return;
     }
@@ -106,14 +160,101 @@ void TTable_View::Apply_Column_Visibility()
 
 void TTable_View::Delete_Row_Confirmed(int row)
 {
-    Table_Delete_Row(data_, row);
-    model_->Rows_Changed(row, data_.Row_Count() - 1);
+    Edit([&] { Table_Delete_Row(data_, row); });
 }
 
 void TTable_View::Insert_Row(int row, bool enabled)
 {
-    Table_Insert_Row(data_, row, enabled);
-    model_->Rows_Changed(row, data_.Row_Count() - 1);
+    Edit([&] { Table_Insert_Row(data_, row, enabled); });
+}
+
+void TTable_View::Allow_Range_Selection() { setSelectionMode(QAbstractItemView::ExtendedSelection); }
+
+TTable_Block TTable_View::Selected_Block() const
+{
+    const auto indexes = selectionModel()->selectedIndexes();
+    if (indexes.isEmpty()) {
+        const int row = Current_Row();
+        const int col = currentIndex().isValid() ? std::max(currentIndex().column(), 1) : 1;
+        return {row, row, col, col};
+    }
+    TTable_Block block{indexes.front().row() + 1, indexes.front().row() + 1, indexes.front().column(),
+                       indexes.front().column()};
+    for (const auto& index : indexes) {
+        block.first_row = std::min(block.first_row, index.row() + 1);
+        block.last_row = std::max(block.last_row, index.row() + 1);
+        block.first_col = std::min(block.first_col, index.column());
+        block.last_col = std::max(block.last_col, index.column());
+    }
+    // Column 0 holds the row numbers: a block starting there means whole rows.
+    if (block.first_col == 0) {
+        block.first_col = 1;
+        block.last_col = std::max(block.last_col, 1);
+    }
+    return block;
+}
+
+std::vector<int> TTable_View::Selected_Rows() const
+{
+    std::set<int> rows;
+    for (const auto& index : selectionModel()->selectedIndexes()) rows.insert(index.row() + 1);
+    if (rows.empty()) rows.insert(Current_Row());
+    return {rows.begin(), rows.end()};
+}
+
+void TTable_View::Select_Block(const TTable_Block& block)
+{
+    const QItemSelection selection(model_->index(block.first_row - 1, block.first_col),
+                                   model_->index(block.last_row - 1, block.last_col));
+    setCurrentIndex(model_->index(block.first_row - 1, block.first_col));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TTable_View::Set_History(TTable_History* history)
+{
+    history_ = history;
+    if (!history_) {
+        model_->Set_Cell_Edited({});
+        return;
+    }
+    model_->Set_Cell_Edited([this](int row, int col, const std::string& before, const std::string& after) {
+        history_->Cell_Changed(row, col, before, after);
+    });
+}
+
+void TTable_View::Edit(const std::function<void()>& edit)
+{
+    if (!history_) {
+        edit();
+        model_->Rows_Changed(1, data_.Row_Count() - 1);
+        return;
+    }
+    const auto span = history_->Edit(data_, edit);
+    model_->Rows_Changed(span.first, span.last);
+}
+
+void TTable_View::Undo()
+{
+    if (!history_) return;
+    Commit_Edit();
+    const auto span = history_->Undo(data_);
+    model_->Rows_Changed(span.first, span.last);
+    if (!span.Empty()) scrollTo(model_->index(span.first - 1, std::max(currentIndex().column(), 1)));
+}
+
+void TTable_View::Redo()
+{
+    if (!history_) return;
+    Commit_Edit();
+    const auto span = history_->Redo(data_);
+    model_->Rows_Changed(span.first, span.last);
+    if (!span.Empty()) scrollTo(model_->index(span.first - 1, std::max(currentIndex().column(), 1)));
+}
+
+void TTable_View::Set_Row_Dimmed(std::function<bool(int row)> dimmed)
+{
+    delegate_->dimmed = std::move(dimmed);
+    viewport()->update();
 }
 
 void TTable_View::Copy_Row(int row) { Table_Copy_Row(data_, row, ctx_.state.Row_Clipboard); }
@@ -128,8 +269,7 @@ bool TTable_View::Paste_Row(int row, bool copied)
         break;
     case TPaste_Check::Ready: break;
     }
-    Table_Paste_Row(data_, row, ctx_.state.Row_Clipboard);
-    model_->Rows_Changed(row, row);
+    Edit([&] { Table_Paste_Row(data_, row, ctx_.state.Row_Clipboard); });
     return true;
 }
 

@@ -5,10 +5,14 @@
 #pragma once
 
 #include "core/shell/table_data.h"
+#include "core/shell/table_history.h"
 #include "gui/common/gui_context.h"
 
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <functional>
+#include <vector>
 
 namespace cfq::gui {
 
@@ -24,8 +28,23 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // Rows drawn dimmed, check boxes greyed (data row, 1-based).
+    std::function<bool(int row)> dimmed;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     TTable_Model& model_;
+};
+
+// The selected cells' bounding block in table terms (data rows, table
+// columns), or the current cell when nothing is selected.
+struct TTable_Block {
+    int first_row = 1;
+    int last_row = 1;
+    int first_col = 1;
+    int last_col = 1;
 };
 
 class TTable_View : public QTableView {
@@ -58,6 +77,23 @@ public:
     // Re-applies the column hidden flags of the data.
     void Apply_Column_Visibility();
 
+    // Several rows and rectangular cell ranges can be selected.
+    void Allow_Range_Selection();
+    TTable_Block Selected_Block() const;
+    // Data rows holding a selected cell (the current row when none), ascending.
+    std::vector<int> Selected_Rows() const;
+    void Select_Block(const TTable_Block& block);
+
+    // From now on every change made through the view (cells typed, ticked or
+    // picked, row commands, edits run by Edit) is one undo step in `history`.
+    void Set_History(TTable_History* history);
+    // Runs an edit of the data as one undo step and shows the rows it changed.
+    void Edit(const std::function<void()>& edit);
+    void Undo();
+    void Redo();
+
+    void Set_Row_Dimmed(std::function<bool(int row)> dimmed);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -70,6 +106,7 @@ private:
     TTable_Data& data_;
     TTable_Model* model_;
     TTable_Delegate* delegate_;
+    TTable_History* history_ = nullptr;
 };
 
 }  // namespace cfq::gui

@@ -114,7 +114,7 @@ TEST(CAN_Rows_From_DBC, Receive_Rows_Take_Running_Positions)
     const auto& desc = Receive_CAN_Desc();
     TDBC_File f;
     f.messages = {Message(0x1A0, false, 2, "Engine", 100), Message(0x18FEF100, true, 3, "Body")};
-    f.messages[1].signals = {Byte_Signal("Door", 1)};  // not a table's signal: running positions
+    f.messages[1].signal_list = {Byte_Signal("Door", 1)};  // not a table's signal: running positions
     const auto rows = CAN_Rows_From_DBC(desc, All(f), {.start = 10});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(As_Cells(desc, rows[0]), New_Row(desc, {{"Enable", "Y"},
@@ -163,7 +163,7 @@ TEST(CAN_Rows_From_DBC, Bytes_Take_The_Positions_Their_Signals_Are_Named_After)
     TDBC_File f;
     f.messages = {Message(0x100, false, 4, "Named"), Message(0x101, false, 2, "Plain")};
     // Byte 2 has no signal; two bytes name the same position.
-    f.messages[0].signals = {Byte_Signal("P700", 1), Byte_Signal("P7", 3), Byte_Signal("P7_2", 4)};
+    f.messages[0].signal_list = {Byte_Signal("P700", 1), Byte_Signal("P7", 3), Byte_Signal("P7_2", 4)};
 
     const auto rows = CAN_Rows_From_DBC(desc, All(f), {.start = 50});
     ASSERT_EQ(rows.size(), 2u);
@@ -204,7 +204,7 @@ TEST(CAN_Rows_From_DBC, Bytes_Take_The_Positions_Their_Signals_Are_Named_After)
     for (const auto& signals : not_from_a_table) {
         TDBC_File g;
         g.messages = {Message(0x200, false, 4, "M")};
-        g.messages[0].signals = signals;
+        g.messages[0].signal_list = signals;
         const Cells cells = As_Cells(desc, CAN_Rows_From_DBC(desc, All(g), {.start = 30})[0]);
         EXPECT_EQ(cells.at("Byte1"), "30") << signals[0].name;
         EXPECT_EQ(cells.at("Byte4"), "33") << signals[0].name;
@@ -219,7 +219,7 @@ TEST(CAN_Rows_From_DBC, Refuses_Lengths_And_Positions_That_Do_Not_Fit)
     TDBC_Message long_fd = Message(0x18000000, true, 12, "LongFD");
     TDBC_Message two = Message(0x6, false, 2, "Two");
     TDBC_Message far = Message(0x7, false, 1, "Far");
-    far.signals = {Byte_Signal("P1440", 1)};
+    far.signal_list = {Byte_Signal("P1440", 1)};
     EXPECT_NO_THROW(CAN_Rows_From_DBC(tx, {&far}, {}));  // 1440 is a send position
 
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two, &empty}, {}); }, msg::kDBC_Bad_Length, {"Empty", "0x5", "0"});
@@ -340,11 +340,11 @@ TEST(CAN_Table_To_DBC, Send_Table_Messages)
     TDBC_Message m1 = Message(0x181, false, 2, "Engine_speed", 100);
     m1.transmitter = kDBC_Converter_Node;
     m1.comment = "Engine speed";
-    m1.signals = {Byte_Signal("P5", 1), Byte_Signal("P5_2", 2)};
+    m1.signal_list = {Byte_Signal("P5", 1), Byte_Signal("P5_2", 2)};
     TDBC_Message m2 = Message(0x182, false, 3, "Engine_speed_2");
     m2.transmitter = kDBC_Converter_Node;
     m2.comment = "Engine_speed";
-    m2.signals = {Byte_Signal("P2299", 3)};
+    m2.signal_list = {Byte_Signal("P2299", 3)};
     TDBC_Message m4 = Message(31, true, 1, "CAN_0x1F");
     m4.transmitter = kDBC_Converter_Node;
     TDBC_Message m5 = Message(0x20, false, 1, std::string(32, 'x'));
@@ -370,7 +370,7 @@ TEST(CAN_Table_To_DBC, Receive_Table_Messages_Are_Received_By_The_Converter)
     TDBC_File expected;
     expected.nodes = {kDBC_Converter_Node};
     TDBC_Message m = Message(0x1FFFFFFF, true, 8, "Last");
-    m.signals = {Byte_Signal("P1439", 8, {kDBC_Converter_Node})};
+    m.signal_list = {Byte_Signal("P1439", 8, {kDBC_Converter_Node})};
     expected.messages = {m};
     EXPECT_EQ(CAN_Table_To_DBC(frames), expected);
 }

@@ -159,7 +159,7 @@ TDBC_File Expected_Variety()
                      .minimum = -0.5,
                      .maximum = 163.3375};
     flow.unit = "m3/h";
-    engine.signals = {speed, temp, pressure, flow};
+    engine.signal_list = {speed, temp, pressure, flow};
 
     // Its own cycle time of 0 beats the default.
     TDBC_Message diag{
@@ -184,7 +184,7 @@ TDBC_File Expected_Variety()
     TDBC_Signal sub = Byte_Signal("Sub", 8, {"Engine"});
     sub.multiplexer = true;
     sub.multiplex_value = 3;
-    diag.signals = {mode, voltage, current, sub};
+    diag.signal_list = {mode, voltage, current, sub};
 
     // No cycle time of its own: the default.
     TDBC_Message status{.id = 1024, .dlc = 2, .name = "Status", .transmitter = kDBC_No_Node, .cycle_time = 200};
@@ -353,7 +353,7 @@ TDBC_File Written_Sample(std::string comment)
     level.comment = "ends in a backslash \\";
     TDBC_Signal both{.name = "Sub", .multiplexer = true, .multiplex_value = 12, .start_bit = 24, .size = 4};
     both.receivers = {"Panel", "CFQ4410"};
-    a.signals = {mux, level, both};
+    a.signal_list = {mux, level, both};
     TDBC_Message b{.id = 0x7FF, .dlc = 0, .name = "Quiet", .transmitter = kDBC_No_Node, .cycle_time = 0};
     f.messages = {a, b};
     return f;

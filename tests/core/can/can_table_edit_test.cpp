@@ -19,12 +19,12 @@ TEST(CAN_Position_Typed, Numbers_In_Range_None_And_Empty_Are_Taken_As_Typed)
         const char* stored;
     };
     const Case cases[] = {
-        {"", TTyped_Text::Acceptable, ""},           {" ", TTyped_Text::Acceptable, ""},
-        {"0", TTyped_Text::Acceptable, "0"},         {"1439", TTyped_Text::Acceptable, "1439"},
-        {"007", TTyped_Text::Acceptable, "7"},       {"none", TTyped_Text::Acceptable, "None"},
-        {"No", TTyped_Text::Intermediate, ""},       {"1440", TTyped_Text::Invalid, ""},
-        {"-1", TTyped_Text::Invalid, ""},            {"0x10", TTyped_Text::Invalid, ""},
-        {"12a", TTyped_Text::Invalid, ""},           {"99999999999", TTyped_Text::Invalid, ""},
+        {"", TTyped_Text::Acceptable, ""},     {" ", TTyped_Text::Acceptable, ""},
+        {"0", TTyped_Text::Acceptable, "0"},   {"1439", TTyped_Text::Acceptable, "1439"},
+        {"007", TTyped_Text::Acceptable, "7"}, {"none", TTyped_Text::Acceptable, "None"},
+        {"No", TTyped_Text::Intermediate, ""}, {"1440", TTyped_Text::Invalid, ""},
+        {"-1", TTyped_Text::Invalid, ""},      {"0x10", TTyped_Text::Invalid, ""},
+        {"12a", TTyped_Text::Invalid, ""},     {"99999999999", TTyped_Text::Invalid, ""},
         {"nonex", TTyped_Text::Invalid, ""},
     };
     for (const auto& c : cases) {

@@ -57,7 +57,7 @@ TEST(Builtin_Texts, Every_Entry_Has_A_Text_And_Unused_Ones_Are_A_Blank)
     for (int n = 0; n < TMessage_Catalog::kSize; ++n) {
         ASSERT_FALSE(catalog.Message(n).empty()) << "message " << n;
     }
-    for (const int unused : {28, 67, 111, 425, 1000, 1233, 1767, 2260, 2299, 2366, 3299}) {
+    for (const int unused : {28, 67, 111, 425, 1000, 1233, 1767, 2260, 2299, 2366, 3279}) {
         EXPECT_EQ(catalog.Message(unused), " ") << "message " << unused;
     }
 }
@@ -66,10 +66,10 @@ TEST(Builtin_Texts, Load_Builtin_Restores_Every_Entry)
 {
     TMessage_Catalog catalog;
     catalog.Set_Message(11, "changed");
-    catalog.Set_Message(3299, "changed");
+    catalog.Set_Message(3279, "changed");
     catalog.Load_Builtin();
     EXPECT_EQ(catalog.Message(11), "Opened Configuration of the Converter : ");
-    EXPECT_EQ(catalog.Message(3299), " ");
+    EXPECT_EQ(catalog.Message(3279), " ");
 }
 
 }  // namespace

@@ -504,7 +504,7 @@ TEST_F(Main_Window_Test, The_Window_And_The_Table_Dialogs_Remember_Their_Places)
         "<Conf_Settings><lastproj><projectname>P</projectname></lastproj>"
         "<lastwindows>"
         "<TFOrvaneleFirmWare><left>30</left><top>40</top><width>1</width><height>1</height></TFOrvaneleFirmWare>"
-        "<FReceiveCAN><left>20</left><top>25</top><width>610</width><height>420</height></FReceiveCAN>"
+        "<FReceiveCAN><left>20</left><top>25</top><width>910</width><height>520</height></FReceiveCAN>"
         "</lastwindows></Conf_Settings>");
     {
         auto w = Start();
@@ -516,12 +516,12 @@ TEST_F(Main_Window_Test, The_Window_And_The_Table_Dialogs_Remember_Their_Places)
             dialog_pos = modal->pos();
             dialog_size = modal->size();
             modal->move(50, 60);
-            modal->resize(640, 450);
+            modal->resize(940, 550);
             qobject_cast<QDialog*>(modal)->reject();
         });
         w->Step_Button(4)->click();
         EXPECT_EQ(dialog_pos, QPoint(20, 25));
-        EXPECT_EQ(dialog_size, QSize(610, 420));
+        EXPECT_EQ(dialog_size, QSize(910, 520));
         w->show();
         w->move(70, 80);
         w->close();
@@ -531,8 +531,8 @@ TEST_F(Main_Window_Test, The_Window_And_The_Table_Dialogs_Remember_Their_Places)
     const auto windows = doc.document_element().child("lastwindows");
     EXPECT_STREQ(windows.child("FReceiveCAN").child_value("left"), "50");
     EXPECT_STREQ(windows.child("FReceiveCAN").child_value("top"), "60");
-    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("width"), "640");
-    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("height"), "450");
+    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("width"), "940");
+    EXPECT_STREQ(windows.child("FReceiveCAN").child_value("height"), "550");
     EXPECT_STREQ(windows.child("TFOrvaneleFirmWare").child_value("left"), "70");
     EXPECT_STREQ(windows.child("TFOrvaneleFirmWare").child_value("top"), "80");
 
