@@ -1,11 +1,17 @@
 // Opening the CAN frame dialogs on a full file of 512 rows: FormShow alone,
 // and FormShow with the first paint of the dialog, next to the core's load of
-// the same file.
+// the same file; pasting those 512 rows from the clipboard as spreadsheet
+// text, in the core alone and through the dialog (undo step, view update,
+// status line).
 #include "gui/can/receive_can_dialog.h"
 #include "gui/can/transmit_can_dialog.h"
 
+#include "core/can/can_table_text.h"
+#include "gui/common/table_view.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPixmap>
 
@@ -96,7 +102,48 @@ void BM_Create_Dialog(benchmark::State& state)
     }
 }
 
+// The whole table of the project's file as a spreadsheet copies it.
+std::string Full_Table_Text(const TCAN_Frames& frames)
+{
+    return CAN_Copy_Block(frames, 1, kCAN_Rows, 1, frames.Table().Col_Count() - 1);
+}
+
+void BM_Core_Paste_512_Rows(benchmark::State& state)
+{
+    Bench_Project project;
+    const bool send = state.range(0) != 0;
+    TCAN_Frames frames(send ? Transmit_CAN_Desc() : Receive_CAN_Desc());
+    frames.Load_File(send ? project.state.Files.CAN_Send_File : project.state.Files.CAN_Rec_File);
+    const std::string text = Full_Table_Text(frames);
+    for (auto _ : state) {
+        state.PauseTiming();
+        frames.Reset();
+        state.ResumeTiming();
+        const auto result = CAN_Paste_Block(frames, text, 1, 1, project.catalog);
+        if (!result.ok || result.last_row != kCAN_Rows) state.SkipWithError("the paste was refused");
+    }
+}
+
+void BM_Dialog_Paste_512_Rows(benchmark::State& state)
+{
+    Bench_Project project;
+    auto dlg = Make(project.ctx, state.range(0) != 0);
+    dlg->FormShow();
+    QApplication::clipboard()->setText(QString::fromStdString(Full_Table_Text(dlg->Frames())));
+    for (auto _ : state) {
+        state.PauseTiming();
+        dlg->Frames().Reset();
+        dlg->Table_View().Reload();
+        dlg->Table_View().Set_Current_Cell(1, 1);
+        state.ResumeTiming();
+        dlg->Paste_Clipboard();
+    }
+    if (dlg->Frames().Rows_In_Use() != kCAN_Rows) state.SkipWithError("the paste did not fill the table");
+}
+
 // Arg 0: receive dialog, 1: send dialog.
+BENCHMARK(BM_Core_Paste_512_Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dialog_Paste_512_Rows)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Core_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormShow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormShow_And_Paint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cfq::cli {
@@ -36,6 +38,12 @@ std::vector<Cli_Command>& Cli_Commands();
 struct Cli_Command_Registration {
     explicit Cli_Command_Registration(Cli_Command command) { Cli_Commands().push_back(std::move(command)); }
 };
+
+// The folder a command's argument names. Without an argument the usage is
+// printed; when no such folder exists, `missing` and the argument. Either way
+// there is no folder and the command exits 2.
+std::optional<std::filesystem::path> Folder_Argument(const std::string& arg, std::string_view usage,
+                                                     std::string_view missing, Cli_Io& io);
 
 // Runs the command line; returns the exit status.
 int Run_Cli(const std::vector<std::string>& args, Cli_Io& io);

@@ -2,9 +2,11 @@
 
 #include "core/messages/error_message.h"
 #include "core/shell/app_state.h"
+#include "core/shell/paths.h"
 
 #include <algorithm>
 #include <iostream>
+#include <system_error>
 
 namespace cfq::cli {
 
@@ -33,6 +35,22 @@ void Print_Help(std::ostream& out)
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> Folder_Argument(const std::string& arg, std::string_view usage,
+                                                     std::string_view missing, Cli_Io& io)
+{
+    if (arg.empty()) {
+        io.err << usage;
+        return std::nullopt;
+    }
+    auto folder = Path_From_Utf8(arg);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        io.err << missing << arg << "\n";
+        return std::nullopt;
+    }
+    return folder;
+}
 
 void Init_Program_Folders(TApp_State& state, const Cli_Io& io)
 {

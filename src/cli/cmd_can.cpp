@@ -192,12 +192,9 @@ int Run_Can(const std::vector<std::string>& arguments, Cli_Io& io)
         io.err << kUsage;
         return 2;
     }
-    const auto folder = Path_From_Utf8(args[1]);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        io.err << "Not a project folder: " << args[1] << "\n";
-        return 2;
-    }
+    const auto found = Folder_Argument(args[1], kUsage, "Not a project folder: ", io);
+    if (!found) return 2;
+    const auto& folder = *found;
     const auto file = Path_From_Utf8(args[3]);
     const auto kind = Table_Exchange_For(Utf8_From_Path(file.extension()));
     if (!kind) {

@@ -120,16 +120,9 @@ int Run_Catalog(const std::vector<std::string>& args, Cli_Io& io)
             return 2;
         }
     }
-    if (folder_arg.empty()) {
-        io.err << kUsage;
-        return 2;
-    }
-    const auto folder = Path_From_Utf8(folder_arg);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        io.err << "The folder " << folder_arg << " does not exist\n";
-        return 2;
-    }
+    const auto found = Folder_Argument(folder_arg, kUsage, "No such folder: ", io);
+    if (!found) return 2;
+    const auto& folder = *found;
     TLoad_Options options;
     options.Threads = threads;
     if (use_cache) options.Cache_File = Catalog_Cache_File(folder);

@@ -203,16 +203,9 @@ int Run_Check(const std::vector<std::string>& args, Cli_Io& io)
             return 2;
         }
     }
-    if (folder_arg.empty()) {
-        io.err << kUsage;
-        return 2;
-    }
-    const auto folder = Path_From_Utf8(folder_arg);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
-        io.err << "Not a project folder: " << folder_arg << "\n";
-        return 2;
-    }
+    const auto found = Folder_Argument(folder_arg, kUsage, "Not a project folder: ", io);
+    if (!found) return 2;
+    const auto& folder = *found;
 
     const TMessage_Catalog catalog;
     const auto lines = TProject_Check(folder, catalog).Run();

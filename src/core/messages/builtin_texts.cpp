@@ -417,6 +417,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kDBC_Rows_Below_Hold_Data,
      "Row %1, below the rows in use, still holds data: delete it or give it a CobID before frames are added; nothing "
      "was changed."},
+    {msg::kCAN_Import_Filter, "CSV files and CAN databases (*.csv *.dbc);;CSV files (*.csv);;CAN databases (*.dbc)"},
     {msg::kCAN_Fill_Needs_Dim, "Row %1: enter a Dim from 1 to 8 before its positions are filled."},
     {msg::kCAN_Fill_Past_End, "%2 positions from %1 on would pass the last position, %3. Nothing was changed."},
     {msg::kCAN_Status, "Rows in use: %1    Enabled: %2    Free process-image positions: %3 of %4"},
@@ -424,7 +425,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Import_Button, "Import..."},
     {msg::kCAN_Export_Button, "Export..."},
     {msg::kCAN_Fill_Prompt, "Byte1 to ByteDim of the selected rows get consecutive positions from (0 to %1):"},
-    {msg::kCAN_Findings_Summary, "%1 errors, %2 warnings (double-click a line to go to its cell)"},
+    {msg::kCAN_Findings_Summary, "Errors: %1    Warnings: %2    (double-click a line to go to its cell)"},
     {msg::kCAN_File_Filter, "CSV files (*.csv);;CAN databases (*.dbc)"},
     {msg::kCAN_Exported, "%1 rows were written to %2."},
 

@@ -403,7 +403,7 @@ inline constexpr int kCAN_Import_Button = 3034;
 inline constexpr int kCAN_Export_Button = 3035;
 inline constexpr int kCAN_Fill_Prompt = 3036;       // %1 last position
 inline constexpr int kCAN_Findings_Summary = 3037;  // %1 errors, %2 warnings
-inline constexpr int kCAN_File_Filter = 3038;       // file dialog filter: CSV and DBC
+inline constexpr int kCAN_File_Filter = 3038;       // file dialog filter: CSV or DBC to write
 inline constexpr int kCAN_Exported = 3039;          // %1 rows, %2 file
 
 // CAN databases (DBC files) read into and written from the frame tables: 3020 to 3029.
@@ -416,6 +416,7 @@ inline constexpr int kDBC_Too_Many_Rows = 3024;         // %1 new rows, %2 rows 
 inline constexpr int kDBC_Row_Not_Exported = 3025;      // %1 row, %2 column, %3 its text
 inline constexpr int kDBC_Same_Identifier = 3026;       // %1 row, %2 earlier row, %3 identifier
 inline constexpr int kDBC_Rows_Below_Hold_Data = 3027;  // %1 row
+inline constexpr int kCAN_Import_Filter = 3028;         // file dialog filter: CSV or DBC to read
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).

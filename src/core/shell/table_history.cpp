@@ -21,7 +21,7 @@ void Widen(TRow_Span& span, int row)
 TRow_Span TTable_History::Edit(TTable_Data& table, const std::function<void()>& edit)
 {
     std::vector<std::string> before;
-    before.reserve(static_cast<std::size_t>(table.Row_Count() * table.Col_Count()));
+    before.reserve(static_cast<std::size_t>(table.Row_Count()) * static_cast<std::size_t>(table.Col_Count()));
     // Data rows only: the header row holds the shown column names.
     for (int r = 1; r < table.Row_Count(); ++r)
         for (int c = 0; c < table.Col_Count(); ++c) before.push_back(table.Cell(r, c));

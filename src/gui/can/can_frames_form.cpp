@@ -473,7 +473,7 @@ void TFCAN_Frames::Btn_ImportClick()
     if (choose_file_) {
         file = choose_file_(false);
     } else {
-        const QString name = QFileDialog::getOpenFileName(this, import_->text(), {}, ctx_.Msg(msg::kCAN_File_Filter));
+        const QString name = QFileDialog::getOpenFileName(this, import_->text(), {}, ctx_.Msg(msg::kCAN_Import_Filter));
         if (!name.isEmpty()) file = Path_From_Utf8(U8(name));
     }
     if (!file.empty()) Import_File(file);

@@ -20,8 +20,8 @@ namespace {
 
 QString Identifier_Text(const TDBC_Message& message)
 {
-    const QString hex =
-        QStringLiteral("0x") + QStringLiteral("%1").arg(message.id, message.extended ? 8 : 3, 16, QLatin1Char('0')).toUpper();
+    const QString hex = QStringLiteral("0x") +
+                        QStringLiteral("%1").arg(message.id, message.extended ? 8 : 3, 16, QLatin1Char('0')).toUpper();
     return message.extended ? hex + QStringLiteral(" (29)") : hex;
 }
 
@@ -42,9 +42,9 @@ TFCAN_DBC_Import::TFCAN_DBC_Import(TGui_Context& ctx, const TDBC_File& database,
     messages_->setUniformRowHeights(true);
     QList<QTreeWidgetItem*> items;
     for (const auto& message : database_.messages) {
-        auto* item = new QTreeWidgetItem(QStringList{
-            Q(message.name), Identifier_Text(message), QString::number(message.dlc), Q(message.transmitter),
-            message.cycle_time ? QString::number(*message.cycle_time) : QString()});
+        auto* item = new QTreeWidgetItem(
+            QStringList{Q(message.name), Identifier_Text(message), QString::number(message.dlc), Q(message.transmitter),
+                        message.cycle_time.value_or(0) > 0 ? QString::number(*message.cycle_time) : QString()});
         item->setCheckState(0, Qt::Unchecked);
         items.append(item);
     }
@@ -77,6 +77,8 @@ TFCAN_DBC_Import::TFCAN_DBC_Import(TGui_Context& ctx, const TDBC_File& database,
     start_label_ = new QLabel(this);
     start_ = new QSpinBox(this);
     start_->setObjectName("SE_Start");
+    start_->setMinimumWidth(start_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 40);
+    start_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     form->addRow(start_label_, start_);
     from_signals_ = new QCheckBox(this);
     from_signals_->setObjectName("CB_FromSignals");

@@ -85,9 +85,10 @@ TEST_F(CAN_Table_Editing, Pasting_A_Spreadsheet_Block_Then_Undo_And_Redo)
     const auto empty = Cells();
     // What a spreadsheet puts on the clipboard: a header naming the columns
     // (in its own order), quoted cells, CRLF line ends.
-    QApplication::clipboard()->setText(QStringLiteral("Mnemonic\tCOBID\tDim\tByte1\tByte2\r\n"
-                                                      "\"engine, speed\"\t0x100\t2\t10\t11\r\n"
-                                                      "temp\t0x101\t1\t12\t\r\n"));
+    QApplication::clipboard()->setText(
+        QStringLiteral("Mnemonic\tCOBID\tDim\tByte1\tByte2\r\n"
+                       "\"engine, speed\"\t0x100\t2\t10\t11\r\n"
+                       "temp\t0x101\t1\t12\t\r\n"));
     dlg->Table_View().Set_Current_Cell(1, Col(TCAN_Field::Dim));
     Keys(QKeySequence::Paste);
     ASSERT_TRUE(sink.messages.empty()) << sink.messages.front().text.toStdString();
@@ -138,9 +139,10 @@ TEST_F(CAN_Table_Editing, Pasting_A_Spreadsheet_Block_Then_Undo_And_Redo)
 
 TEST_F(CAN_Table_Editing, The_Panel_Lists_Every_Error_Jumps_To_Its_Cell_And_OK_Stays_Refused)
 {
-    Write_Rules("<row Enable=\"Y\" COBID=\"5000\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"1\"/>\n"
-                "<row Enable=\"Y\" COBID=\"2\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"2\"/>\n"
-                "<row Enable=\"Y\" COBID=\"3\" CAN_Type=\"2.0A (11 bits)\" Dim=\"9\" TimeOut=\"0\"/>\n");
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"5000\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"1\"/>\n"
+        "<row Enable=\"Y\" COBID=\"2\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"2\"/>\n"
+        "<row Enable=\"Y\" COBID=\"3\" CAN_Type=\"2.0A (11 bits)\" Dim=\"9\" TimeOut=\"0\"/>\n");
     const std::string on_disk = Read_Text(state.Files.CAN_Rec_File);
     dlg->FormShow();
     const auto lines = Findings();
@@ -170,12 +172,14 @@ TEST_F(CAN_Table_Editing, The_Panel_Lists_Every_Error_Jumps_To_Its_Cell_And_OK_S
 TEST_F(CAN_Table_Editing, Conflicts_Are_Warnings_In_The_Panel_And_OK_Still_Saves)
 {
     // The send table already sends identifier 0x20.
-    Write_Rules("<row Enable=\"Y\" COBID=\"0x20\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" OnChange=\"Y\" OnCMD=\"N\" "
-                "OnTimer=\"N\" Time=\"0\" Byte1=\"0\"/>\n",
-                true);
-    Write_Rules("<row Enable=\"Y\" COBID=\"16\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"4\"/>\n"
-                "<row Enable=\"Y\" COBID=\"16\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"4\"/>\n"
-                "<row Enable=\"Y\" COBID=\"32\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"5\"/>\n");
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"0x20\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" OnChange=\"Y\" OnCMD=\"N\" "
+        "OnTimer=\"N\" Time=\"0\" Byte1=\"0\"/>\n",
+        true);
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"16\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"4\"/>\n"
+        "<row Enable=\"Y\" COBID=\"16\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"4\"/>\n"
+        "<row Enable=\"Y\" COBID=\"32\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"5\"/>\n");
     dlg->FormShow();
     const auto lines = Findings();
     ASSERT_GE(lines.size(), 3u) << "the same identifier twice, the same position twice, identifier 32 also sent";
@@ -185,7 +189,7 @@ TEST_F(CAN_Table_Editing, Conflicts_Are_Warnings_In_The_Panel_And_OK_Still_Saves
     for (int i = 0; i < dlg->Findings().topLevelItemCount(); ++i)
         row3 = row3 || dlg->Findings().topLevelItem(i)->data(0, Qt::UserRole).toInt() == 3;
     EXPECT_TRUE(row3) << "the identifier the send table also uses is named at its row";
-    EXPECT_NE(dlg->findChild<QLabel*>("L_Findings")->text().indexOf("0 errors"), -1);
+    EXPECT_NE(dlg->findChild<QLabel*>("L_Findings")->text().indexOf("Errors: 0 "), -1);
 
     QTest::mouseClick(dlg->findChild<QPushButton*>("Btn_OK"), Qt::LeftButton);
     EXPECT_TRUE(sink.messages.empty());
@@ -194,8 +198,9 @@ TEST_F(CAN_Table_Editing, Conflicts_Are_Warnings_In_The_Panel_And_OK_Still_Saves
 
 TEST_F(CAN_Table_Editing, A_Position_Is_Typed_Checked_As_Typed_And_Filled_Over_Selected_Rows)
 {
-    Write_Rules("<row Enable=\"Y\" COBID=\"1\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"0\"/>\n"
-                "<row Enable=\"Y\" COBID=\"2\" CAN_Type=\"2.0A (11 bits)\" Dim=\"3\" TimeOut=\"0\"/>\n");
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"1\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"0\"/>\n"
+        "<row Enable=\"Y\" COBID=\"2\" CAN_Type=\"2.0A (11 bits)\" Dim=\"3\" TimeOut=\"0\"/>\n");
     dlg->FormShow();
     auto& view = dlg->Table_View();
     const auto index = view.model()->index(0, Col(TCAN_Field::Byte));
@@ -227,9 +232,10 @@ TEST_F(CAN_Table_Editing, A_Position_Is_Typed_Checked_As_Typed_And_Filled_Over_S
 
 TEST_F(CAN_Table_Editing, A_CSV_Export_Reads_Back_Into_The_Same_Table)
 {
-    Write_Rules("<row Enable=\"Y\" COBID=\"0x7FF\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"100\" "
-                "Byte1=\"3\" Byte2=\"None\" Mnemonic=\"a &quot;quoted&quot;, name\"/>\n"
-                "<row Enable=\"N\" COBID=\"0x1FFFFFFF\" CAN_Type=\"2.0B (29 bits)\" Dim=\"8\" TimeOut=\"0\"/>\n");
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"0x7FF\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"100\" "
+        "Byte1=\"3\" Byte2=\"None\" Mnemonic=\"a &quot;quoted&quot;, name\"/>\n"
+        "<row Enable=\"N\" COBID=\"0x1FFFFFFF\" CAN_Type=\"2.0B (29 bits)\" Dim=\"8\" TimeOut=\"0\"/>\n");
     dlg->FormShow();
     const auto original = Cells();
     const auto csv = dir / "frames.csv";
@@ -250,14 +256,16 @@ TEST_F(CAN_Table_Editing, A_CSV_Export_Reads_Back_Into_The_Same_Table)
 
 TEST_F(CAN_Table_Editing, A_DBC_Import_Of_Two_Picked_Messages_Appends_Two_Rows)
 {
-    Write_Rules("<row Enable=\"Y\" COBID=\"1\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"0\" Byte1=\"0\" "
-                "Byte2=\"9\"/>\n");
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"1\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"0\" Byte1=\"0\" "
+        "Byte2=\"9\"/>\n");
     const auto dbc = dir / "vehicle.dbc";
-    Write_Text(dbc, "VERSION \"\"\n\nNS_ :\n\tCM_\n\nBS_:\n\nBU_: ECU CFQ4410\n\n"
-                    "BO_ 256 Engine: 8 ECU\n SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" CFQ4410\n\n"
-                    "BO_ 2566848513 Brake: 3 ECU\n SG_ Pressure : 0|8@1+ (1,0) [0|255] \"bar\" CFQ4410\n\n"
-                    "BO_ 512 Unused: 1 ECU\n\n"
-                    "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 65535;\nBA_ \"GenMsgCycleTime\" BO_ 256 100;\n");
+    Write_Text(dbc,
+               "VERSION \"\"\n\nNS_ :\n\tCM_\n\nBS_:\n\nBU_: ECU CFQ4410\n\n"
+               "BO_ 256 Engine: 8 ECU\n SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] \"km/h\" CFQ4410\n\n"
+               "BO_ 2566848513 Brake: 3 ECU\n SG_ Pressure : 0|8@1+ (1,0) [0|255] \"bar\" CFQ4410\n\n"
+               "BO_ 512 Unused: 1 ECU\n\n"
+               "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 65535;\nBA_ \"GenMsgCycleTime\" BO_ 256 100;\n");
     dlg->FormShow();
     dlg->Set_File_Chooser([&](bool) { return dbc; });
     test::When_Modal_Opens([](QWidget* modal) {
