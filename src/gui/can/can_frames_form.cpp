@@ -171,6 +171,12 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
         table_->addAction(action);
         actions_[i] = action;
     }
+    auto* separator = new QAction(table_);
+    separator->setSeparator(true);
+    table_->addAction(separator);
+    fill_action_ = new QAction(table_);
+    connect(fill_action_, &QAction::triggered, this, &TFCAN_Frames::Btn_FillClick);
+    table_->addAction(fill_action_);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     table_->installEventFilter(this);
 
@@ -214,6 +220,7 @@ void TFCAN_Frames::Set_Lang()
         buttons_[i]->setToolTip(ctx_.Msg(desc.button_hint_msgs[i]));
     }
     fill_->setText(ctx_.Msg(msg::kCAN_Fill_Button));
+    fill_action_->setText(fill_->text());
     import_->setText(ctx_.Msg(msg::kCAN_Import_Button));
     export_->setText(ctx_.Msg(msg::kCAN_Export_Button));
     for (std::size_t i = 0; i < actions_.size(); ++i) actions_[i]->setText(ctx_.Msg(kAction_Msgs[i]));

@@ -112,6 +112,7 @@ private:
     QPushButton* import_ = nullptr;
     QPushButton* export_ = nullptr;
     std::array<QAction*, 6> actions_{};
+    QAction* fill_action_ = nullptr;
     bool do_copy_ = false;
     TFile_Chooser choose_file_;
     TNumber_Asker ask_number_;
