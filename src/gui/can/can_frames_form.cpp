@@ -473,35 +473,33 @@ void TFCAN_Frames::Btn_FillClick()
     }
 }
 
+std::filesystem::path TFCAN_Frames::Chosen_File(bool for_saving)
+{
+    if (choose_file_) return choose_file_(for_saving);
+    if (!for_saving) {
+        const QString name = QFileDialog::getOpenFileName(this, import_->text(), {}, ctx_.Msg(msg::kCAN_Import_Filter));
+        return name.isEmpty() ? std::filesystem::path() : Path_From_Utf8(U8(name));
+    }
+    QString filter;
+    const QString name =
+        QFileDialog::getSaveFileName(this, export_->text(), {}, ctx_.Msg(msg::kCAN_File_Filter), &filter);
+    if (name.isEmpty()) return {};
+    auto file = Path_From_Utf8(U8(name));
+    // A name typed without extension takes the kind picked in the filter.
+    if (!file.has_extension()) file += filter.contains(QStringLiteral("*.dbc")) ? ".dbc" : ".csv";
+    return file;
+}
+
 void TFCAN_Frames::Btn_ImportClick()
 {
     table_->Commit_Edit();
-    std::filesystem::path file;
-    if (choose_file_) {
-        file = choose_file_(false);
-    } else {
-        const QString name = QFileDialog::getOpenFileName(this, import_->text(), {}, ctx_.Msg(msg::kCAN_Import_Filter));
-        if (!name.isEmpty()) file = Path_From_Utf8(U8(name));
-    }
-    if (!file.empty()) Import_File(file);
+    if (const auto file = Chosen_File(false); !file.empty()) Import_File(file);
 }
 
 void TFCAN_Frames::Btn_ExportClick()
 {
     table_->Commit_Edit();
-    std::filesystem::path file;
-    if (choose_file_) {
-        file = choose_file_(true);
-    } else {
-        QString filter;
-        const QString name =
-            QFileDialog::getSaveFileName(this, export_->text(), {}, ctx_.Msg(msg::kCAN_File_Filter), &filter);
-        if (!name.isEmpty()) {
-            file = Path_From_Utf8(U8(name));
-            if (!file.has_extension()) file += filter.contains(QStringLiteral("*.dbc")) ? ".dbc" : ".csv";
-        }
-    }
-    if (!file.empty()) Export_File(file);
+    if (const auto file = Chosen_File(true); !file.empty()) Export_File(file);
 }
 
 void TFCAN_Frames::Import_File(const std::filesystem::path& file)

@@ -95,6 +95,8 @@ private:
     void Finding_Activated(QTreeWidgetItem* item);
     void Size_To_Columns();
     void Import_DBC(const std::filesystem::path& file);
+    // The file the user picks to read or to write (empty: none).
+    std::filesystem::path Chosen_File(bool for_saving);
     void Load_Other();
 
     TCAN_Frames frames_;

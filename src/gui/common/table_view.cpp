@@ -237,16 +237,18 @@ void TTable_View::Undo()
 {
     if (!history_) return;
     Commit_Edit();
-    const auto span = history_->Undo(data_);
-    model_->Rows_Changed(span.first, span.last);
-    if (!span.Empty()) scrollTo(model_->index(span.first - 1, std::max(currentIndex().column(), 1)));
+    Show_Step(history_->Undo(data_));
 }
 
 void TTable_View::Redo()
 {
     if (!history_) return;
     Commit_Edit();
-    const auto span = history_->Redo(data_);
+    Show_Step(history_->Redo(data_));
+}
+
+void TTable_View::Show_Step(TRow_Span span)
+{
     model_->Rows_Changed(span.first, span.last);
     if (!span.Empty()) scrollTo(model_->index(span.first - 1, std::max(currentIndex().column(), 1)));
 }

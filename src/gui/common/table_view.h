@@ -101,6 +101,8 @@ protected:
 private:
     void Header_Double_Clicked(int column);
     bool Jump_From_Current();
+    // Shows the rows an undo or redo changed, the first of them in view.
+    void Show_Step(TRow_Span span);
 
     TGui_Context& ctx_;
     TTable_Data& data_;
