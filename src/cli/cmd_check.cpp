@@ -13,6 +13,8 @@
 #include "core/image/compile_image.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
+#include "core/network/device_settings.h"
+#include "core/network/network_edit.h"
 #include "core/network/network_file.h"
 #include "core/settings/pargen.h"
 #include "core/shell/app_state.h"
@@ -146,6 +148,22 @@ private:
         }
         for (const auto& loss : result.Losses) Add(false, files_.Network_File, loss.Text);
         for (const auto& warning : result.Warnings) Add(false, files_.Network_File, warning);
+        // Every device's settings and the process image, all at once (the
+        // compile stops at the first of them, in the same words).
+        network::TIO_Bytes totals;
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            const auto& d = *devices[i];
+            const auto position = static_cast<std::size_t>(result.Device_Positions[i] - 1);
+            const auto who = network::Device_Ref(position, d.NameOfStation, d.DeviceName);
+            for (const auto& problem : network::Device_Settings_Problems(
+                     {d.NameOfStation, d.IPAddress, d.SendClock, d.ReductionRadio, d.AnswerTime}, who))
+                Add(true, files_.Network_File, Message_Text(catalog_, problem));
+            const auto bytes = network::Device_IO_Bytes(d);
+            totals.In += bytes.In;
+            totals.Out += bytes.Out;
+        }
+        for (const auto& problem : network::Image_Totals_Problems({totals.In, totals.Out}))
+            Add(true, files_.Network_File, Message_Text(catalog_, problem));
     }
 
     // The project file a compile message names, else the network file (the

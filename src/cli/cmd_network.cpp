@@ -87,6 +87,13 @@ int Add_Device(const TAdd_Request& request, const std::filesystem::path& folder,
         io.err << "The station name has more than " << kMax_Station_Name_Chars << " characters\n";
         return 2;
     }
+    if (request.station) {
+        const TDevice_Ref who = Device_Ref(devices.size(), *request.station, {});
+        if (const auto problem = Station_Name_Problem(*request.station, who)) {
+            io.err << English_Text(*problem) << "\n";
+            return 2;
+        }
+    }
     if (request.ip && !IP_Address_Valid(*request.ip)) {
         io.err << "Not an IP address: " << *request.ip << "\n";
         return 2;
@@ -300,6 +307,9 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
         }
         if (const int status = Add_Device(*add, folder, devices, io); status != 0) return status;
     }
+    // File positions of the devices listed: those read, then the one added.
+    std::vector<int> positions = result.Device_Positions;
+    while (positions.size() < devices.size()) positions.push_back(positions.empty() ? 1 : positions.back() + 1);
 
     if (json) {
         Json_Value list = Json_Value::Array();
@@ -311,7 +321,7 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
     } else {
         io.out << "Network of " << folder_arg << ": " << devices.size()
                << (devices.size() == 1 ? " device" : " devices") << "\n";
-        for (std::size_t i = 0; i < devices.size(); ++i) Print_Device(result.Device_Positions[i], *devices[i], io.out);
+        for (std::size_t i = 0; i < devices.size(); ++i) Print_Device(positions[i], *devices[i], io.out);
         if (!losses.empty()) {
             io.out << "Dropped while reading:\n";
             for (const auto& t : losses) io.out << "  " << t << "\n";

@@ -12,11 +12,12 @@ namespace cfq::catalog {
 
 // Layout of the cache file:
 //
-//   <PROFINET_Catalog_Cache Version="1">
-//     <File Name="GSDML-a.xml" Size="1234" Time="-5678" MainFamily=".." ProductFamily=".." Vendor="..">
+//   <PROFINET_Catalog_Cache Version="2">
+//     <File Name="GSDML-a.xml" Size="1234" Time="-5678" Changed="..." FileID="..." Volume="..."
+//           MainFamily=".." ProductFamily=".." Vendor="..">
 //       <Dap ID=".." Name=".." CategoryRef=".." Category=".." SubCategory=".."/>
 //     </File>
-//     <File Name="GSDML-b.xml" Size="99" Time="42" Skip="1" Detail=".."/>
+//     <File Name="GSDML-b.xml" Size="99" Time="42" Changed="..." FileID="..." Volume="..." Skip="1" Detail=".."/>
 //   </PROFINET_Catalog_Cache>
 //
 // "Skip" holds the number of the skip reason of a file that was not filed.
@@ -54,7 +55,10 @@ TCatalog_Cache Read_Catalog_Cache(const std::filesystem::path& file)
         TCache_Entry entry;
         const std::string name = f.attribute("Name").value();
         if (name.empty() || !Parse_Number(f.attribute("Size").value(), entry.Size) ||
-            !Parse_Number(f.attribute("Time").value(), entry.Time))
+            !Parse_Number(f.attribute("Time").value(), entry.Time) ||
+            !Parse_Number(f.attribute("Changed").value(), entry.Stamp.Change_Time) ||
+            !Parse_Number(f.attribute("FileID").value(), entry.Stamp.File_ID) ||
+            !Parse_Number(f.attribute("Volume").value(), entry.Stamp.Volume))
             return {};
         auto& result = entry.Result;
         if (const auto skip = f.attribute("Skip")) {
@@ -90,6 +94,9 @@ void Write_Catalog_Cache(const std::filesystem::path& file, const TCatalog_Cache
         f.append_attribute("Name") = name.c_str();
         f.append_attribute("Size") = std::to_string(entry.Size).c_str();
         f.append_attribute("Time") = std::to_string(entry.Time).c_str();
+        f.append_attribute("Changed") = std::to_string(entry.Stamp.Change_Time).c_str();
+        f.append_attribute("FileID") = std::to_string(entry.Stamp.File_ID).c_str();
+        f.append_attribute("Volume") = std::to_string(entry.Stamp.Volume).c_str();
         const auto& result = entry.Result;
         if (!result.Ok) {
             f.append_attribute("Skip") = static_cast<int>(result.Skipped.Reason);

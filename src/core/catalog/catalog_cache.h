@@ -1,10 +1,12 @@
 // The catalog cache: the summary (or the reason for skipping) of every
-// catalog file, keyed by file name, size and modification time, so that a
-// load decodes only new or changed files. A cache that is missing, damaged or
+// catalog file, keyed by file name, size, modification time and the file's
+// stamp (change time and identity), so that a load decodes only new or
+// changed files. A cache that is missing, damaged or
 // of another format version reads as empty.
 #pragma once
 
 #include "core/catalog/catalog_loader.h"
+#include "core/platform/files.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -15,12 +17,13 @@ namespace cfq::catalog {
 
 // Raised whenever the summary or the cache layout changes, so that an older
 // cache is ignored and rewritten.
-inline constexpr int kCatalog_Cache_Version = 1;
+inline constexpr int kCatalog_Cache_Version = 2;
 
 struct TCache_Entry {
     std::uintmax_t Size = 0;
     std::int64_t Time = 0;  // modification time, in the file system's ticks
-    TDecoded_File Result;   // the summary's folder is not kept
+    platform::TFile_Stamp Stamp;
+    TDecoded_File Result;  // the summary's folder is not kept
 };
 
 using TCatalog_Cache = std::map<std::string, TCache_Entry, std::less<>>;  // by file name

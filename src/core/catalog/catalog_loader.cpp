@@ -43,6 +43,7 @@ struct TFolder_Entry {
     bool Read_Only = false;
     std::uintmax_t Size = 0;
     std::int64_t Time = 0;
+    platform::TFile_Stamp Stamp;
 };
 
 // The catalog files of `folder`, in catalog order.
@@ -65,6 +66,7 @@ std::vector<TFolder_Entry> List_Catalog_Files(const std::filesystem::path& folde
             e.Size = it->file_size(stat_ec);
             const auto time = it->last_write_time(stat_ec);
             e.Time = static_cast<std::int64_t>(time.time_since_epoch().count());
+            e.Stamp = platform::File_Stamp(it->path()).value_or(platform::TFile_Stamp{});
         }
         files.push_back(std::move(e));
     }
@@ -230,8 +232,8 @@ TLoad_Result Load_Catalog(TPROFINET_Catalog& catalog, const std::filesystem::pat
                 false, {}, {f.Name, f.Regular ? TSkip_Reason::Read_Only : TSkip_Reason::Not_Regular_File, {}}};
             continue;
         }
-        if (const auto hit = old_cache.find(f.Name);
-            hit != old_cache.end() && hit->second.Size == f.Size && hit->second.Time == f.Time) {
+        if (const auto hit = old_cache.find(f.Name); hit != old_cache.end() && hit->second.Size == f.Size &&
+                                                     hit->second.Time == f.Time && hit->second.Stamp == f.Stamp) {
             known[i] = hit->second.Result;
             if (known[i]->Ok) known[i]->Summary.GSDML_Path = folder_text;
             continue;
@@ -268,7 +270,7 @@ TLoad_Result Load_Catalog(TPROFINET_Catalog& catalog, const std::filesystem::pat
         }
         const auto& f = files[i];
         if (f.Regular && !f.Read_Only) {
-            TCache_Entry entry{f.Size, f.Time, *r};
+            TCache_Entry entry{f.Size, f.Time, f.Stamp, *r};
             entry.Result.Summary.GSDML_Path.clear();
             new_cache.insert_or_assign(f.Name, std::move(entry));
         }

@@ -2,6 +2,7 @@
 
 #include "core/image/compile_error.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/device_settings.h"
 #include "core/network/network_model.h"
 #include "core/shell/text_rules.h"
 
@@ -38,6 +39,13 @@ TLengths Lengths(const TStored_Subslot& subslot)
 {
     return {std::max(0, Stored_Int_Def(subslot, "Submodule_LenIN", 0)),
             std::max(0, Stored_Int_Def(subslot, "Submodule_LenOUT", 0))};
+}
+
+// The answer time-out's factor position; files written before it was stored
+// give position 0 (factor 3).
+std::int32_t Answer_Time_Position(const TStored_Device& device, const TDevice_Context& context)
+{
+    return device.Find("AnswerTime") ? Required_Int(device, "AnswerTime", context) : 0;
 }
 
 // ---- big-endian data of the connection records ----
@@ -80,7 +88,17 @@ void Read_Device_Rule(TPROFINET_Master_Rule& rule, TNetwork_Totals& totals, cons
                       const TDevice_Context& context)
 {
     rule = TPROFINET_Master_Rule{};
-    rule.IP_Address = IP_Text_To_Bytes(Trim(device.Text("IPAddress"))).bytes;
+    const auto reduction = Required_Int(device, "ReductionRadio", context);
+    const auto send_clock = Required_Int(device, "SendClock", context);
+    // A device the converter could not find, reach or watch is refused with
+    // the same words as the network dialog and the project check use.
+    const network::TDevice_Ref who{static_cast<int>(context.Position) + 1, context.Station};
+    const auto problems =
+        network::Device_Settings_Problems({device.Text("NameOfStation"), device.Text("IPAddress"), send_clock,
+                                           reduction, Answer_Time_Position(device, context)},
+                                          who);
+    if (!problems.empty()) throw Compile_Error(problems.front().Number, problems.front().Args);
+    rule.IP_Address = *Parse_IPv4_Text(device.Text("IPAddress"));
     if (device.Text("NewSessionSPI") == "1") rule.Options |= 1u;
 
     std::uint64_t len_in = 0;
@@ -90,11 +108,7 @@ void Read_Device_Rule(TPROFINET_Master_Rule& rule, TNetwork_Totals& totals, cons
         for (const auto& subslot : slot.Subslots) {
             if (!Is_Usable_Subslot(subslot)) continue;
             const auto [l, m] = Lengths(subslot);
-            // Per direction: that direction's data with its provider status,
-            // and one consumer status for the other direction's data.
-            std::int64_t in = (l > 0 ? l + 1 : 0) + (m > 0 ? 1 : 0);
-            std::int64_t out = (l > 0 ? 1 : 0) + (m > 0 ? m + 1 : 0);
-            if (l == 0 && m == 0) in = out = 1;
+            const auto [in, out] = network::Subslot_Image_Bytes(l, m);
             const std::int32_t flags =
                 (subslot.Text("Status") == "Y" ? 1 : 0) | (subslot.Text("Word_Pos") == "Y" ? 2 : 0);
             rule.Pos_In_Arr.push_back(
@@ -125,9 +139,7 @@ void Read_Device_Rule(TPROFINET_Master_Rule& rule, TNetwork_Totals& totals, cons
         throw Compile_Error(msg::kDevice_Field_Too_Long, {context.Device_Number(), context.Station, "NameOfStation",
                                                           std::to_string(n), std::to_string(kDevice_Name_Size)});
 
-    const auto reduction = static_cast<std::uint32_t>(Required_Int(device, "ReductionRadio", context));
-    const auto send_clock = static_cast<std::uint32_t>(Required_Int(device, "SendClock", context));
-    rule.Time_Poll = reduction * 65536u + send_clock;
+    rule.Time_Poll = static_cast<std::uint32_t>(reduction) * 65536u + static_cast<std::uint32_t>(send_clock);
 }
 
 void Build_Expected_Submodules(TDevice_ESMB& list, const gsdml::TGSDML& gsdml, const TStored_Device& device,
@@ -181,15 +193,26 @@ void Build_Expected_Submodules(TDevice_ESMB& list, const gsdml::TGSDML& gsdml, c
             }
         }
         previous_apis = apis;
+        // Each subslot is expected in its own API only; an API that none of
+        // the slot's subslots lies in is left out (unless none has any).
+        for (const auto* subslot : usable) Add_Api(apis, Stored_U32(*subslot, "API"));
+        const auto in_api = [&usable](std::uint32_t api) {
+            std::vector<const TStored_Subslot*> own;
+            for (const auto* subslot : usable)
+                if (Stored_U32(*subslot, "API") == api) own.push_back(subslot);
+            return own;
+        };
+        if (!usable.empty()) std::erase_if(apis, [&in_api](std::uint32_t api) { return in_api(api).empty(); });
 
         TWire w;
         for (const std::uint32_t api : apis) {
+            const auto subslots = in_api(api);
             w.U32(api);
             w.U16(slot_number);
             w.U32(ident);
             w.U16(0);  // module properties
-            w.U16(static_cast<std::uint32_t>(usable.size()));
-            for (const auto* subslot : usable) {
+            w.U16(static_cast<std::uint32_t>(subslots.size()));
+            for (const auto* subslot : subslots) {
                 const auto [l, m] = Lengths(*subslot);
                 w.U16(static_cast<std::uint32_t>(Stored_Int_Def(*subslot, "SubslotNumber", 0)));
                 w.U32(Stored_U32(*subslot, "Submodule_IdentNumber"));
@@ -231,8 +254,12 @@ void Build_IOCR_Blocks(TDevice_IOCR& list, const TStored_Device& device, const T
     input.FrameID = 0x8000;
     input.SendClockFactor = static_cast<std::uint16_t>(Required_Int(device, "SendClock", context));
     input.ReductionRate = static_cast<std::uint16_t>(Required_Int(device, "ReductionRadio", context));
-    input.WatchDogRatio = 3;
-    input.DataHoldFactor = 3;
+    // The answer time-out the user chose: the device is given up after that
+    // many missed cycles, and holds its last data as long.
+    const auto factor =
+        static_cast<std::uint16_t>(Answer_Time_Position(device, context) + network::kAnswer_Factor_Offset);
+    input.WatchDogRatio = factor;
+    input.DataHoldFactor = factor;
     input.IOCRTagHeader = 0xC000;
     input.Num_Api = U16_Field(apis.size(), "NumberOfAPIs", context);
     TIOCR_API_Description output = input;
@@ -240,52 +267,56 @@ void Build_IOCR_Blocks(TDevice_IOCR& list, const TStored_Device& device, const T
     output.FrameID = 0xFFFF;
 
     struct TEntry {
-        std::uint32_t Slot, Subslot, Offset;
+        std::uint32_t Api, Slot, Subslot, Offset;
     };
+    // Frame offsets run over the subslots in the order of the device's
+    // position rules, whatever their API, so that a rule's running position
+    // is its submodule's place in the frame; the lists then name them per API.
+    std::vector<TEntry> in_data, in_iocs, out_data, out_iocs;
     std::uint64_t b = 0;  // input frame offset
     std::uint64_t c = 0;  // output frame offset
+    for (const auto& slot : device.Slots) {
+        if (!Has_Module(slot)) continue;
+        const auto slot_number = static_cast<std::uint32_t>(Stored_Int_Def(slot, "SlotNumber", 0));
+        for (const auto& subslot : slot.Subslots) {
+            if (!Is_Usable_Subslot(subslot)) continue;
+            const std::uint32_t api = Stored_U32(subslot, "API");
+            const auto subslot_number = static_cast<std::uint32_t>(Stored_Int_Def(subslot, "SubslotNumber", 0));
+            const auto [l, m] = Lengths(subslot);
+            const auto at = [&](std::uint64_t offset) {
+                return TEntry{api, slot_number, subslot_number, U16_Field(offset, "FrameOffset", context)};
+            };
+            // Input frame: the data with its provider status, a consumer
+            // status for output data; a submodule without data has its
+            // provider status alone.
+            if (m > 0) in_iocs.push_back(at(b));
+            if (l > 0 || m == 0) in_data.push_back(at(m > 0 ? b + 1 : b));
+            // Output frame: the same, mirrored; a submodule without data has
+            // its consumer status alone.
+            if (l > 0 || m == 0) out_iocs.push_back(at(c));
+            if (m > 0) out_data.push_back(at(l > 0 ? c + 1 : c));
+            const auto image = network::Subslot_Image_Bytes(l, m);
+            b += static_cast<std::uint64_t>(image.In);
+            c += static_cast<std::uint64_t>(image.Out);
+        }
+    }
     TWire in_wire, out_wire;
     for (const std::uint32_t api : apis) {
-        std::vector<TEntry> in_data, in_iocs, out_data, out_iocs;
-        for (const auto& slot : device.Slots) {
-            if (!Has_Module(slot)) continue;
-            const auto slot_number = static_cast<std::uint32_t>(Stored_Int_Def(slot, "SlotNumber", 0));
-            for (const auto& subslot : slot.Subslots) {
-                if (!Is_Usable_Subslot(subslot) || Stored_U32(subslot, "API") != api) continue;
-                const auto subslot_number = static_cast<std::uint32_t>(Stored_Int_Def(subslot, "SubslotNumber", 0));
-                const auto [l, m] = Lengths(subslot);
-                const auto at = [&](std::uint64_t offset) {
-                    return TEntry{slot_number, subslot_number, U16_Field(offset, "FrameOffset", context)};
-                };
-                // Input frame: the data with its provider status, a consumer
-                // status for output data; a submodule without data has its
-                // provider status alone.
-                if (m > 0) in_iocs.push_back(at(b));
-                if (l > 0 || m == 0) in_data.push_back(at(m > 0 ? b + 1 : b));
-                b += (l > 0 ? static_cast<std::uint64_t>(l) + 1 : 0) + (m > 0 ? 1 : 0);
-                if (l == 0 && m == 0) b += 1;
-                // Output frame: the same, mirrored; a submodule without data
-                // has its consumer status alone.
-                if (l > 0 || m == 0) out_iocs.push_back(at(c));
-                if (m > 0) out_data.push_back(at(l > 0 ? c + 1 : c));
-                c += (m > 0 ? static_cast<std::uint64_t>(m) + 1 : 0) + (l > 0 ? 1 : 0);
-                if (l == 0 && m == 0) c += 1;
-            }
-        }
         const auto put = [api, &context](TWire& w, const std::vector<TEntry>& data, const std::vector<TEntry>& iocs) {
+            const auto put_list = [api, &w, &context](const std::vector<TEntry>& entries, const char* field) {
+                const auto n =
+                    std::count_if(entries.begin(), entries.end(), [api](const TEntry& e) { return e.Api == api; });
+                w.U16(U16_Field(static_cast<std::uint64_t>(n), field, context));
+                for (const auto& e : entries) {
+                    if (e.Api != api) continue;
+                    w.U16(e.Slot);
+                    w.U16(e.Subslot);
+                    w.U16(e.Offset);
+                }
+            };
             w.U32(api);
-            w.U16(U16_Field(data.size(), "NumberOfIODataObjects", context));
-            for (const auto& e : data) {
-                w.U16(e.Slot);
-                w.U16(e.Subslot);
-                w.U16(e.Offset);
-            }
-            w.U16(U16_Field(iocs.size(), "NumberOfIOCS", context));
-            for (const auto& e : iocs) {
-                w.U16(e.Slot);
-                w.U16(e.Subslot);
-                w.U16(e.Offset);
-            }
+            put_list(data, "NumberOfIODataObjects");
+            put_list(iocs, "NumberOfIOCS");
         };
         put(in_wire, in_data, in_iocs);
         put(out_wire, out_data, out_iocs);

@@ -5,6 +5,7 @@
 #include "core/image/device_context.h"
 #include "core/image/settings_block.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/device_settings.h"
 #include "core/network/network_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
@@ -51,8 +52,8 @@ std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
         const std::string gsdml_name = device.Text("GSDML_FileName");
         const std::string device_name = device.Text("DeviceName");
         if (device_name.empty() || gsdml_name.empty()) continue;
-        TDevice_Context context{network_file, p, Trim(device.Text("NameOfStation")), &warnings};
-        if (context.Station.empty()) context.Station = device_name;
+        TDevice_Context context{network_file, p, network::Device_Ref(p, device.Text("NameOfStation"), device_name).Name,
+                                &warnings};
         std::filesystem::path copy;
         if (!Description_Copy_Exists(gsdml_folder, gsdml_name, copy)) {
             context.Warn(msg::kDevice_Copy_Missing, {gsdml_name});
@@ -68,6 +69,8 @@ std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
         if (Compile_Device(section, totals, device, gsdml, context)) ++compiled;
     }
 
+    for (const auto& problem : network::Image_Totals_Problems({totals.Input_Sum, totals.Output_Sum}))
+        throw Compile_Error(problem.Number, problem.Args);
     settings.Bytes.put_u32le(settings_field::PROFINET_Input_Length, totals.Input_Sum);
     settings.Bytes.put_u32le(settings_field::PROFINET_Output_Length, totals.Output_Sum);
     Place_Device_Section(section, base);

@@ -1,6 +1,7 @@
 #include "core/image/parameter_records.h"
 
 #include "core/image/compile_error.h"
+#include "core/image/device_compile.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
 
@@ -239,9 +240,12 @@ void Build_Parameter_Records(TDevice_wr_Data& list, const network::TStored_Devic
 {
     list.Records.clear();
     for (const auto& slot : device.Slots) {
+        if (!Has_Module(slot)) continue;
         const std::int32_t slot_number = Required_Int(slot, "SlotNumber", context);
         const std::string slot_text = std::to_string(slot_number);
         for (const auto& subslot : slot.Subslots) {
+            // Records go only to the submodules that the connection expects.
+            if (!Is_Usable_Subslot(subslot)) continue;
             const std::int32_t subslot_number = Required_Int(subslot, "SubslotNumber", context, slot_text);
             const std::uint32_t api = Stored_U32(subslot, "API");
             TRecord_Where where{slot_text, std::to_string(subslot_number), {}};

@@ -34,8 +34,9 @@ void Put_Constant_Data(std::vector<std::uint8_t>& data, std::string_view list, s
 void Encode_Param(std::vector<std::uint8_t>& data, const network::TStored_Attributes& param, const TRecord_Where& where,
                   const TDevice_Context& context);
 
-// Replaces `list` with the records of every group of every stored subslot of
-// the device, in file order.
+// Replaces `list` with the records of every group of every subslot that takes
+// part in the connection (Is_Usable_Subslot, in a slot with a module), in
+// file order.
 void Build_Parameter_Records(TDevice_wr_Data& list, const network::TStored_Device& device,
                              const TDevice_Context& context);
 

@@ -464,6 +464,32 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "The device %1 at position %2 of %3 (description %4) cannot be compiled: this version does not compile PROFINET "
      "devices yet."},
     {msg::kFolder_Not_Created, "The file %1 could not be written: its folder %2 could not be created (%3)."},
+    {msg::kDevice_IP_Missing, "Device %1 (%2) has no IP address: the converter cannot reach it."},
+    {msg::kDevice_IP_Not_Valid,
+     "Device %1 (%2): the IP address \"%3\" is not four decimal numbers from 0 to 255 separated by dots."},
+    {msg::kDevice_Answer_Time_Too_Long,
+     "Device %1 (%2): the answer time-out of %3 ms (update time %4 ms, factor %5) is longer than %6 ms. Choose a "
+     "smaller factor or a shorter update time."},
+    {msg::kDevice_Answer_Factor_Not_Valid,
+     "Device %1 (%2): the stored answer time-out position %3 is not one of the factors 3 to 255."},
+    {msg::kStation_Name_Empty, "Device %1 (%2) has no name of station: the converter cannot find it."},
+    {msg::kStation_Name_Characters,
+     "Device %1 (%2): the name of station \"%3\" may hold only lower-case letters a to z, digits, '-' and '.'."},
+    {msg::kStation_Name_Label_Length,
+     "Device %1 (%2): every dot-separated part of the name of station \"%3\" must have 1 to 63 characters."},
+    {msg::kStation_Name_Hyphen,
+     "Device %1 (%2): no dot-separated part of the name of station \"%3\" may begin or end with '-'."},
+    {msg::kStation_Name_IP_Form,
+     "Device %1 (%2): the name of station \"%3\" has the form of an IP address, which no station may have."},
+    {msg::kStation_Name_Port,
+     "Device %1 (%2): the name of station \"%3\" begins like a port name (\"port-\" and three digits), which no "
+     "station may have."},
+    {msg::kImage_Input_Too_Big,
+     "The devices' input data with their status bytes need %1 input positions of the process image; the converter "
+     "has %2. Remove submodules or devices."},
+    {msg::kImage_Output_Too_Big,
+     "The devices' output data with their status bytes need %1 output positions of the process image; the "
+     "converter has %2. Remove submodules or devices."},
 
     // --- Device descriptions and the device section: 3100 to 3119 ---
     {msg::kPrm_Value_Not_Converted,
@@ -578,6 +604,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "the stored parameter values were dropped: the number of parameter groups differs (stored, now): "},
     {msg::kNet_Loss_Param_Count,
      "the stored values of a parameter group were dropped: its number of parameters differs (group, stored, now): "},
+    {msg::kNet_Subslots_Added,
+     "The description places subslots that the network file does not hold; they were added with their default "
+     "submodules and are compiled once the network is saved (OK in the network dialog): "},
 
     // --- Network dialogs: 3260 to 3279 ---
     {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},

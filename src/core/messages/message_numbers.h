@@ -436,6 +436,22 @@ inline constexpr int kToo_Many_Devices = 3052;          // %1 file, %2 position,
 inline constexpr int kDevice_Section_Too_Big = 3053;    // %1 bytes needed, %2 bank 2 size
 inline constexpr int kDevice_Not_Compiled = 3054;       // %1 device, %2 position, %3 file, %4 description
 inline constexpr int kFolder_Not_Created = 3055;        // %1 file, %2 its folder, %3 reason
+// What keeps a device of the network from working on the converter: errors of
+// the network dialog's OK, of the check and of the compile. %1 device number,
+// %2 its station name (or device name), then:
+inline constexpr int kDevice_IP_Missing = 3060;
+inline constexpr int kDevice_IP_Not_Valid = 3061;          // %3 the address text
+inline constexpr int kDevice_Answer_Time_Too_Long = 3062;  // %3 answer time, %4 update time, %5 factor, %6 limit (ms)
+inline constexpr int kDevice_Answer_Factor_Not_Valid = 3063;  // %3 the stored factor position
+inline constexpr int kStation_Name_Empty = 3064;
+inline constexpr int kStation_Name_Characters = 3065;    // %3 the name
+inline constexpr int kStation_Name_Label_Length = 3066;  // %3 the name
+inline constexpr int kStation_Name_Hyphen = 3067;        // %3 the name
+inline constexpr int kStation_Name_IP_Form = 3068;       // %3 the name
+inline constexpr int kStation_Name_Port = 3069;          // %3 the name
+// The process image: %1 direction's positions needed, %2 the converter's.
+inline constexpr int kImage_Input_Too_Big = 3070;
+inline constexpr int kImage_Output_Too_Big = 3071;
 
 // --- Device descriptions and the device section: 3100 to 3119 ---
 // Compile warnings of a device: %1 device number, %2 its name, then %3 slot,
@@ -532,6 +548,8 @@ inline constexpr int kNet_Loss_Subslot_Count = 3247;
 inline constexpr int kNet_Loss_Submodule = 3248;
 inline constexpr int kNet_Loss_Group_Count = 3249;
 inline constexpr int kNet_Loss_Param_Count = 3250;
+// A device warning, followed by the place and the subslot numbers.
+inline constexpr int kNet_Subslots_Added = 3251;
 
 // --- Network dialogs: 3260 to 3279 ---
 // The configurator's own texts of both dialogs.

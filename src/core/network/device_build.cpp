@@ -135,9 +135,9 @@ private:
 
     // The numbers of a list text; a range left out for the cap is named in
     // a warning of the device.
-    std::vector<int> Numbers(std::string_view text, TList_Rule rule, std::string_view owner, const char* attribute)
+    std::vector<int> Numbers(std::string_view text, std::string_view owner, const char* attribute)
     {
-        auto list = Read_List_Text(text, rule);
+        auto list = Read_List_Text(text);
         if (list.Capped)
             d_.Warn(msg::kNet_Range_Not_Expanded,
                     std::string(owner) + " " + attribute + "=\"" + std::string(text) + "\"");
@@ -257,8 +257,7 @@ private:
 
     void Create_Subslots(TModule_Build& m, std::string_view physical, const TSubslotList* names, std::string_view owner)
     {
-        for (const int n : Numbers(physical, TList_Rule::Last_Item_Is_Whole_Text, owner, "PhysicalSubslots"))
-            Subslot_Or_New(m, n, names);
+        for (const int n : Numbers(physical, owner, "PhysicalSubslots")) Subslot_Or_New(m, n, names);
     }
 
     TPROFINET_Subslot& Subslot_Or_New(TModule_Build& m, int n, const TSubslotList* names)
@@ -278,21 +277,20 @@ private:
         const TPROFINET_Submodule* submodule = found->second;
         const std::string owner = "SubmoduleItemRef " + ref.SubmoduleItemTarget.str();
         if (!ref.FixedInSubslots.empty()) {
-            for (const int n : Numbers(ref.FixedInSubslots, TList_Rule::All_Items, owner, "FixedInSubslots")) {
+            for (const int n : Numbers(ref.FixedInSubslots, owner, "FixedInSubslots")) {
                 auto& subslot = Subslot_Or_New(m, n, names);
                 subslot.SubmodulesList = {submodule};
                 subslot.SubModNameList = {submodule->Name};
                 subslot.Select_Submodule(submodule);
             }
         } else if (!ref.AllowedInSubslots.empty()) {
-            for (const int n : Numbers(ref.AllowedInSubslots, TList_Rule::All_Items, owner, "AllowedInSubslots")) {
+            for (const int n : Numbers(ref.AllowedInSubslots, owner, "AllowedInSubslots")) {
                 auto& subslot = Subslot_Or_New(m, n, names);
                 subslot.SubmodulesList.push_back(submodule);
                 subslot.SubModNameList.push_back(submodule->Name);
             }
             if (!ref.UsedInSubslots.empty())
-                for (const int n :
-                     Numbers(ref.UsedInSubslots, TList_Rule::Last_Item_Is_Whole_Text, owner, "UsedInSubslots"))
+                for (const int n : Numbers(ref.UsedInSubslots, owner, "UsedInSubslots"))
                     if (auto* subslot = m.Find(n)) subslot->Select_Submodule(submodule);
         }
     }
@@ -369,9 +367,7 @@ private:
 
     void Create_Slots(std::string_view physical)
     {
-        for (const int n :
-             Numbers(physical, TList_Rule::All_Items, "DeviceAccessPointItem " + d_.DAP_ID, "PhysicalSlots"))
-            Slot_Or_New(n);
+        for (const int n : Numbers(physical, "DeviceAccessPointItem " + d_.DAP_ID, "PhysicalSlots")) Slot_Or_New(n);
     }
 
     void Import_Module(const TModulesItemRef& ref)
@@ -381,20 +377,20 @@ private:
         const TPROFINET_Module* module = found->second;
         const std::string owner = "ModuleItemRef " + ref.ModuleItemTarget.str();
         if (!ref.FixedInSlots.empty()) {
-            for (const int n : Numbers(ref.FixedInSlots, TList_Rule::All_Items, owner, "FixedInSlots")) {
+            for (const int n : Numbers(ref.FixedInSlots, owner, "FixedInSlots")) {
                 auto& slot = Slot_Or_New(n);
                 slot.ModulesList = {module};
                 slot.ModNameList = {module->Name};
                 slot.Select_Module(module);
             }
         } else if (!ref.AllowedInSlots.empty()) {
-            for (const int n : Numbers(ref.AllowedInSlots, TList_Rule::All_Items, owner, "AllowedInSlots")) {
+            for (const int n : Numbers(ref.AllowedInSlots, owner, "AllowedInSlots")) {
                 auto& slot = Slot_Or_New(n);
                 slot.ModulesList.push_back(module);
                 slot.ModNameList.push_back(module->Name);
             }
             if (!ref.UsedInSlots.empty())
-                for (const int n : Numbers(ref.UsedInSlots, TList_Rule::All_Items, owner, "UsedInSlots"))
+                for (const int n : Numbers(ref.UsedInSlots, owner, "UsedInSlots"))
                     if (auto* slot = slots_.Find(n)) slot->Select_Module(module);
         }
     }

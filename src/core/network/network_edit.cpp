@@ -22,7 +22,7 @@ int Utf8_Length(std::string_view text)
 
 bool Station_Name_Fits(std::string_view name) { return Utf8_Length(name) <= kMax_Station_Name_Chars; }
 
-bool IP_Address_Valid(std::string_view text) { return Split_IP_Text(text).valid; }
+bool IP_Address_Valid(std::string_view text) { return Parse_IPv4_Text(text).has_value(); }
 
 TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const fs::path& source_file,
                                          const fs::path& gsdml_folder, const std::string& dap_name,
@@ -93,10 +93,10 @@ namespace {
 // The address as one number, or -1 when it is not a valid dotted address.
 long long IP_Value(std::string_view text)
 {
-    const auto split = Split_IP_Text(text);
-    if (!split.valid) return -1;
+    const auto bytes = Parse_IPv4_Text(text);
+    if (!bytes) return -1;
     long long v = 0;
-    for (const auto& part : split.parts) v = v * 256 + Str_To_Int_Def(part, 0);
+    for (const auto b : *bytes) v = v * 256 + b;
     return v;
 }
 
@@ -137,11 +137,14 @@ std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, co
 TIO_Bytes Slot_IO_Bytes(const TPROFINET_Slot& slot)
 {
     TIO_Bytes b;
-    for (const auto& sub : slot.SubSlotList)
-        if (sub.Selected_SubModule) {
-            b.In += sub.Selected_SubModule->DataLenIn;
-            b.Out += sub.Selected_SubModule->DataLenOut;
-        }
+    if (!slot.Selected_Module) return b;
+    for (const auto& sub : slot.SubSlotList) {
+        const auto* chosen = sub.Selected_SubModule;
+        if (!chosen || chosen->ParameterizationDisallowed) continue;
+        const auto image = Subslot_Image_Bytes(chosen->DataLenIn, chosen->DataLenOut);
+        b.In += static_cast<int>(image.In);
+        b.Out += static_cast<int>(image.Out);
+    }
     return b;
 }
 

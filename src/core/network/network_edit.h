@@ -16,19 +16,14 @@ namespace cfq::network {
 
 // Devices that Add From Catalog accepts; a file holding more is read in full.
 inline constexpr int kMax_Devices = 10;
-// A station name longer than this is refused.
-inline constexpr int kMax_Station_Name_Chars = 31;
-// The converter's process image: sent CAN frames take their bytes from the
-// 2300 input positions, received frames write into the 1440 output positions.
-inline constexpr int kProcess_Image_In_Bytes = 2300;
-inline constexpr int kProcess_Image_Out_Bytes = 1440;
 
 // Characters of a UTF-8 text (code points).
 int Utf8_Length(std::string_view text);
 
-// At most 31 characters; nothing else is checked.
+// At most 31 characters (the converter's field); the name rules are
+// Station_Name_Problem's.
 bool Station_Name_Fits(std::string_view name);
-// Four dot-separated parts, each 0..255 once trimmed.
+// Four decimal parts of 0..255, blanks only around the whole text.
 bool IP_Address_Valid(std::string_view text);
 
 enum class TAdd_Outcome {
@@ -89,7 +84,9 @@ struct TDevice_Clash {
 };
 std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, const TConverter_Identity& converter);
 
-// Input and output bytes of the submodules chosen in a device.
+// The process-image positions that the submodules chosen in a device take,
+// counted as the compile counts them: data with status bytes, for every
+// subslot that takes part in the connection.
 struct TIO_Bytes {
     int In = 0;
     int Out = 0;

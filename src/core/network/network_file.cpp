@@ -8,6 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include <system_error>
 
 namespace cfq::network {
@@ -162,7 +164,9 @@ public:
         device->ReductionRadio = Required(e, "ReductionRadio", -1, -1);
         device->AnswerTime = Required(e, "AnswerTime", -1, -1);
 
+        device_ = device.get();
         if (const auto slots = Child(e, "Slots")) Overlay_Slots(*device, Elements(slots));
+        device_ = nullptr;
         Clamp_Timing(*device);
         return device;
     }
@@ -240,48 +244,69 @@ private:
 
     void Overlay_Subslots(TPROFINET_Slot& slot, const std::vector<pugi::xml_node>& stored)
     {
-        if (stored.size() != slot.SubSlotList.size()) {
-            if (!stored.empty())
-                Lose(slot.SlotNum, -1, msg::kNet_Loss_Subslot_Count,
-                     Count_Pair(stored.size(), slot.SubSlotList.size()));
+        if (stored.size() == slot.SubSlotList.size()) {
+            for (std::size_t j = 0; j < stored.size(); ++j) Overlay_Subslot(slot, slot.SubSlotList[j], stored[j]);
             return;
         }
-        for (std::size_t j = 0; j < stored.size(); ++j) {
-            auto& subslot = slot.SubSlotList[j];
-            const auto& e = stored[j];
-            const std::string submodule_id = e.attribute("Submodule_ID").value();
-            bool values_belong_here = true;
-            const bool fixed_without_id =
-                subslot.Fixed && subslot.Selected_SubModule && subslot.Selected_SubModule->ID.empty();
-            if (submodule_id.empty() && !fixed_without_id) {
-                subslot.Select_Submodule(nullptr);
-            } else {
-                const TPROFINET_Submodule* submodule = nullptr;
-                for (const auto* offered : subslot.SubmodulesList)
-                    if (offered->ID == submodule_id) {
-                        submodule = offered;
-                        break;
-                    }
-                if (submodule) {
-                    subslot.Select_Submodule(submodule);
-                } else {
-                    // The subslot's own flags and mnemonic still apply; the
-                    // parameter values were those of the stored submodule.
-                    Lose(slot.SlotNum, subslot.SubslotNum, msg::kNet_Loss_Submodule, submodule_id);
-                    values_belong_here = false;
-                }
+        // Another count (a file written when a description's subslot list
+        // was read short): each stored subslot goes onto the rebuilt subslot
+        // of its number; rebuilt subslots the file lacks keep their defaults.
+        std::vector<std::pair<TPROFINET_Subslot*, const pugi::xml_node*>> pairs;
+        for (const auto& e : stored) {
+            const auto number = Parse_Int_Text(e.attribute("SubslotNumber").value());
+            TPROFINET_Subslot* match = nullptr;
+            for (auto& subslot : slot.SubSlotList)
+                if (number && subslot.SubslotNum == *number) match = &subslot;
+            if (!match) {
+                Lose(slot.SlotNum, -1, msg::kNet_Loss_Subslot_Count,
+                     Count_Pair(stored.size(), slot.SubSlotList.size()));
+                return;
             }
-            if (!subslot.Selected_SubModule) continue;
-            subslot.StartAddIn = Required(e, "StartAddIn", slot.SlotNum, subslot.SubslotNum);
-            subslot.QuantityIn = Required(e, "QuantityIn", slot.SlotNum, subslot.SubslotNum);
-            subslot.StartAddOut = Required(e, "StartAddOut", slot.SlotNum, subslot.SubslotNum);
-            subslot.QuantityOut = Required(e, "QuantityOut", slot.SlotNum, subslot.SubslotNum);
-            subslot.Status = std::string_view(e.attribute("Status").value()) == "Y";
-            subslot.Word_Pos = std::string_view(e.attribute("Word_Pos").value()) == "Y";
-            subslot.Mnemonic = e.attribute("Mnemonic").value();
-            if (values_belong_here)
-                if (const auto groups = Child(e, "Parameters")) Overlay_Groups(slot, subslot, Elements(groups));
+            pairs.emplace_back(match, &e);
         }
+        for (const auto& [subslot, e] : pairs) Overlay_Subslot(slot, *subslot, *e);
+        std::string added;
+        for (const auto& subslot : slot.SubSlotList)
+            if (std::none_of(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == &subslot; }))
+                added += (added.empty() ? "" : ", ") + std::to_string(subslot.SubslotNum);
+        if (!added.empty() && device_)
+            device_->Warn(msg::kNet_Subslots_Added, Place(slot.SlotNum, -1) + Who() + ": " + added);
+    }
+
+    void Overlay_Subslot(TPROFINET_Slot& slot, TPROFINET_Subslot& subslot, const pugi::xml_node& e)
+    {
+        const std::string submodule_id = e.attribute("Submodule_ID").value();
+        bool values_belong_here = true;
+        const bool fixed_without_id =
+            subslot.Fixed && subslot.Selected_SubModule && subslot.Selected_SubModule->ID.empty();
+        if (submodule_id.empty() && !fixed_without_id) {
+            subslot.Select_Submodule(nullptr);
+        } else {
+            const TPROFINET_Submodule* submodule = nullptr;
+            for (const auto* offered : subslot.SubmodulesList)
+                if (offered->ID == submodule_id) {
+                    submodule = offered;
+                    break;
+                }
+            if (submodule) {
+                subslot.Select_Submodule(submodule);
+            } else {
+                // The subslot's own flags and mnemonic still apply; the
+                // parameter values were those of the stored submodule.
+                Lose(slot.SlotNum, subslot.SubslotNum, msg::kNet_Loss_Submodule, submodule_id);
+                values_belong_here = false;
+            }
+        }
+        if (!subslot.Selected_SubModule) return;
+        subslot.StartAddIn = Required(e, "StartAddIn", slot.SlotNum, subslot.SubslotNum);
+        subslot.QuantityIn = Required(e, "QuantityIn", slot.SlotNum, subslot.SubslotNum);
+        subslot.StartAddOut = Required(e, "StartAddOut", slot.SlotNum, subslot.SubslotNum);
+        subslot.QuantityOut = Required(e, "QuantityOut", slot.SlotNum, subslot.SubslotNum);
+        subslot.Status = std::string_view(e.attribute("Status").value()) == "Y";
+        subslot.Word_Pos = std::string_view(e.attribute("Word_Pos").value()) == "Y";
+        subslot.Mnemonic = e.attribute("Mnemonic").value();
+        if (values_belong_here)
+            if (const auto groups = Child(e, "Parameters")) Overlay_Groups(slot, subslot, Elements(groups));
     }
 
     void Overlay_Groups(const TPROFINET_Slot& slot, TPROFINET_Subslot& subslot,
@@ -325,6 +350,7 @@ private:
     const TMessage_Catalog& catalog_;
     TNetwork_Load_Result& result_;
     int position_ = 0;
+    TPROFINET_Device* device_ = nullptr;  // the device being read
     std::string file_name_;
     std::string device_name_;
 };

@@ -64,14 +64,14 @@ void TPROFINET_Device::Set_GSDML(std::unique_ptr<gsdml::TGSDML> gsdml)
     if (!DAP_ID.empty()) {
         for (const auto& dap : daps)
             if (dap.ID == DAP_ID) {
-                NameOfStation = dap.DNS_CompatibleName.str();
+                NameOfStation = Valid_Station_Name(dap.DNS_CompatibleName.view(), kMax_Station_Name_Chars);
                 return;
             }
     }
     // Without the ID: the last access point of that name gives the default.
     for (const auto& dap : daps)
         if (gsdml_->GetString_ExternalTextList(dap.ModuleInfo.Name) == DeviceName)
-            NameOfStation = dap.DNS_CompatibleName.str();
+            NameOfStation = Valid_Station_Name(dap.DNS_CompatibleName.view(), kMax_Station_Name_Chars);
 }
 
 void TPROFINET_Device::Warn(int message, std::string subject)
@@ -104,7 +104,7 @@ bool TPROFINET_Device::CheckAnswerTime(int Index, long double& AnsTime) const
         send_clock = Values_SendClock[static_cast<std::size_t>(UpdateTime / n)];
         ratio = Values_ReductionRadio[static_cast<std::size_t>(UpdateTime % n)];
     }
-    AnsTime = send_clock * ratio * 0.03125L * (static_cast<long double>(Index) + 3);
+    AnsTime = Answer_Time_ms(send_clock, ratio, Index);
     return AnsTime <= kMax_Answer_Time_ms;
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "core/gsdml/gsdml_model.h"
+#include "core/network/device_settings.h"
 
 #include <cstdint>
 #include <memory>
@@ -138,10 +139,6 @@ struct TNetwork_Warning {
     int Message = 0;
     std::string Subject;
 };
-
-// Answer time-out factors offered per device: 3 to 255, by index 0 to 252.
-inline constexpr int kAnswer_Time_Count = 253;
-inline constexpr long double kMax_Answer_Time_ms = 1920.0L;
 
 class TPROFINET_Device {
 public:

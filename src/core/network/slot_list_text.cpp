@@ -7,7 +7,7 @@
 
 namespace cfq::network {
 
-TList_Numbers Read_List_Text(std::string_view text, TList_Rule rule)
+TList_Numbers Read_List_Text(std::string_view text)
 {
     const std::string_view whole = Trim_View(text);
     std::vector<std::string_view> items;
@@ -21,7 +21,6 @@ TList_Numbers Read_List_Text(std::string_view text, TList_Rule rule)
             rest = Trim_View(rest.substr(blank + 1));
         }
     }
-    if (rule == TList_Rule::Last_Item_Is_Whole_Text && items.size() >= 2) items.back() = whole;
 
     TList_Numbers out;
     std::int64_t placed = 0;

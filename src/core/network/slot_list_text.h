@@ -12,15 +12,6 @@ namespace cfq::network {
 // not expanded at all (a hand-made "0..4294967295" must not exhaust memory).
 inline constexpr int kMax_List_Numbers = 0x7FFF;
 
-enum class TList_Rule {
-    All_Items,
-    // "PhysicalSubslots" and "UsedInSubslots": of two or more items the last
-    // one is replaced by the whole list text, which does not read as a number
-    // (so '1 2 3' places 1 and 2 while '1..3' places 1, 2 and 3). Stored
-    // network files match subslots by position, so this reading must stay.
-    Last_Item_Is_Whole_Text,
-};
-
 struct TList_Numbers {
     std::vector<int> Numbers;  // item by item, each range ascending
     bool Capped = false;       // an item was left out for the cap above
@@ -29,6 +20,6 @@ struct TList_Numbers {
 // Reads a list text: surrounding white space (codes up to 32) is removed, the
 // items are split at single blanks; a range reads its two ends by the integer
 // text rule, anything unreadable, negative or backwards is skipped silently.
-TList_Numbers Read_List_Text(std::string_view text, TList_Rule rule = TList_Rule::All_Items);
+TList_Numbers Read_List_Text(std::string_view text);
 
 }  // namespace cfq::network

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cfq::platform {
@@ -17,6 +18,21 @@ bool Is_Plain_Readable_File(const std::filesystem::directory_entry& entry)
 }
 
 bool Is_Hidden_By_System(const std::filesystem::path&) { return false; }
+
+std::optional<TFile_Stamp> File_Stamp(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+    TFile_Stamp stamp;
+#if defined(__APPLE__)
+    stamp.Change_Time = static_cast<std::int64_t>(st.st_ctimespec.tv_sec) * 1000000000 + st.st_ctimespec.tv_nsec;
+#else
+    stamp.Change_Time = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+#endif
+    stamp.File_ID = static_cast<std::uint64_t>(st.st_ino);
+    stamp.Volume = static_cast<std::uint64_t>(st.st_dev);
+    return stamp;
+}
 
 std::filesystem::path Running_Program_File()
 {

@@ -23,6 +23,25 @@ bool Is_Hidden_By_System(const std::filesystem::path& path)
     return attrs != INVALID_FILE_ATTRIBUTES && (attrs & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
+std::optional<TFile_Stamp> File_Stamp(const std::filesystem::path& path)
+{
+    const HANDLE file =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basic{};
+    const bool ok = GetFileInformationByHandle(file, &info) != 0 &&
+                    GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) != 0;
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    TFile_Stamp stamp;
+    stamp.Change_Time = basic.ChangeTime.QuadPart;
+    stamp.File_ID = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp.Volume = info.dwVolumeSerialNumber;
+    return stamp;
+}
+
 std::filesystem::path Running_Program_File()
 {
     wchar_t buffer[32768];

@@ -150,24 +150,38 @@ IP_Bytes_Result IP_Text_To_Bytes(std::string_view text, std::array<std::uint8_t,
 
 bool Is_True_Text(std::string_view text) { return Upper_Ascii(Trim_View(text)) == "TRUE"; }
 
-bool Is_Strict_IPv4_Text(std::string_view text)
+namespace {
+
+std::optional<std::array<std::uint8_t, 4>> Parse_Strict_IPv4(std::string_view text)
 {
-    int groups = 0;
+    std::array<std::uint8_t, 4> bytes{};
     std::size_t i = 0;
-    while (true) {
+    for (std::size_t group = 0; group < 4; ++group) {
+        if (group > 0) {
+            if (i >= text.size() || text[i] != '.') return std::nullopt;
+            ++i;
+        }
         std::size_t digits = 0;
         int value = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 4) {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            if (++digits > 3) return std::nullopt;
             value = value * 10 + (text[i] - '0');
             ++i;
-            ++digits;
         }
-        if (digits == 0 || digits > 3 || value > 255) return false;
-        ++groups;
-        if (groups == 4) return i == text.size();
-        if (i >= text.size() || text[i] != '.') return false;
-        ++i;
+        if (digits == 0 || value > 255) return std::nullopt;
+        bytes[group] = static_cast<std::uint8_t>(value);
     }
+    if (i != text.size()) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+bool Is_Strict_IPv4_Text(std::string_view text) { return Parse_Strict_IPv4(text).has_value(); }
+
+std::optional<std::array<std::uint8_t, 4>> Parse_IPv4_Text(std::string_view text)
+{
+    return Parse_Strict_IPv4(Trim_View(text));
 }
 
 }  // namespace cfq

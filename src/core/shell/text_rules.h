@@ -49,8 +49,14 @@ IP_Bytes_Result IP_Text_To_Bytes(std::string_view text, std::array<std::uint8_t,
 // True exactly when the trimmed, upper-cased text equals "TRUE".
 bool Is_True_Text(std::string_view text);
 
-// A dotted IPv4 text in the strict form a-b-c-d with four decimal groups of
-// 0..255 and nothing else (used before an address leaves the program).
+// A dotted IPv4 text in the strict form a.b.c.d with four decimal groups of
+// 0..255 (one to three digits each) and nothing else (used before an address
+// leaves the program).
 bool Is_Strict_IPv4_Text(std::string_view text);
+
+// The address rule of the converter's IO devices: the strict form above, with
+// blanks (codes up to 32) allowed only around the whole text. The four bytes,
+// or nothing for any other text, the empty one included.
+std::optional<std::array<std::uint8_t, 4>> Parse_IPv4_Text(std::string_view text);
 
 }  // namespace cfq

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ TEST_F(Rule_Test, QuantitiesOffsetsAndFieldsFollowTheSubslots)
     Set(d.Slots[1].Subslots[0], "Status", "Y");
     Set(d.Slots[1].Subslots[0], "Word_Pos", "Y");
     Set(d.Slots[1].Subslots[1], "ParameterizationDisallowed", "true");
-    Set(d, "IPAddress", " 192.168.0.300 ");
+    Set(d, "IPAddress", " 192.168.0.30 ");
     Set(d, "NewSessionSPI", "1");
     TNetwork_Totals totals;
     totals.Input_Offset = 9;
@@ -138,7 +139,7 @@ TEST_F(Rule_Test, QuantitiesOffsetsAndFieldsFollowTheSubslots)
     TPROFINET_Master_Rule rule;
     Read_Device_Rule(rule, totals, d, context);
 
-    EXPECT_EQ(rule.IP_Address, (std::array<std::uint8_t, 4>{192, 168, 0, 0}));
+    EXPECT_EQ(rule.IP_Address, (std::array<std::uint8_t, 4>{192, 168, 0, 30}));
     // No data: 1 and 1. 4 in, 2 out: 6 and 4. The locked subslot and the
     // slot without a module take no part.
     EXPECT_EQ(rule.Pos_In_Arr, (std::vector<TPosition_Rule>{{0, 1, 9, 0}, {0, 6, 10, 3}}));
@@ -190,6 +191,69 @@ TEST_F(Rule_Test, StationNameFillsItsFieldOrRefusesTheCompile)
     Set(d, "NameOfStation", "io");
     Set(d, "SendClock", "fast");
     EXPECT_THROW(Read_Device_Rule(rule, totals, d, context), Compile_Error);
+}
+
+TEST_F(Rule_Test, SettingsTheConverterCannotUseRefuseTheCompileNamingTheDevice)
+{
+    struct Case {
+        const char* attribute;
+        const char* value;
+        int message;  // 0: compiles
+    };
+    const Case cases[] = {
+        {"IPAddress", "192.168.1 .5", msg::kDevice_IP_Not_Valid},
+        {"IPAddress", "192.168.0.300", msg::kDevice_IP_Not_Valid},
+        {"IPAddress", "192.168.0", msg::kDevice_IP_Not_Valid},
+        {"IPAddress", "", msg::kDevice_IP_Missing},
+        {"IPAddress", "  ", msg::kDevice_IP_Missing},
+        {"NameOfStation", "IO-A", msg::kStation_Name_Characters},
+        {"NameOfStation", "io a", msg::kStation_Name_Characters},
+        {"NameOfStation", "", msg::kStation_Name_Empty},
+        {"NameOfStation", "io..a", msg::kStation_Name_Label_Length},
+        {"NameOfStation", "-io", msg::kStation_Name_Hyphen},
+        {"NameOfStation", "192.168.0.1", msg::kStation_Name_IP_Form},
+        {"NameOfStation", "port-001", msg::kStation_Name_Port},
+        {"NameOfStation", "io-1.line-2", 0},
+        // 32 x 2 / 32 = 2 ms per cycle: factor 255 is 510 ms.
+        {"AnswerTime", "252", 0},
+        {"AnswerTime", "253", msg::kDevice_Answer_Factor_Not_Valid},
+        {"AnswerTime", "-1", msg::kDevice_Answer_Factor_Not_Valid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + "=\"" + c.value + "\"");
+        auto d = Device({Slot(0, "DAP", "0", {Subslot(1, "IF", 0, 0)})});
+        Set(d, c.attribute, c.value);
+        TNetwork_Totals totals;
+        TPROFINET_Master_Rule rule;
+        try {
+            Read_Device_Rule(rule, totals, d, context);
+            EXPECT_EQ(c.message, 0) << "compiled";
+        } catch (const Compile_Error& e) {
+            EXPECT_EQ(e.Text().Number, c.message);
+            ASSERT_GE(e.Text().Args.size(), 2u);
+            EXPECT_EQ(e.Text().Args[0], "1");
+            EXPECT_EQ(e.Text().Args[1], "io-a");
+        }
+    }
+}
+
+TEST_F(Rule_Test, AnAnswerTimeOutOverOneNineTwentyMillisecondsRefusesTheCompile)
+{
+    // 64 ms per cycle (send clock 32, ratio 64): factor 30 is 1920 ms, 31 is 1984 ms.
+    auto d = Device({});
+    Set(d, "ReductionRadio", "64");
+    TNetwork_Totals totals;
+    TPROFINET_Master_Rule rule;
+    Set(d, "AnswerTime", "27");
+    EXPECT_NO_THROW(Read_Device_Rule(rule, totals, d, context));
+    Set(d, "AnswerTime", "28");
+    try {
+        Read_Device_Rule(rule, totals, d, context);
+        FAIL() << "1984 ms compiled";
+    } catch (const Compile_Error& e) {
+        EXPECT_EQ(e.Text().Number, msg::kDevice_Answer_Time_Too_Long);
+        EXPECT_EQ(e.Text().Args, (std::vector<std::string>{"1", "io-a", "1984", "64", "31", "1920"}));
+    }
 }
 
 // ---- expected submodules ---------------------------------------------------------
@@ -259,26 +323,37 @@ TEST_F(Expected_Submodule_Test, IdentNumbersOfTwoToTheThirtyFirstAndMoreStayWhol
     EXPECT_EQ(list.Records[1].Data, expected);
 }
 
-TEST_F(Expected_Submodule_Test, ApiListsRepeatTheSubslotsAndUnknownModulesReuseThePreviousList)
+TEST_F(Expected_Submodule_Test, EachSubslotIsExpectedInItsOwnApiAndUnknownModulesReuseThePreviousList)
 {
     const Description desc;
-    auto d = Device({Slot(0, "DAP", "0", {}), Slot(1, "M_DRIVE", "7", {Subslot(1, "SM", 1, 1, "9", "0x3A00")}),
-                     Slot(2, "NOT_IN_DESCRIPTION", "8", {Subslot(1, "SM", 0, 0, "9")}),
+    auto d = Device({Slot(0, "DAP", "0", {}),
+                     Slot(1, "M_DRIVE", "7", {Subslot(1, "SM", 1, 1, "9"), Subslot(2, "TLG", 1, 1, "9", "0x3A00")}),
+                     Slot(2, "NOT_IN_DESCRIPTION", "8", {Subslot(1, "SM", 1, 1, "9")}),
                      Slot(3, "M_IN2", "9", {Subslot(1, "LOCKED", 1, 0)})});
     Set(d.Slots[3].Subslots[0], "ParameterizationDisallowed", "true");
     TDevice_ESMB list;
     Build_Expected_Submodules(list, desc.g, d, context);
     ASSERT_EQ(list.Records.size(), 4u);
-    const Bytes subslot = {0, 1, 0, 0, 0, 9, 0, 3, 0, 1, 0, 1, 1, 1, 0, 2, 0, 1, 1, 1};
-    Bytes drive;
-    for (const Bytes& api : {Bytes{0, 0, 0, 0}, Bytes{0, 0, 0x3A, 0}}) {
-        drive.insert(drive.end(), api.begin(), api.end());
-        drive.insert(drive.end(), {0, 1, 0, 0, 0, 7, 0, 0, 0, 1});
-        drive.insert(drive.end(), subslot.begin(), subslot.end());
-    }
+    // Subslot n, ident 9, type 3 (both ways), input 1 byte, output 1 byte.
+    const auto subslot = [](std::uint8_t n) {
+        return Bytes{0, n, 0, 0, 0, 9, 0, 3, 0, 1, 0, 1, 1, 1, 0, 2, 0, 1, 1, 1};
+    };
+    const auto section = [&](Bytes api, std::uint8_t slot, std::uint8_t ident, std::uint8_t n) {
+        Bytes b = std::move(api);
+        b.insert(b.end(), {0, slot, 0, 0, 0, ident, 0, 0, 0, 1});
+        const Bytes s = subslot(n);
+        b.insert(b.end(), s.begin(), s.end());
+        return b;
+    };
+    Bytes drive = section({0, 0, 0, 0}, 1, 7, 1);
+    const Bytes telegram = section({0, 0, 0x3A, 0}, 1, 7, 2);
+    drive.insert(drive.end(), telegram.begin(), telegram.end());
     EXPECT_EQ(list.Records[1].Data, drive);
     EXPECT_EQ(list.Records[1].NumerofApi, 2);
-    EXPECT_EQ(list.Records[2].NumerofApi, 2) << "the module is not in the description: the list of slot 1";
+    // The module is not in the description: the APIs of slot 1, of which its
+    // subslot lies in API 0 only.
+    EXPECT_EQ(list.Records[2].Data, section({0, 0, 0, 0}, 2, 8, 1));
+    EXPECT_EQ(list.Records[2].NumerofApi, 1);
     // Only locked subslots: no submodule in the record.
     EXPECT_EQ(list.Records[3].Data, (Bytes{0, 0, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 0}));
 }
@@ -323,23 +398,85 @@ TEST_F(IOCR_Test, TheExampleListsEveryDataObjectAndStatus)
 
 TEST_F(IOCR_Test, DataBothWaysPutsTheConsumerStatusFirst)
 {
-    // 4 in, 2 out first in the frame, then a second API with output only.
+    // 4 in, 2 out first in the frame, then output only in a second API, then
+    // 1 in back in API 0: the offsets run in slot order over both APIs.
     const auto d = Device({Slot(1, "M", "1", {Subslot(1, "S", 4, 2), Subslot(2, "O", 0, 3, "1", "0x3A00")}),
                            Slot(2, "M", "1", {Subslot(1, "I", 1, 0)})});
     TDevice_IOCR list;
     Build_IOCR_Blocks(list, d, context);
     ASSERT_EQ(list.Records.size(), 2u);
-    // Input frame: IOCS 0, data 1-4, IOPS 5 | slot 2: data 6, IOPS 7 | API 0x3A00: IOCS 8.
-    Bytes in = Section(0, {{1, 1, 1}, {2, 1, 6}}, {{1, 1, 0}});
-    const Bytes in2 = Section(0x3A00, {}, {{1, 2, 8}});
+    // Input frame: IOCS 0, data 1-4, IOPS 5 | API 0x3A00: IOCS 6 | slot 2: data 7, IOPS 8.
+    Bytes in = Section(0, {{1, 1, 1}, {2, 1, 7}}, {{1, 1, 0}});
+    const Bytes in2 = Section(0x3A00, {}, {{1, 2, 6}});
     in.insert(in.end(), in2.begin(), in2.end());
-    // Output frame: IOCS 0, data 1-2, IOPS 3 | slot 2: IOCS 4 | API 0x3A00: data 5-7, IOPS 8.
-    Bytes out = Section(0, {{1, 1, 1}}, {{1, 1, 0}, {2, 1, 4}});
-    const Bytes out2 = Section(0x3A00, {{1, 2, 5}}, {});
+    // Output frame: IOCS 0, data 1-2, IOPS 3 | API 0x3A00: data 4-6, IOPS 7 | slot 2: IOCS 8.
+    Bytes out = Section(0, {{1, 1, 1}}, {{1, 1, 0}, {2, 1, 8}});
+    const Bytes out2 = Section(0x3A00, {{1, 2, 4}}, {});
     out.insert(out.end(), out2.begin(), out2.end());
     EXPECT_EQ(list.Records[0].Data, in);
     EXPECT_EQ(list.Records[1].Data, out);
     EXPECT_EQ(list.Records[0].Num_Api, 2);
+}
+
+// Reads an IOCR record's data back: per subslot (slot * 65536 + subslot), the
+// first frame offset it takes.
+std::map<std::uint32_t, int> First_Offsets(const Bytes& data)
+{
+    std::map<std::uint32_t, int> first;
+    const auto u16 = [&data](std::size_t at) { return data.at(at) << 8 | data.at(at + 1); };
+    for (std::size_t at = 0; at < data.size();) {
+        at += 4;  // API
+        for (int list = 0; list < 2; ++list) {
+            const int n = u16(at);
+            at += 2;
+            for (int k = 0; k < n; ++k, at += 6) {
+                const auto key = static_cast<std::uint32_t>(u16(at) << 16 | u16(at + 2));
+                const int offset = u16(at + 4);
+                if (!first.count(key) || offset < first[key]) first[key] = offset;
+            }
+        }
+    }
+    return first;
+}
+
+TEST_F(IOCR_Test, EveryRulePositionIsItsSubmodulesFrameOffsetOnATwoApiDevice)
+{
+    // A drive head: access point in API 0, a telegram module in API 0x3A00
+    // placed before two API-0 modules, one of them with data both ways.
+    const auto d =
+        Device({Slot(0, "DAP", "0", {Subslot(1, "HEAD", 0, 0), Subslot(0x8000, "IF", 0, 0)}),
+                Slot(1, "TLG", "2", {Subslot(1, "TLG1", 4, 4, "5", "0x3A00"), Subslot(2, "PAP", 0, 0, "6", "0x3A00")}),
+                Slot(2, "AI", "3", {Subslot(1, "AI2", 4, 0)}), Slot(3, "DIO", "4", {Subslot(1, "DIO", 1, 2)})});
+    TDevice_IOCR iocr;
+    Build_IOCR_Blocks(iocr, d, context);
+    TNetwork_Totals totals;
+    TPROFINET_Master_Rule rule;
+    Read_Device_Rule(rule, totals, d, context);
+    ASSERT_EQ(iocr.Records.size(), 2u);
+    const std::vector<std::uint32_t> order = {0x00001, 0x08000, 0x10001, 0x10002, 0x20001, 0x30001};
+    for (const auto& [record, positions] :
+         {std::pair{&iocr.Records[0], &rule.Pos_In_Arr}, std::pair{&iocr.Records[1], &rule.Pos_Out_Arr}}) {
+        const auto first = First_Offsets(record->Data);
+        ASSERT_EQ(positions->size(), order.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            EXPECT_EQ(positions->at(k).Offset, first.at(order[k])) << "subslot " << std::hex << order[k];
+    }
+}
+
+TEST_F(IOCR_Test, TheAnswerTimeOutFactorGoesIntoBothRecords)
+{
+    auto d = Example_Device();
+    for (const auto& [stored, factor] :
+         {std::pair{"", 3}, std::pair{"0", 3}, std::pair{"27", 30}, std::pair{"252", 255}}) {
+        if (*stored) Set(d, "AnswerTime", stored);
+        TDevice_IOCR list;
+        Build_IOCR_Blocks(list, d, context);
+        ASSERT_EQ(list.Records.size(), 2u);
+        for (const auto& r : list.Records) {
+            EXPECT_EQ(r.WatchDogRatio, factor) << stored;
+            EXPECT_EQ(r.DataHoldFactor, factor) << stored;
+        }
+    }
 }
 
 TEST_F(IOCR_Test, NoUsableSubslotNoRecords)

@@ -245,11 +245,18 @@ TEST_F(Constant_Data_Test, RecordsFollowTheStoredSlotsSubslotsAndGroups)
     auto& slot = device.Slots.emplace_back();
     slot.List = {{"Module_ID", "M"}, {"SlotNumber", "2"}};
     auto& sub = slot.Subslots.emplace_back();
-    sub.List = {{"SubslotNumber", "32769"}, {"API", "4294967295"}, {"ParameterizationDisallowed", "true"}};
+    sub.List = {{"SubslotNumber", "32769"}, {"Submodule_ID", "S"}, {"API", "4294967295"}};
     // Later parameters overwrite the constant data; bit fields only their bits.
     sub.Groups.push_back(
         Group("0x100", "4", "0xF0, 2, 3, 4", "0", {Param("Unsigned16", "0x0A0B", 1), Param("Bit", "1", 0, 0)}));
     sub.Groups.push_back(Group("7", "0", "", "0", {}));
+    // The connection leaves out a submodule that may not be parameterised,
+    // and a subslot without submodule: so do the records.
+    for (const auto& [id, disallowed] : {std::pair{"PORT", "true"}, std::pair{"", "false"}}) {
+        auto& left_out = slot.Subslots.emplace_back();
+        left_out.List = {{"SubslotNumber", "32770"}, {"Submodule_ID", id}, {"ParameterizationDisallowed", disallowed}};
+        left_out.Groups.push_back(Group("9", "1", "5", "0", {}));
+    }
     auto& bare = device.Slots.emplace_back();  // no subslots: no records
     bare.List = {{"Module_ID", ""}, {"SlotNumber", "3"}};
 
@@ -275,7 +282,7 @@ TEST_F(Constant_Data_Test, RecordLongerThanBankTwoRefusesTheCompile)
     auto& slot = device.Slots.emplace_back();
     slot.List = {{"Module_ID", "M"}, {"SlotNumber", "1"}};
     auto& sub = slot.Subslots.emplace_back();
-    sub.List = {{"SubslotNumber", "1"}, {"API", "0"}};
+    sub.List = {{"SubslotNumber", "1"}, {"Submodule_ID", "S"}, {"API", "0"}};
     sub.Groups.push_back(Group("1", "0x40001", "", "0", {}));  // 262145 bytes
     TDevice_wr_Data list;
     try {

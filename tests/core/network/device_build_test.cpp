@@ -15,26 +15,28 @@ namespace {
 
 struct List_Case {
     const char* text;
-    TList_Rule rule;
     std::vector<int> numbers;
 };
 
-TEST(Slot_List_Text, Reads_Items_Ranges_And_The_Last_Item_Exception)
+TEST(Slot_List_Text, Reads_Every_Item_And_Range)
 {
-    const auto all = TList_Rule::All_Items;
-    const auto last = TList_Rule::Last_Item_Is_Whole_Text;
     const List_Case cases[] = {
-        {"0..3", all, {0, 1, 2, 3}}, {"1..3 5", all, {1, 2, 3, 5}},
-        {"3..1", all, {}},           {"x 2", all, {2}},
-        {"  7\t", all, {7}},         {"-1..2 4", all, {4}},
-        {"1 .. 2", all, {1, 2}},  // three items: "1", an empty range "..", "2"
-        {"0x10", all, {16}},         {"1 2 3", last, {1, 2}},
-        {"1..3", last, {1, 2, 3}},   {"1 2", last, {1}},
-        {"1..2", last, {1, 2}},      {"5", last, {5}},
-        {"1..2 7..8", last, {1, 2}}, {"", all, {}},
+        {"0..3", {0, 1, 2, 3}},
+        {"1..3 5", {1, 2, 3, 5}},
+        {"3..1", {}},
+        {"x 2", {2}},
+        {"  7\t", {7}},
+        {"-1..2 4", {4}},
+        {"1 .. 2", {1, 2}},  // three items: "1", an empty range "..", "2"
+        {"0x10", {16}},
+        {"1 2 3", {1, 2, 3}},
+        {"4 5", {4, 5}},
+        {"1..2 7..8", {1, 2, 7, 8}},
+        {"5", {5}},
+        {"", {}},
     };
     for (const auto& c : cases) {
-        const auto list = Read_List_Text(c.text, c.rule);
+        const auto list = Read_List_Text(c.text);
         EXPECT_EQ(list.Numbers, c.numbers) << '"' << c.text << '"';
         EXPECT_FALSE(list.Capped) << c.text;
     }
@@ -137,14 +139,14 @@ TEST(Device_Build, Fixed_Module_Replaces_What_A_Slot_Offered_And_Stays_Changeabl
 
 // ---- subslots and submodules --------------------------------------------------------
 
-TEST(Device_Build, Physical_Subslots_Drop_The_Last_Of_Several_Items)
+TEST(Device_Build, Physical_Subslots_Place_Every_Item)
 {
     const auto d = Build(
         Description(Dap(R"(ID="D")", R"(<UseableModules><ModuleItemRef ModuleItemTarget="M3" FixedInSlots="1"/>)"
                                      R"(<ModuleItemRef ModuleItemTarget="R3" FixedInSlots="2"/></UseableModules>)"),
                     "<ModuleList>" + Module("M3", R"(PhysicalSubslots="1 2 3")") +
                         Module("R3", R"(PhysicalSubslots="1..3")") + "</ModuleList>"));
-    EXPECT_EQ(Subslot_Numbers(d->ModulesList[0]->SubslotsList), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Subslot_Numbers(d->ModulesList[0]->SubslotsList), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Subslot_Numbers(d->ModulesList[1]->SubslotsList), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Subslot_Numbers(Slot(*d, 2)->SubSlotList), (std::vector<int>{1, 2, 3}));
     for (const auto& s : d->ModulesList[1]->SubslotsList) {
@@ -154,7 +156,7 @@ TEST(Device_Build, Physical_Subslots_Drop_The_Last_Of_Several_Items)
     }
 }
 
-TEST(Device_Build, Used_In_Subslots_Drops_The_Last_Of_Several_Items)
+TEST(Device_Build, Used_In_Subslots_Applies_Every_Item)
 {
     const std::string submodules = "<SubmoduleList>" + Submodule("S") + "</SubmoduleList>";
     const auto module = [](const char* used) {
@@ -173,7 +175,7 @@ TEST(Device_Build, Used_In_Subslots_Drops_The_Last_Of_Several_Items)
     ASSERT_EQ(Subslot_Numbers(listed), (std::vector<int>{1, 2}));
     ASSERT_EQ(Subslot_Numbers(ranged), (std::vector<int>{1, 2}));
     EXPECT_EQ(listed[0].Selected_SubModule, d->SubmoduleList[0].get());
-    EXPECT_EQ(listed[1].Selected_SubModule, nullptr);
+    EXPECT_EQ(listed[1].Selected_SubModule, d->SubmoduleList[0].get());
     EXPECT_EQ(ranged[0].Selected_SubModule, d->SubmoduleList[0].get());
     EXPECT_EQ(ranged[1].Selected_SubModule, d->SubmoduleList[0].get());
     EXPECT_EQ(listed[1].SubModNameList, (std::vector<std::string>{"S"}));
@@ -217,7 +219,7 @@ TEST(Device_Build, Access_Point_Subslots_From_Virtual_Interface_And_Port_Submodu
         R"(</SystemDefinedSubmoduleList>)")));
     const auto& subslots = d->SlotList[0].SubSlotList;
     // Virtual, interface, port, then the physical subslots not yet there.
-    ASSERT_EQ(Subslot_Numbers(subslots), (std::vector<int>{1, 32768, 32769, 2}));
+    ASSERT_EQ(Subslot_Numbers(subslots), (std::vector<int>{1, 32768, 32769, 2, 9}));
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(subslots[i].Fixed) << i;
         ASSERT_EQ(subslots[i].SubmodulesList.size(), 1u);

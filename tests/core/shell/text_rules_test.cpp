@@ -121,5 +121,20 @@ TEST(Strict_IPv4, Accepts_Only_Four_Decimal_Groups)
     }
 }
 
+TEST(Device_IPv4, Blanks_Only_Around_The_Whole_Text)
+{
+    using Bytes = std::array<std::uint8_t, 4>;
+    EXPECT_EQ(Parse_IPv4_Text("192.168.1.5"), (Bytes{192, 168, 1, 5}));
+    EXPECT_EQ(Parse_IPv4_Text(" \t10.0.0.1  "), (Bytes{10, 0, 0, 1}));
+    EXPECT_EQ(Parse_IPv4_Text("0.0.0.0"), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(Parse_IPv4_Text("010.001.0.255"), (Bytes{10, 1, 0, 255}));
+    // Blanks inside, parts outside 0..255, other number forms, too few or too many parts.
+    for (const char* bad : {"192.168.1 .5", "192. 168.1.5", "192.168.0.300", "192.168.0", "192.168.0.5.7", "", "   ",
+                            "$C0.168.0.1", "0x7f.0.0.1", "+1.2.3.4", "1.2.3.-4", "1.2.3.4x", "1.2.3.0004"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Parse_IPv4_Text(bad).has_value());
+    }
+}
+
 }  // namespace
 }  // namespace cfq

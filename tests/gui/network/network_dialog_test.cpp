@@ -349,7 +349,9 @@ TEST_F(Network_Dialog_Test, The_Totals_Line_Shows_The_Current_Slot_And_The_Devic
     Add(std::string(Sample_GSDML_File_Name()));
     test::When_Modal_Opens([&](QWidget*) {
         auto* m = dialog->Modules_Dialog();
-        // Slot 4 holds DIO 4/4 in two subslots: its sum is both rows together.
+        // Slot 4 holds DIO 4/4 in two subslots: its sum is both rows together,
+        // counted as the process image holds them: each direction's data with
+        // its provider status, one consumer status for the other direction.
         int row = 0;
         for (int r = 1; r < m->Slot_Table().Row_Count(); ++r)
             if (m->Slot_Table().Cell(r, 0) == "4" && row == 0) row = r;
@@ -357,8 +359,10 @@ TEST_F(Network_Dialog_Test, The_Totals_Line_Shows_The_Current_Slot_And_The_Devic
         int in = 0, out = 0;
         for (int r = 1; r < m->Slot_Table().Row_Count(); ++r)
             if (m->Slot_Table().Cell(r, 0) == "4") {
-                in += std::stoi(m->Slot_Table().Cell(r, m->Slot_Table().Col_Count() - 3));
-                out += std::stoi(m->Slot_Table().Cell(r, m->Slot_Table().Col_Count() - 2));
+                const int l = std::stoi(m->Slot_Table().Cell(r, m->Slot_Table().Col_Count() - 3));
+                const int o = std::stoi(m->Slot_Table().Cell(r, m->Slot_Table().Col_Count() - 2));
+                in += l == 0 && o == 0 ? 1 : (l > 0 ? l + 1 : 0) + (o > 0 ? 1 : 0);
+                out += l == 0 && o == 0 ? 1 : (o > 0 ? o + 1 : 0) + (l > 0 ? 1 : 0);
             }
         m->ASG_SlotModule()->setCurrentIndex(m->ASG_SlotModule()->Model().index(row - 1, 1));
         const QString text = m->L_Totals()->text();
