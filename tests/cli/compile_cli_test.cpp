@@ -221,6 +221,29 @@ TEST_F(Cli_Compile, InspectDecodesTheDeviceSectionFieldByField)
         EXPECT_TRUE(Contains(json.out, part)) << part << "\n" << json.out;
 }
 
+TEST_F(Cli_Compile, AValueOutsideItsTypeIsWrittenAsBeforeAndNamedByCompileAndCheck)
+{
+    std::filesystem::create_directories(project / "GSDML");
+    Write_Text(project / "GSDML" / "head.xml", test::Description());
+    Write_Text(project / "PROFINET_Master_Network.xml", "<PROFINET_Master_Network><Network>" +
+                                                            test::Device("head.xml", 1, "300", "0") +
+                                                            "</Network></PROFINET_Master_Network>");
+    const std::string warning =
+        "Device 1 (io-1), slot 1, subslot 1, record index 100: the value \"300\" of the "
+        "parameter \"P\" is outside the range 0..255 of Unsigned8";
+    const Run_Result compile = Run("compile " + Quote(project.string()));
+    ASSERT_EQ(compile.status, 0) << compile.err;
+    EXPECT_TRUE(Contains(compile.err, warning)) << compile.err;
+
+    // The Unsigned8 at offset 1 after the constant byte 1: 300 leaves 0x2C.
+    const Run_Result text = Run("inspect " + Quote((project / "bin" / "bank2.bin").string()));
+    EXPECT_TRUE(Contains(text.out, "data 01 2C")) << text.out;
+
+    const Run_Result check = Run("check " + Quote(project.string()));
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_TRUE(Contains(check.out, warning)) << check.out;
+}
+
 TEST_F(Cli_Compile, MalformedProjectFileFailsAndLeavesTheEarlierBanks)
 {
     ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);

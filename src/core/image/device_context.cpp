@@ -3,7 +3,6 @@
 #include "core/image/compile_error.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
-#include "core/shell/text_encoding.h"
 #include "core/shell/text_rules.h"
 
 #include <limits>
@@ -23,18 +22,6 @@ void TDevice_Context::Refuse_Attribute(std::string_view slot, std::string_view s
     throw Compile_Error(msg::kDevice_Attribute_Not_Number,
                         {Utf8_From_Path(Network_File), Device_Number(), Station, std::string(slot),
                          std::string(subslot), std::string(attribute)});
-}
-
-std::vector<char32_t> Characters(std::string_view text)
-{
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const std::size_t n = Utf8_Sequence(text, i, cp);
-        out.push_back(n ? cp : static_cast<unsigned char>(text[i]));
-        i += n ? n : 1;
-    }
-    return out;
 }
 
 std::optional<std::uint32_t> Parse_U32_Text(std::string_view text)

@@ -34,10 +34,6 @@ struct TDevice_Context {
                                        std::string_view attribute) const;
 };
 
-// The characters of a UTF-8 text as code points; a byte that begins no
-// well-formed sequence is one character of its own value.
-std::vector<char32_t> Characters(std::string_view text);
-
 // An unsigned 32-bit number as the network file stores ident numbers and
 // APIs: decimal 0 to 4294967295 or hexadecimal; a negative decimal of 32 bits
 // is taken as its bit pattern. Blanks around it are ignored.

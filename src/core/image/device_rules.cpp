@@ -4,6 +4,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/network/device_settings.h"
 #include "core/network/network_model.h"
+#include "core/shell/text_encoding.h"
 #include "core/shell/text_rules.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void Read_Device_Rule(TPROFINET_Master_Rule& rule, TNetwork_Totals& totals, cons
     // The station name, one byte per character; a longer name would make the
     // converter look for another device.
     const std::string name = Trim(device.Text("NameOfStation"));
-    const std::vector<char32_t> characters = Characters(name);
+    const std::vector<char32_t> characters = Code_Points(name);
     const std::size_t n = characters.size();
     for (std::size_t i = 0; i < n && i < kDevice_Name_Size; ++i)
         rule.PROFINET_Device_Name[i] = static_cast<std::uint8_t>(characters[i] & 0xFF);

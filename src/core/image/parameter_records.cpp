@@ -1,16 +1,12 @@
 #include "core/image/parameter_records.h"
 
+#include "core/gsdml/gsdml_values.h"
 #include "core/image/compile_error.h"
 #include "core/image/device_compile.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <limits>
 #include <optional>
 
 namespace cfq {
@@ -23,40 +19,6 @@ using network::TStored_Attributes;
 constexpr const char* kParam_Attributes[] = {"DataType",   "Value",     "DefaultValue",
                                              "ByteOffset", "BitOffset", "BitLength"};
 constexpr const char* kGroup_Attributes[] = {"Index", "Length", "DataConst", "DataByteOffset"};
-
-// The width in bytes of the integer types; 0 for other names.
-std::size_t Integer_Width(std::string_view type)
-{
-    for (const auto* name : {"Integer8", "Unsigned8", "Boolean", "Unsigned8_S"})
-        if (type == name) return 1;
-    for (const auto* name : {"Integer16", "Unsigned16", "Unsigned16_S", "Integer16_S"})
-        if (type == name) return 2;
-    if (type == "Integer32" || type == "Unsigned32") return 4;
-    if (type == "Integer64" || type == "Unsigned64") return 8;
-    return 0;
-}
-
-bool Is_String_Type(std::string_view type)
-{
-    return type == "VisibleString" || type == "UnicodeString8" || type == "61131_STRING" || type == "61131_WSTRING";
-}
-
-// A decimal number with "." or "," as its decimal point, whatever the locale,
-// an exponent allowed; only finite values in the type's range.
-template <class Float>
-std::optional<Float> Parse_Float_Text(std::string_view text)
-{
-    std::string s(text);
-    for (auto& c : s)
-        if (c == ',') c = '.';
-    std::string_view v = s;
-    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-    if (v.empty() || v.front() == '+') return std::nullopt;
-    Float value{};
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value, std::chars_format::general);
-    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 // Puts the `width` low bytes of `bits` at `offset`, most significant first,
 // those inside the record only; false when some were cut.
@@ -94,26 +56,20 @@ public:
         const std::int64_t bit_length = Required("BitLength");
         if (value_.empty() || type.empty()) return;
 
-        if (type == "Bit" || type == "BitArea") {
-            Put_Bit_Field(type, bit_offset, type == "Bit" ? 1 : bit_length);
-        } else if (Is_String_Type(type)) {
-            Put_String(type);
-        } else if (type == "OctetString" || type == "OctetString_S") {
-            Put_Octets(type);
-        } else if (const std::size_t width = Integer_Width(type)) {
-            const auto value = Parse_Int64_Text(value_);
-            if (!value) return Not_Converted(type);
-            Put(static_cast<std::uint64_t>(*value), width, type);
-        } else if (type == "Float32") {
-            const auto value = Parse_Float_Text<float>(value_);
-            if (!value) return Not_Converted(type);
-            Put(std::bit_cast<std::uint32_t>(*value), 4, type);
-        } else if (type == "Float64") {
-            const auto value = Parse_Float_Text<double>(value_);
-            if (!value) return Not_Converted(type);
-            Put(std::bit_cast<std::uint64_t>(*value), 8, type);
-        }
-        // Every other type leaves the record's bytes (constant data or zeros).
+        const std::string allowed = Trim(param_.Text("AllowedValues"));
+        const auto length = Parse_Int64_Text(Trim_View(param_.Text("Length"))).value_or(0);
+        const auto kind = gsdml::Data_Type(type).Kind;
+        if (kind == gsdml::TValue_Kind::Other) return;  // the record keeps its bytes there
+        const auto encoded = gsdml::Encode_Value({type, value_, allowed, bit_length, length});
+        if (encoded.Bytes.empty()) return Not_Converted(type);
+        if (kind == gsdml::TValue_Kind::Bit || kind == gsdml::TValue_Kind::Bit_Area)
+            return Put_Bit_Field(type, bit_offset, kind == gsdml::TValue_Kind::Bit ? 1 : bit_length, encoded, allowed);
+
+        bool whole = true;
+        std::int64_t at = offset_;
+        for (const auto byte : encoded.Bytes) whole = Put_Big_Endian(data_, at++, byte, 1) && whole;
+        if (encoded.Problem) Warn_Problem(type, *encoded.Problem, allowed);
+        if (!whole) Cut(type);
     }
 
 private:
@@ -131,71 +87,49 @@ private:
 
     void Not_Converted(const std::string& type) const { context_.Warn(msg::kPrm_Value_Not_Converted, Args(type)); }
 
-    void Cut(const std::string& type) const
+    void Warn(int number, const std::string& type, std::string last) const
     {
         auto args = Args(type);
-        args.push_back(std::to_string(data_.size()));
-        context_.Warn(msg::kPrm_Value_Cut, std::move(args));
+        args.push_back(std::move(last));
+        context_.Warn(number, std::move(args));
     }
 
-    void Put(std::uint64_t bits, std::size_t width, const std::string& type)
+    void Cut(const std::string& type) const { Warn(msg::kPrm_Value_Cut, type, std::to_string(data_.size())); }
+
+    // The warning of a value the modules dialog would mark; what was written
+    // stays written.
+    void Warn_Problem(const std::string& type, const gsdml::TValue_Problem& problem, const std::string& allowed) const
     {
-        if (!Put_Big_Endian(data_, offset_, bits, width)) Cut(type);
+        switch (problem.Fault) {
+        case gsdml::TValue_Fault::Not_Number:
+        case gsdml::TValue_Fault::Character_Not_Byte: return Not_Converted(type);
+        case gsdml::TValue_Fault::Out_Of_Range:
+            return Warn(msg::kPrm_Value_Out_Of_Type, type, problem.Lowest + ".." + problem.Highest);
+        case gsdml::TValue_Fault::Not_Allowed: return Warn(msg::kPrm_Value_Not_Allowed, type, allowed);
+        case gsdml::TValue_Fault::Too_Long: return Warn(msg::kPrm_Value_Too_Long, type, std::to_string(problem.Length));
+        }
     }
 
-    // The field's bits of the byte at the offset; the value is cut to the
-    // field's width first, so that it never changes another field's bits.
-    void Put_Bit_Field(const std::string& type, std::int64_t bit_offset, std::int64_t width)
+    // The field's bits of the byte at the offset; the value comes cut to the
+    // field's width, so that it never changes another field's bits.
+    void Put_Bit_Field(const std::string& type, std::int64_t bit_offset, std::int64_t width,
+                       const gsdml::TEncoded_Value& encoded, const std::string& allowed)
     {
-        const auto value = Parse_Int64_Text(value_);
-        if (!value) return Not_Converted(type);
         if (offset_ < 0 || offset_ >= static_cast<std::int64_t>(data_.size()) || bit_offset < 0 || bit_offset > 7 ||
             width < 1)
             return Cut(type);
+        if (encoded.Problem && encoded.Problem->Fault == gsdml::TValue_Fault::Out_Of_Range)
+            Warn(msg::kPrm_Bit_Value_Cut, type, std::to_string(width));
+        else if (encoded.Problem)
+            Warn_Problem(type, *encoded.Problem, allowed);
+        std::uint64_t field = 0;
+        for (const auto byte : encoded.Bytes) field = (field << 8) | byte;
         const std::uint64_t field_max = (std::uint64_t{1} << std::min<std::int64_t>(width, 63)) - 1;
-        if (*value < 0 || static_cast<std::uint64_t>(*value) > field_max) {
-            auto args = Args(type);
-            args.push_back(std::to_string(width));
-            context_.Warn(msg::kPrm_Bit_Value_Cut, std::move(args));
-        }
         const auto mask = static_cast<std::uint8_t>(field_max << bit_offset);
-        const auto bits = static_cast<std::uint8_t>((static_cast<std::uint64_t>(*value) & field_max) << bit_offset);
+        const auto bits = static_cast<std::uint8_t>(field << bit_offset);
         auto& byte = data_[static_cast<std::size_t>(offset_)];
         byte = static_cast<std::uint8_t>((byte & ~mask) | bits);
         if (bit_offset + width > 8) Cut(type);  // the field's bits above its byte
-    }
-
-    // One byte per character, its low 8 bits; no terminator, no padding.
-    void Put_String(const std::string& type)
-    {
-        std::int64_t at = offset_;
-        bool whole = true;
-        bool converted = true;
-        for (const char32_t cp : Characters(value_)) {
-            if (cp > 0xFF) converted = false;
-            whole = Put_Big_Endian(data_, at++, cp & 0xFF, 1) && whole;
-        }
-        if (!converted) Not_Converted(type);
-        if (!whole) Cut(type);
-    }
-
-    // Comma-separated byte values; an element that is not a number gives 0xFF.
-    void Put_Octets(const std::string& type)
-    {
-        std::int64_t at = offset_;
-        bool whole = true;
-        bool converted = true;
-        std::string_view rest = value_;
-        while (true) {
-            const auto comma = rest.find(',');
-            const auto element = Parse_Int64_Text(Trim_View(rest.substr(0, comma)));
-            if (!element) converted = false;
-            whole = Put_Big_Endian(data_, at++, static_cast<std::uint64_t>(element.value_or(-1)), 1) && whole;
-            if (comma == std::string_view::npos) break;
-            rest.remove_prefix(comma + 1);
-        }
-        if (!converted) Not_Converted(type);
-        if (!whole) Cut(type);
     }
 
     std::vector<std::uint8_t>& data_;

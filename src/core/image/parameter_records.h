@@ -2,9 +2,13 @@
 // stored subslot, the record exactly as it goes on the wire at connection
 // set-up (multi-byte values most significant byte first), built from the
 // group's constant data and the value of each parameter for its data type.
+// Values are read and turned into bytes by the value model (gsdml_values.h).
 // No byte outside a record is ever written: what would leave the record is
 // cut at its end with a warning, and a value that cannot be converted for its
-// type leaves the record's bytes as they were, with a warning.
+// type leaves the record's bytes as they were, with a warning. A value the
+// modules dialog would mark but that has bytes (an integer outside its type,
+// a value outside the allowed values, a string longer than its length) is
+// written, with a warning.
 #pragma once
 
 #include "core/image/device_context.h"

@@ -516,6 +516,16 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kDevice_Copy_Not_Decoded,
      "Device %1 (%2) was left out of the compile: its description %3 cannot be decoded: %4"},
     {msg::kCompile_Warnings_More, "... and %1 more."},
+    {msg::kPrm_Value_Out_Of_Type,
+     "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" is outside the "
+     "range %9 of %8; only its low bytes were written."},
+    {msg::kPrm_Value_Not_Allowed,
+     "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) is not "
+     "among the allowed values %9; it was written all the same."},
+    {msg::kPrm_Value_Too_Long,
+     "Device %1 (%2), slot %3, subslot %4, record index %5: the value \"%7\" of the parameter \"%6\" (%8) has more "
+     "characters than its length of %9; it was written whole."},
+    {msg::kMod_Value_Not_Byte_Character, "a character that %1 cannot hold in one byte"},
 
     // --- Main window, update, options and small dialogs: 3120 to 3199 ---
     {msg::kSettings_Not_Saved, "The settings could not be saved. File: "},

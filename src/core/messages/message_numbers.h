@@ -470,6 +470,12 @@ inline constexpr int kDevice_Field_Too_Long = 3107;  // %1 device, %2 name, %3 f
 inline constexpr int kCompile_Warnings_Ask = 3108;     // %1 the warnings, one a line
 inline constexpr int kDevice_Copy_Not_Decoded = 3109;  // %1, %2, %3 description file, %4 the decoder's reason
 inline constexpr int kCompile_Warnings_More = 3110;    // %1 warnings not shown
+// Values the modules dialog marks, written all the same: %1 to %8 as above.
+inline constexpr int kPrm_Value_Out_Of_Type = 3111;  // ... %9 the type's range, "lowest..highest"
+inline constexpr int kPrm_Value_Not_Allowed = 3112;  // ... %9 allowed values
+inline constexpr int kPrm_Value_Too_Long = 3113;     // ... %9 length in characters
+// The modules dialog's mark of a string value (beside kMod_Value_Not_Number ...).
+inline constexpr int kMod_Value_Not_Byte_Character = 3114;  // %1 data type
 
 // --- Main window, update, options and small dialogs: 3120 to 3199 ---
 // Main window

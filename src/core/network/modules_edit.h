@@ -39,9 +39,10 @@ struct TParam_Display {
 TParam_Display Param_Value_Display(const TParam& param);
 
 // Why the typed value (an empty one lets the default apply) does not fit
-// its parameter: not a number of an integer or float type, outside the
-// type's range or the allowed values, or a string longer than its length.
-// Types this check does not know pass. Nothing when it fits.
+// its parameter, by the value rules of gsdml_values.h that the compile
+// writes with: not a number of its type, outside the type's range or the
+// allowed values, a string longer than its length or with a character that
+// has no byte. Types those rules do not write pass. Nothing when it fits.
 std::optional<TMessage_Text> Param_Value_Problem(const TParam& param);
 
 }  // namespace cfq::network

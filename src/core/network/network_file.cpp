@@ -63,6 +63,7 @@ void Write_Subslot(pugi::xml_node& parent, const TPROFINET_Subslot& subslot)
             Put(p, "Length", param.Length);
             Put(p, "DataType", param.DataType);
             Put(p, "DefaultValue", param.DefaultValue);
+            Put(p, "AllowedValues", param.AllowedValues);  // for the compile's check of the value
         }
     }
 }

@@ -45,7 +45,7 @@ struct TParam {
     int Length = 0;  // bytes of string and octet types, 0..65535
     std::string DataType;
     std::string DefaultValue;   // raw
-    std::string AllowedValues;  // raw, shown and never checked
+    std::string AllowedValues;  // raw, as the description gives them
     std::string Value;          // as entered; empty: the default applies
     std::string Mnemonic;
     std::vector<TDiscreteItem> DiscreteList;

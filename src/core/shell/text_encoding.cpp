@@ -382,6 +382,18 @@ std::size_t Utf8_Sequence(std::string_view s, std::size_t i, char32_t& cp)
     return len;
 }
 
+std::vector<char32_t> Code_Points(std::string_view text)
+{
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8_Sequence(text, i, cp);
+        out.push_back(n ? cp : static_cast<unsigned char>(text[i]));
+        i += n ? n : 1;
+    }
+    return out;
+}
+
 std::size_t First_Invalid_Utf8(std::string_view s, std::size_t from)
 {
     std::size_t i = First_High_Byte(s, from);

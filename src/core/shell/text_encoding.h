@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cfq {
 
@@ -19,6 +20,10 @@ inline constexpr char32_t kReplacement_Character = 0xFFFD;
 // continuation byte, an overlong form, an encoded surrogate, a value above
 // U+10FFFF or a sequence cut short by the end of the text).
 std::size_t Utf8_Sequence(std::string_view s, std::size_t i, char32_t& cp);
+
+// The characters of a UTF-8 text as code points; a byte that begins no
+// well-formed sequence is one character of its own value.
+std::vector<char32_t> Code_Points(std::string_view text);
 
 // True when the whole text is well-formed UTF-8.
 bool Is_Valid_Utf8(std::string_view s);

@@ -2,6 +2,7 @@
 
 #include "core/image/compile_error.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/modules_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,122 @@ TEST_F(Encoding_Test, UnconvertibleValuesKeepTheBytesAndNameTheirPlace)
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].Number, msg::kPrm_Value_Not_Converted);
         EXPECT_EQ(warnings[0].Args, (std::vector<std::string>{"2", "io-a", "3", "1", "256", "P", value, type}));
+    }
+}
+
+// A stored parameter with what its value is checked against, as the network
+// dialog stores it.
+TStored_Attributes Checked_Param(const std::string& type, const std::string& value, const std::string& allowed,
+                                 int length, int bit_length = 0)
+{
+    auto p = Param(type, value, 0, 0, bit_length);
+    p.List.push_back({"Length", std::to_string(length)});
+    p.List.push_back({"AllowedValues", allowed});
+    return p;
+}
+
+TEST_F(Encoding_Test, OutOfRangeIntegersKeepTheirLowBytesWithAWarning)
+{
+    struct Case {
+        const char* type;
+        const char* value;
+        Bytes after;
+        const char* range;
+    };
+    const std::vector<Case> cases = {
+        {"Unsigned8", "300", {0x2C, 0x5A, 0x5A, 0x5A}, "0..255"},
+        {"Unsigned16", "70000", {0x11, 0x70, 0x5A, 0x5A}, "0..65535"},
+        {"Integer8", "-129", {0x7F, 0x5A, 0x5A, 0x5A}, "-128..127"},
+        {"Unsigned32", "-1", {0xFF, 0xFF, 0xFF, 0xFF}, "0..4294967295"},
+        {"OctetString", "1,256", {0x01, 0x00, 0x5A, 0x5A}, "0..255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        warnings.clear();
+        EXPECT_EQ(Encode(Bytes(4, 0x5A), Param(c.type, c.value, 0)), c.after);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].Number, msg::kPrm_Value_Out_Of_Type);
+        EXPECT_EQ(warnings[0].Args,
+                  (std::vector<std::string>{"2", "io-a", "3", "1", "256", "P", c.value, c.type, c.range}));
+    }
+}
+
+TEST_F(Encoding_Test, ValuesOutsideTheAllowedOrTooLongAreWrittenWithAWarning)
+{
+    EXPECT_EQ(Encode(Bytes(4, 0x5A), Checked_Param("Unsigned16", "0", " 1..1000 ", 0)), (Bytes{0, 0, 0x5A, 0x5A}));
+    // A 2-bit field at bit 0 of 0x5A (0b01011010): 1 replaces its 2.
+    EXPECT_EQ(Encode(Bytes(4, 0x5A), Checked_Param("BitArea", "1", "2..3", 0, 2)), (Bytes{0x59, 0x5A, 0x5A, 0x5A}));
+    EXPECT_EQ(Encode(Bytes(4, 0x5A), Checked_Param("VisibleString", "ABC", "", 2)), (Bytes{'A', 'B', 'C', 0x5A}));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0].Number, msg::kPrm_Value_Not_Allowed);
+    EXPECT_EQ(warnings[0].Args,
+              (std::vector<std::string>{"2", "io-a", "3", "1", "256", "P", "0", "Unsigned16", "1..1000"}));
+    EXPECT_EQ(warnings[1].Number, msg::kPrm_Value_Not_Allowed);
+    EXPECT_EQ(warnings[2].Number, msg::kPrm_Value_Too_Long);
+    EXPECT_EQ(warnings[2].Args.back(), "2");
+}
+
+TEST_F(Encoding_Test, ADefaultIsCheckedOnlyWhereItApplies)
+{
+    EXPECT_EQ(Encode({0x00}, Param("Unsigned8", "", 0, 0, 0, "300")), Bytes{0x2C});
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].Number, msg::kPrm_Value_Out_Of_Type);
+    EXPECT_EQ(warnings[0].Args[6], "300");
+    EXPECT_EQ(Encode({0x00}, Param("Unsigned8", "7", 0, 0, 0, "300")), Bytes{0x07});
+    EXPECT_EQ(warnings.size(), 1u) << "a value of its own hides the default";
+}
+
+TEST_F(Encoding_Test, TheCompileWarnsExactlyWhereTheModulesDialogMarks)
+{
+    struct Case {
+        const char* type;
+        const char* value;
+        const char* allowed;
+        int length;
+        int bit_length;
+        bool marked;
+    };
+    const std::vector<Case> cases = {
+        {"Unsigned8", "300", "", 0, 0, true},
+        {"Unsigned8", "255", "", 0, 0, false},
+        {"Unsigned16", "70000", "", 0, 0, true},
+        {"Integer8", "0xFF", "", 0, 0, true},
+        {"Integer32", "abc", "", 0, 0, true},
+        {"Float32", "1,5", "", 0, 0, false},
+        {"Float32", "1.5", "", 0, 0, false},
+        {"Float32", "inf", "", 0, 0, true},
+        {"Float32", "nan", "", 0, 0, true},
+        {"Float32", "1e39", "", 0, 0, true},
+        {"Float64", "1e39", "", 0, 0, false},
+        {"Float64", "1e400", "", 0, 0, true},
+        {"Unsigned64", "0xFFFFFFFFFFFFFFFF", "", 0, 0, false},
+        {"Unsigned64", "18446744073709551615", "", 0, 0, false},
+        {"Unsigned64", "-1", "", 0, 0, true},
+        {"Integer64", "-9223372036854775808", "", 0, 0, false},
+        {"Bit", "2", "", 0, 1, true},
+        {"BitArea", "3", "", 0, 2, false},
+        {"BitArea", "4", "", 0, 2, true},
+        {"Unsigned16", "0", "1..1000", 0, 0, true},
+        {"Unsigned16", "1000", "1..1000", 0, 0, false},
+        {"VisibleString", "ABC", "", 2, 0, true},
+        {"VisibleString", "AB", "", 2, 0, false},
+        {"61131_STRING", "\xE2\x82\xAC", "", 0, 0, true},
+        {"OctetString", "1,300", "", 0, 0, true},
+        {"OctetString", "1,2", "", 0, 0, false},
+        {"N2", "x", "", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        network::TParam p;
+        p.DataType = c.type;
+        p.Value = c.value;
+        p.AllowedValues = c.allowed;
+        p.Length = c.length;
+        p.BitLength = c.bit_length;
+        warnings.clear();
+        Encode(Bytes(8, 0), Checked_Param(c.type, c.value, c.allowed, c.length, c.bit_length));
+        EXPECT_EQ(network::Param_Value_Problem(p).has_value(), c.marked);
+        EXPECT_EQ(!warnings.empty(), c.marked);
     }
 }
 

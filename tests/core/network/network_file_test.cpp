@@ -25,7 +25,7 @@ using cfq::test::Write_Text;
 std::string Network_Description(
     const std::string& a_params =
         R"(<Ref ByteOffset="0" DataType="Unsigned8" DefaultValue="1" ValueItemTarget="VI" TextId="P_Mode"/>)"
-        R"(<Ref ByteOffset="1" DataType="Unsigned8" DefaultValue="0" TextId="P_Gain"/>)")
+        R"(<Ref ByteOffset="1" DataType="Unsigned8" DefaultValue="0" AllowedValues="0..50" TextId="P_Gain"/>)")
 {
     const auto f = Description(
         Dap(R"(ID="D" PhysicalSlots="0..2" DNS_CompatibleName="dev")",
@@ -156,10 +156,12 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     const auto param = group.child("Param");
     EXPECT_EQ(Attribute_Names(param),
               (std::vector<std::string>{"Value", "Mnemonic", "ByteOffset", "BitOffset", "BitLength", "Name", "Length",
-                                        "DataType", "DefaultValue"}));
+                                        "DataType", "DefaultValue", "AllowedValues"}));
     EXPECT_STREQ(param.attribute("Value").value(), "");
     EXPECT_STREQ(param.attribute("DefaultValue").value(), "1");
+    EXPECT_STREQ(param.attribute("AllowedValues").value(), "");
     EXPECT_STREQ(param.next_sibling("Param").attribute("Value").value(), "42");
+    EXPECT_STREQ(param.next_sibling("Param").attribute("AllowedValues").value(), "0..50");
 
     const auto s2 = slot2.child("Subslots").child("Subslot").next_sibling("Subslot");
     EXPECT_STREQ(s2.attribute("Submodule_ID").value(), "S2");

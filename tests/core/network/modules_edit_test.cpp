@@ -1,0 +1,54 @@
+// The modules dialog's mark of a typed value: the catalog message and its
+// values for each problem the value rules find.
+#include "core/network/modules_edit.h"
+
+#include "core/messages/message_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cfq::network {
+namespace {
+
+TEST(Param_Value_Problem, EachProblemGivesItsMessage)
+{
+    struct Case {
+        const char* type;
+        const char* value;
+        const char* allowed;
+        int length;
+        int number;  // 0: no mark
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"Float32", "1e39", "", 0, msg::kMod_Value_Not_Number, {"Float32"}},
+        {"Integer16", "40000", "", 0, msg::kMod_Value_Out_Of_Type, {"Integer16", "-32768", "32767"}},
+        {"Unsigned64", "-1", "", 0, msg::kMod_Value_Out_Of_Type, {"Unsigned64", "0", "18446744073709551615"}},
+        {"Unsigned8", "11", "1..10 20", 0, msg::kMod_Value_Not_Allowed, {"1..10 20"}},
+        {"VisibleString", "A\xC3\xA9xy", "", 3, msg::kMod_Value_Too_Long, {"4", "3"}},
+        {"UnicodeString8", "\xE2\x82\xAC", "", 0, msg::kMod_Value_Not_Byte_Character, {"UnicodeString8"}},
+        {"Float32", "1,5", "", 0, 0, {}},
+        {"Unsigned64", "0xFFFFFFFFFFFFFFFF", "", 0, 0, {}},
+        {"Unsigned8", "", "1..10", 0, 0, {}},  // empty: the default applies
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        TParam p;
+        p.DataType = c.type;
+        p.Value = c.value;
+        p.AllowedValues = c.allowed;
+        p.Length = c.length;
+        p.DefaultValue = "300";
+        const auto problem = Param_Value_Problem(p);
+        ASSERT_EQ(problem.has_value(), c.number != 0);
+        if (problem) {
+            EXPECT_EQ(problem->Number, c.number);
+            EXPECT_EQ(problem->Args, c.args);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cfq::network
