@@ -244,6 +244,35 @@ TEST_F(Cli_Compile, AValueOutsideItsTypeIsWrittenAsBeforeAndNamedByCompileAndChe
     EXPECT_TRUE(Contains(check.out, warning)) << check.out;
 }
 
+TEST_F(Cli_Compile, DevicesTheConverterCannotFindAreErrorsOfCheckAndCompileNamingEach)
+{
+    std::filesystem::create_directories(project / "GSDML");
+    Write_Text(project / "GSDML" / "head.xml", test::Description());
+    const auto with = [](std::string device, const std::string& from, const std::string& to) {
+        device.replace(device.find(from), from.size(), to);
+        return device;
+    };
+    Write_Text(project / "PROFINET_Master_Network.xml",
+               "<PROFINET_Master_Network><Network>" +
+                   with(test::Device("head.xml", 1, "1", "0"), "192.168.0.11", "192.168.1 .5") +
+                   with(test::Device("head.xml", 2, "1", "0"), "io-2", "IO 2") + test::Device("head.xml", 3, "1", "0") +
+                   "</Network></PROFINET_Master_Network>");
+    const std::string address =
+        "Device 1 (io-1): the IP address \"192.168.1 .5\" is not four decimal numbers from 0 to 255 separated by dots.";
+    const std::string name = "Device 2 (IO 2): the name of station \"IO 2\" may hold only lower-case letters";
+
+    const Run_Result check = Run("check " + Quote(project.string()));
+    EXPECT_EQ(check.status, 1);
+    EXPECT_TRUE(Contains(check.out, "error: PROFINET_Master_Network.xml: " + address)) << check.out;
+    EXPECT_TRUE(Contains(check.out, name)) << check.out;
+    EXPECT_TRUE(Contains(check.out, ": 2 errors, ")) << check.out;
+
+    const Run_Result compile = Run("compile " + Quote(project.string()));
+    EXPECT_NE(compile.status, 0);
+    EXPECT_TRUE(Contains(compile.err, address)) << compile.err;
+    EXPECT_FALSE(std::filesystem::exists(project / "bin" / "bank2.bin"));
+}
+
 TEST_F(Cli_Compile, MalformedProjectFileFailsAndLeavesTheEarlierBanks)
 {
     ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);

@@ -187,6 +187,40 @@ TEST_F(Network_Cli, Add_Appends_A_Device_And_Saves_The_Network)
     EXPECT_NE(again.out.find("\"station\": \"kio-1\""), std::string::npos) << "the devices before stay";
 }
 
+TEST_F(Network_Cli, Add_Prints_The_Network_As_Text_With_The_New_Device_Numbered)
+{
+    const auto source = (std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_C).string();
+    const std::string request = " --add \"" + source + "\" --dap ID_DAP1 --station added-4 --ip 127.0.0.14";
+
+    // A network of three devices: the new one is the fourth.
+    const auto r = Run_Network(dir, Quoted_Project() + request);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find(": 4 devices\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nDevice 4: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("station name: \"added-4\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, Run_Network(dir, Quoted_Project()).out) << "what --add printed is what the file now holds";
+
+    // An empty network: the new one is the first.
+    const auto empty = dir / "Empty";
+    std::filesystem::create_directories(empty);
+    const auto first = Run_Network(dir, "\"" + empty.string() + "\"" + request);
+    ASSERT_EQ(first.status, 0) << first.err << first.out;
+    EXPECT_NE(first.out.find(": 1 device\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("\nDevice 1: "), std::string::npos) << first.out;
+}
+
+TEST_F(Network_Cli, Add_Refuses_A_Station_Name_Outside_The_Name_Rules)
+{
+    const auto source = (std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_C).string();
+    const auto before = Read_Text(project / kNetwork_File_Name);
+    for (const char* name : {"Added-4", "added_4", "port-002", "10.0.0.4", "-added"}) {
+        const auto r = Run_Network(dir, Quoted_Project() + " --add \"" + source + "\" --dap ID_DAP1 --station " + name);
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find(std::string("\"") + name + "\""), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Read_Text(project / kNetwork_File_Name), before);
+}
+
 TEST_F(Network_Cli, Add_Never_Saves_Over_A_Network_Read_With_Losses)
 {
     std::filesystem::remove(gsdml / kCorpus_B);

@@ -616,7 +616,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "the stored values of a parameter group were dropped: its number of parameters differs (group, stored, now): "},
     {msg::kNet_Subslots_Added,
      "The description places subslots that the network file does not hold; they were added with their default "
-     "submodules and are compiled once the network is saved (OK in the network dialog): "},
+     "submodules and are compiled once the network is saved (OK in the network dialog). Slot: subslots "},
 
     // --- Network dialogs: 3260 to 3279 ---
     {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},

@@ -271,7 +271,7 @@ private:
             if (std::none_of(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == &subslot; }))
                 added += (added.empty() ? "" : ", ") + std::to_string(subslot.SubslotNum);
         if (!added.empty() && device_)
-            device_->Warn(msg::kNet_Subslots_Added, Place(slot.SlotNum, -1) + Who() + ": " + added);
+            device_->Warn(msg::kNet_Subslots_Added, std::to_string(slot.SlotNum) + ": " + added);
     }
 
     void Overlay_Subslot(TPROFINET_Slot& slot, TPROFINET_Subslot& subslot, const pugi::xml_node& e)

@@ -220,6 +220,33 @@ TEST_F(CatalogCache, ChangedFilesAreDecodedAgainAndRemovedOnesDropped)
     EXPECT_EQ(Read_Catalog_Cache(dir / "cat.cache").count("GSDML-3.xml"), 0u);
 }
 
+TEST_F(CatalogCache, AFileReplacedWithTheSameSizeAndTimeIsDecodedAgain)
+{
+    TPROFINET_Catalog first;
+    Load(first);
+    // Another vendor name of the same length, put in place by a rename (as
+    // a save that replaces a file does) and given the old modification time.
+    const fs::path file = dir / "cat" / "GSDML-2.xml";
+    const auto size = fs::file_size(file);
+    const auto time = fs::last_write_time(file);
+    Description replaced;
+    replaced.vendor = "Vendor 7";
+    replaced.daps = {{"D2", "Head\t2", "CAT", "SUB"}};
+    replaced.category_list = R"(<CategoryList><CategoryItem ID="CAT" TextId="T_Cat"/></CategoryList>)";
+    replaced.extra_texts = R"(<Text TextId="T_Cat" Value="M&#xFC;ller &amp; &lt;Co&gt;"/>)";
+    replaced.Write(dir / "GSDML-2.new");
+    fs::rename(dir / "GSDML-2.new", file);
+    fs::last_write_time(file, time);
+    ASSERT_EQ(fs::file_size(file), size);
+
+    TPROFINET_Catalog second, plain;
+    const TLoad_Result r = Load(second);
+    EXPECT_EQ(r.Files_Decoded, 1u);
+    Load_Catalog(plain, dir / "cat", {.Threads = 1});
+    EXPECT_TRUE(Same_Tree(second, plain));
+    EXPECT_EQ(second.Find_File((dir / "cat" / "").string(), "GSDML-2.xml")->GSDML.Vendor, "Vendor 7");
+}
+
 TEST_F(CatalogCache, DamagedOrOtherVersionCacheIsIgnoredAndRewritten)
 {
     const std::string other_version = R"(<PROFINET_Catalog_Cache Version="999"><File Name="GSDML-0.xml" Size="1" )"

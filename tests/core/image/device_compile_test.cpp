@@ -158,5 +158,22 @@ TEST(DeviceCompile, ThreeDevicesWithTheMiddleOneMissing)
     EXPECT_EQ(decoded.Section.IOCR[2].Records.size(), 2u);
 }
 
+TEST(DeviceCompile, TotalsBeyondTheProcessImageRefuseTheCompile)
+{
+    test::Temp_Folder project;
+    std::filesystem::create_directories(project / "GSDML");
+    test::Write_Text(project / "GSDML" / "head.xml", Description());
+    // A hand-edited input length: 3000 bytes and their provider status.
+    std::string device = Device("head.xml", 1, "1", "0");
+    const std::string length = R"(Submodule_LenIN="8")";
+    device.replace(device.find(length), length.size(), R"(Submodule_LenIN="3000")");
+    test::Write_Text(project / "PROFINET_Master_Network.xml",
+                     "<PROFINET_Master_Network><Network>" + device + "</Network></PROFINET_Master_Network>");
+    const TCompile_Result r = Compile_Image(TCompile_Input::For_Project(project.path()));
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.Error_Text.Number, msg::kImage_Input_Too_Big);
+    EXPECT_EQ(r.Error_Text.Args, (std::vector<std::string>{"3001", "2300"}));
+}
+
 }  // namespace
 }  // namespace cfq

@@ -287,6 +287,51 @@ TEST_F(Network_File, One_Slot_Fewer_Restores_No_Slot_Choice_And_Says_So)
     EXPECT_NE(result.Losses[0].Text.find("dev.xml"), std::string::npos);
 }
 
+TEST_F(Network_File, A_File_Written_When_Subslot_Lists_Lost_Their_Last_Item_Loads_Whole)
+{
+    // Module C places subslots "3 4 5" and uses S1 in "4 5"; the file was
+    // written when such lists lost their last item: subslots 3 and 4 only.
+    const auto f = Description(
+        Dap(R"(ID="D" PhysicalSlots="0..1")",
+            R"(<UseableModules><ModuleItemRef ModuleItemTarget="C" FixedInSlots="1"/></UseableModules>)"),
+        "<ModuleList>" +
+            Module("C", R"(PhysicalSubslots="3 4 5")",
+                   R"(<UseableSubmodules><SubmoduleItemRef SubmoduleItemTarget="S1" AllowedInSubslots="3..5" )"
+                   R"(UsedInSubslots="4 5"/></UseableSubmodules>)") +
+            "</ModuleList><SubmoduleList>" + Submodule("S1") + "</SubmoduleList>");
+    Add(f.Document());
+    Write_Text(file, Hand_Made(kTiming, R"(<Slots><Slot Module_ID="D"/><Slot Module_ID="C"><Subslots>)" +
+                                            Subslot_Xml("", R"(SubslotNumber="3")") +
+                                            Subslot_Xml("S1", R"(SubslotNumber="4" Status="Y" Mnemonic="kept")") +
+                                            R"(</Subslots></Slot></Slots>)"));
+    TPROFINET_Device_List loaded;
+    const auto result = Load(loaded);
+    ASSERT_TRUE(result.Complete) << result.Error;
+    EXPECT_TRUE(result.Losses.empty()) << result.Losses.at(0).Text;
+    ASSERT_EQ(loaded.size(), 1u);
+    const auto& subslots = loaded[0]->SlotList.at(1).SubSlotList;
+    ASSERT_EQ(Subslot_Numbers(subslots), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(subslots[0].Selected_SubModule, nullptr);
+    ASSERT_NE(subslots[1].Selected_SubModule, nullptr);
+    EXPECT_EQ(subslots[1].Mnemonic, "kept");
+    EXPECT_TRUE(subslots[1].Status);
+    // Subslot 5 takes its default submodule, and the user is told that the
+    // file does not hold it yet.
+    ASSERT_NE(subslots[2].Selected_SubModule, nullptr);
+    EXPECT_EQ(subslots[2].Selected_SubModule->ID, "S1");
+    ASSERT_EQ(result.Warnings.size(), 1u);
+    EXPECT_NE(result.Warnings[0].find(catalog.Message(msg::kNet_Subslots_Added)), std::string::npos);
+    EXPECT_NE(result.Warnings[0].find(": 5"), std::string::npos) << result.Warnings[0];
+
+    // Saved again, the file holds all three and reads back without a warning.
+    Save_PROFINET_Netword_Project(file, loaded);
+    TPROFINET_Device_List again;
+    const auto second = Load(again);
+    EXPECT_TRUE(second.Losses.empty());
+    EXPECT_TRUE(second.Warnings.empty());
+    EXPECT_EQ(again[0]->SlotList.at(1).SubSlotList.at(1).Mnemonic, "kept");
+}
+
 TEST_F(Network_File, A_Changed_Description_Reports_Every_Choice_It_Drops)
 {
     TPROFINET_Device_List devices;
