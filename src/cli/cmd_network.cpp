@@ -4,7 +4,10 @@
 // values, then what reading had to drop and the devices' warnings.
 // With --add GSDML_FILE --dap NAME it first appends that device with its
 // defaults, as Add From Catalog does, and saves the network (never over a
-// network read with losses).
+// network read with losses). When the project holds a different description
+// of that file name, nothing is added unless --replace-description (the
+// network is rebuilt with the new copy and what that drops is listed) or
+// --keep-description (the device is built from the project's copy) is given.
 // Exit status: 0 read, 1 read with losses, 2 not read (or not completely,
 // or the device could not be added).
 #include "cli/cli_command.h"
@@ -13,6 +16,8 @@
 #include "core/gsdml/gsdml_model.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
+#include "core/messages/message_numbers.h"
+#include "core/network/description_replace.h"
 #include "core/network/network_edit.h"
 #include "core/network/network_file.h"
 #include "core/shell/paths.h"
@@ -31,8 +36,11 @@ using namespace cfq::network;
 
 const char* const kUsage =
     "Usage: cfq4410-cli network PROJECT_FOLDER [--json]\n"
-    "       cfq4410-cli network PROJECT_FOLDER --add GSDML_FILE --dap NAME [--station NAME] [--ip A.B.C.D] [--json]\n"
-    "  --dap names the access point by its name text or its ID.\n";
+    "       cfq4410-cli network PROJECT_FOLDER --add GSDML_FILE --dap NAME [--station NAME] [--ip A.B.C.D]\n"
+    "                           [--replace-description | --keep-description] [--json]\n"
+    "  --dap names the access point by its name text or its ID.\n"
+    "  --replace-description / --keep-description: what to do when the project holds a different\n"
+    "  description of that file name (without either, nothing is added).\n";
 
 // What --add asks for.
 struct TAdd_Request {
@@ -40,6 +48,7 @@ struct TAdd_Request {
     std::string dap;
     std::optional<std::string> station;
     std::optional<std::string> ip;
+    TDescription_Copy copy = TDescription_Copy::Ask;
 };
 
 // Finds the access point named `dap` (its name text, else its ID) in the
@@ -104,9 +113,23 @@ int Add_Device(const TAdd_Request& request, const std::filesystem::path& folder,
         io.err << error << "\n";
         return 2;
     }
+    const TMessage_Catalog english;
+    const auto gsdml_folder = folder / kGSDML_Folder_Name;
     try {
-        switch (Add_Device_From_Description(devices, source, folder / kGSDML_Folder_Name, name, category, id)) {
+        if (request.copy == TDescription_Copy::Replace) {
+            // The devices built from the old copy are rebuilt with the new one.
+            auto replacement = Preview_Description_Replacement(devices, gsdml_folder, source, english);
+            if (!replacement.Losses.empty())
+                io.err << "Dropped with the new description " << Utf8_From_Path(source.filename()) << ":\n"
+                       << Loss_Lines(replacement.Losses);
+            devices = std::move(replacement.Devices);
+        }
+        switch (Add_Device_From_Description(devices, source, gsdml_folder, name, category, id, request.copy)) {
         case TAdd_Outcome::Added: break;
+        case TAdd_Outcome::Copy_Differs:
+            io.err << Message_Text(english, {msg::kNet_Description_Not_Copied, {Utf8_From_Path(source.filename())}})
+                   << "\n";
+            return 2;
         case TAdd_Outcome::Full:
             io.err << "The network already holds " << devices.size() << " devices, the most the converter drives\n";
             return 2;
@@ -118,7 +141,7 @@ int Add_Device(const TAdd_Request& request, const std::filesystem::path& folder,
         if (request.ip) devices.back()->IPAddress = *request.ip;
         Save_PROFINET_Netword_Project(folder / kNetwork_File_Name, devices);
     } catch (const std::exception& e) {
-        io.err << Error_Message(TMessage_Catalog{}, e) << "\n";
+        io.err << Error_Message(english, e) << "\n";
         return 2;
     }
     return 0;
@@ -274,6 +297,15 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
         } else if (a == "--ip" && has_value) {
             if (!add) add.emplace();
             add->ip = args[++i];
+        } else if (a == "--replace-description" || a == "--keep-description") {
+            if (!add) add.emplace();
+            const auto copy =
+                a == "--replace-description" ? TDescription_Copy::Replace : TDescription_Copy::Keep_Project_Copy;
+            if (add->copy != TDescription_Copy::Ask && add->copy != copy) {
+                io.err << kUsage;
+                return 2;
+            }
+            add->copy = copy;
         } else if (folder_arg.empty() && !a.starts_with("--")) {
             folder_arg = a;
         } else {
@@ -339,7 +371,9 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
 }
 
 const Cli_Command_Registration kRegistration{Cli_Command{
-    "network", "network PROJECT_FOLDER [--add GSDML_FILE --dap NAME [--station NAME] [--ip A.B.C.D]] [--json]",
+    "network",
+    "network PROJECT_FOLDER [--add GSDML_FILE --dap NAME [--station NAME] [--ip A.B.C.D] "
+    "[--replace-description|--keep-description]] [--json]",
     "read a project's PROFINET network as the network dialog does and list its devices, slots and parameters; "
     "--add appends a device as Add From Catalog does",
     Run_Network}};

@@ -1,9 +1,13 @@
-// cfq4410-cli update PROJECT_FOLDER --ip A.B.C.D [--option both|firmware|configuration] [--no-read-back]
+// cfq4410-cli update PROJECT_FOLDER [--ip A.B.C.D] [--option both|firmware|configuration] [--no-read-back]
 // The update step without a window: compile the project into its bank files,
 // test that the device answers, write the update job and run the updater.
+// Without --ip the address is the one remembered for the project, as the
+// update dialog proposes it; without one, --ip is needed (the tool never
+// picks the factory address by itself).
 #include "cli/cli_command.h"
 
 #include "core/image/compile_image.h"
+#include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/app_state.h"
@@ -11,6 +15,7 @@
 #include "core/shell/text_rules.h"
 #include "core/update/device_update.h"
 #include "core/update/system_echo.h"
+#include "core/update/update_address.h"
 #include "core/update/update_job.h"
 
 #include <filesystem>
@@ -29,12 +34,15 @@ enum Update_Exit : int {
     kExit_Compile_Failed = 3,
     kExit_No_Answer = 4,  // the device did not answer
     kExit_Updater_Not_Started = 5,
-    kExit_No_Echo_Method = 6,  // this user cannot send echo requests
-    kExit_Updater_Failed = 7,  // the updater ended with a status other than 0
+    kExit_No_Echo_Method = 6,    // this user cannot send echo requests
+    kExit_Updater_Failed = 7,    // the updater ended with a status other than 0
+    kExit_Firmware_Missing = 8,  // the job would name a firmware image that is not there
 };
 
 const char* const kUsage =
-    "Usage: cfq4410-cli update PROJECT_FOLDER --ip A.B.C.D [--option both|firmware|configuration] [--no-read-back]\n";
+    "Usage: cfq4410-cli update PROJECT_FOLDER [--ip A.B.C.D] [--option both|firmware|configuration] "
+    "[--no-read-back]\n"
+    "  Without --ip: the address remembered for the project (none remembered: --ip is needed).\n";
 
 int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
 {
@@ -66,11 +74,11 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
             return kExit_Usage;
         }
     }
-    if (project_text.empty() || ip.empty()) {
+    if (project_text.empty()) {
         io.err << kUsage;
         return kExit_Usage;
     }
-    if (!Is_Strict_IPv4_Text(ip)) {
+    if (!ip.empty() && !Is_Strict_IPv4_Text(ip)) {
         io.err << "Not an IPv4 address: " << ip << "\n";
         return kExit_Usage;
     }
@@ -90,9 +98,29 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
     state.Project_Folder = project;
     state.Set_Files();
 
+    const TMessage_Catalog english;
+    if (const auto image = Missing_Firmware_Image(state, option)) {
+        io.err << Message_Text(english, {msg::kUpdate_Firmware_Missing, {Utf8_From_Path(*image)}}) << "\n";
+        return kExit_Firmware_Missing;
+    }
+    if (ip.empty()) {
+        // The address the update dialog proposes, but only one known for this
+        // project: a script never sends to whatever answers at the factory address.
+        const auto addresses = Read_Update_Addresses(project);
+        const auto source = addresses.Proposed_Source();
+        if (source != TAddress_Source::Last_Used) {
+            io.err << "No address is remembered for this project; give --ip (a new converter answers at "
+                   << addresses.factory;
+            if (!addresses.converter.empty()) io.err << ", this project's converter at " << addresses.converter;
+            io.err << ")\n" << kUsage;
+            return kExit_Usage;
+        }
+        ip = addresses.Address(source);
+        io.out << "Device address " << ip << " (" << english.Message(Address_Source_Message(source)) << ")\n";
+    }
+
     const TCompile_Result compiled = Compile_And_Write_Banks(TCompile_Input::For_Project(project));
     if (!compiled.Ok()) {
-        const TMessage_Catalog english;
         io.err << english.Message(msg::kCompile_Failed) << compiled.Error_Message(english) << "\n";
         return kExit_Compile_Failed;
     }
@@ -105,8 +133,11 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
     io.out << "Testing " << ip << " (up to " << kPing_Overall_Limit_Ms / 1000 << " s)...\n" << std::flush;
     const TUpdate_Report report = Perform_Update(state, TUpdate_Request{ip, option, read_back}, services);
 
-    const TMessage_Catalog english;
+    if (report.address_not_kept) io.err << Message_Text(english, *report.address_not_kept) << "\n";
     switch (report.outcome) {
+    case Update_Outcome::Firmware_Missing:
+        io.err << Update_Report_Text(report, english) << "\n";
+        return kExit_Firmware_Missing;
     case Update_Outcome::No_Echo_Method:
         io.err << Update_Report_Text(report, english) << "\n";
         return kExit_No_Echo_Method;
@@ -138,10 +169,11 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
 }
 
 const Cli_Command_Registration registration{
-    {"update", "update PROJECT_FOLDER --ip A.B.C.D [--option both|firmware|configuration] [--no-read-back]",
-     "compile a project, test the device address, write Ethernet_Update.xml and run the updater "
+    {"update", "update PROJECT_FOLDER [--ip A.B.C.D] [--option both|firmware|configuration] [--no-read-back]",
+     "compile a project, test the device address (default: the one remembered for the project), write "
+     "Ethernet_Update.xml and run the updater "
      "(exit 3: compile failed, 4: no answer, 5: updater not started, 6: no echo method, "
-     "7: the updater ended with a status other than 0)",
+     "7: the updater ended with a status other than 0, 8: the firmware image is missing)",
      Run_Update}};
 
 }  // namespace

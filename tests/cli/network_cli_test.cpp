@@ -231,5 +231,67 @@ TEST_F(Network_Cli, Add_Never_Saves_Over_A_Network_Read_With_Losses)
     EXPECT_EQ(Read_Text(project / kNetwork_File_Name), before);
 }
 
+// A newer description under the file name of the project's copy: the devices
+// built from that copy would lose stored choices, so --add asks for a choice.
+TEST_F(Network_Cli, Add_With_A_Different_Description_Of_The_Same_Name_Needs_A_Choice)
+{
+    const std::string old_copy(Sample_GSDML_Bytes());
+    std::string newer = old_copy;
+    const std::string offered = R"(ModuleItemTarget="MOD_DO8" AllowedInSlots="1..5")";
+    const auto at = newer.find(offered);
+    ASSERT_NE(at, std::string::npos);
+    newer.replace(at, offered.size(), R"(ModuleItemTarget="MOD_DO8" AllowedInSlots="1..2")");  // not in slot 5
+    const auto source = dir / "incoming" / Path_From_Utf8(Sample_GSDML_File_Name());
+    std::filesystem::create_directories(source.parent_path());
+    Write_Text(source, newer);
+    const auto copy = gsdml / Path_From_Utf8(Sample_GSDML_File_Name());
+    const auto network = project / kNetwork_File_Name;
+    const auto stored = Read_Text(network);
+
+    struct Case {
+        const char* flag;
+        int status;
+        const std::string* copy_after;
+        const char* err;  // what the error stream says
+    };
+    const Case cases[] = {
+        {"", 2, &old_copy, "--replace-description"},
+        {" --keep-description", 0, &old_copy, ""},
+        {" --replace-description", 0, &newer, "Dropped with the new description"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        Write_Text(copy, old_copy);
+        Write_Text(network, stored);
+        const auto r =
+            Run_Network(dir, Quoted_Project() + " --add \"" + source.string() + "\" --dap DAP_KIO_M8" + c.flag);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(Read_Text(copy), *c.copy_after);
+        if (c.status != 0) {
+            EXPECT_EQ(Read_Text(network), stored);
+            continue;
+        }
+        // Saved as the project now reads it: four devices, nothing dropped.
+        const auto again = Run_Network(dir, "--json " + Quoted_Project());
+        EXPECT_EQ(again.status, 0) << again.out << again.err;
+        EXPECT_NE(again.out.find("\"station\": \"kio-1\""), std::string::npos);
+        std::size_t devices = 0;
+        for (auto p = again.out.find("\"dap_id\""); p != std::string::npos; p = again.out.find("\"dap_id\"", p + 1))
+            ++devices;
+        EXPECT_EQ(devices, 4u);
+    }
+    EXPECT_NE(Run_Network(dir, Quoted_Project() + " --add x --dap y --keep-description --replace-description").status,
+              0);
+}
+
+TEST_F(Network_Cli, Add_To_An_Empty_Network_Prints_The_New_Device_As_Device_1)
+{
+    std::filesystem::remove(project / kNetwork_File_Name);
+    const auto r = Run_Network(dir, Quoted_Project() + " --add \"" + (gsdml / kCorpus_A).string() + "\" --dap IDD_1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Device 1: "), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace cfq

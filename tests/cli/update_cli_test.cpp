@@ -1,6 +1,7 @@
 // The update command end to end: a copy of the tool in its own program
 // folder, a test updater beside it, the device on the loopback address.
 #include "core/shell/xml_file.h"
+#include "core/update/update_address.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
 #include "support/temp_folder.h"
@@ -23,6 +24,8 @@ protected:
         fs::create_directories(program);
         fs::create_directories(project);
         fs::copy_file(CFQ_CLI_PATH, program / "cfq4410-cli");
+        fs::create_directories(program / "MASTER");
+        test::Write_Text(program / "MASTER" / kFirmware_Image_Name, "firmware");
     }
 
     // Runs the tool with `args` (no quoting needed in the temporary paths),
@@ -150,6 +153,32 @@ TEST_F(Update_Cli_Test, UsageErrors)
         EXPECT_FALSE(err.empty()) << args;
     }
     EXPECT_FALSE(fs::exists(project / "bin")) << "nothing is compiled on a usage error";
+}
+
+TEST_F(Update_Cli_Test, AMissingFirmwareImageStopsBeforeAnythingIsWrittenOrSent)
+{
+    test::Write_Test_Updater(program, kUpdater_Program_Name);
+    fs::remove(program / "MASTER" / kFirmware_Image_Name);
+    for (const char* option : {"both", "firmware"}) {
+        EXPECT_EQ(Run(Update_Args(std::string("--ip 127.0.0.1 --option ") + option)), 8) << out << err;
+        EXPECT_NE(err.find((program / "MASTER" / kFirmware_Image_Name).string()), std::string::npos) << err;
+        EXPECT_EQ(out.find("Testing"), std::string::npos) << out;
+        EXPECT_FALSE(fs::exists(project / "bin" / "bank1.bin"));
+        EXPECT_FALSE(fs::exists(program / "Ethernet_Update.xml"));
+    }
+}
+
+TEST_F(Update_Cli_Test, WithoutAnAddressTheOneRememberedForTheProjectIsUsed)
+{
+    test::Write_Test_Updater(program, kUpdater_Program_Name);
+    test::Write_Text(project / kUpdate_Address_File_Name, R"(<Update_Address IP_Address="127.0.0.1"/>)");
+    const int status = Run(Update_Args("--option firmware"));
+    if (status == kNo_Echo_Method) GTEST_SKIP() << "no echo method is available to this user: " << err;
+    ASSERT_EQ(status, 0) << out << err;
+    EXPECT_NE(out.find("Device address 127.0.0.1 (last used for this project)"), std::string::npos) << out;
+    pugi::xml_document doc;
+    Load_Xml_File(doc, program / "Ethernet_Update.xml");
+    EXPECT_STREQ(doc.child("Ethernet_Update").child_value("IP_Address_Dev"), "127.0.0.1");
 }
 
 }  // namespace

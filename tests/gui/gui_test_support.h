@@ -4,8 +4,10 @@
 
 #include "gui/common/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +66,28 @@ inline void When_Modal_Opens(std::function<void(QWidget*)> action, int tries = 2
             When_Modal_Opens(std::move(action), tries - 1);
         }
     });
+}
+
+// The ways a user leaves a dialog without OK: its Cancel button, the Escape
+// key and the window's close button.
+enum class Leave_Way { Cancel, Escape, Close };
+inline constexpr Leave_Way kLeave_Ways[] = {Leave_Way::Cancel, Leave_Way::Escape, Leave_Way::Close};
+inline const char* Leave_Way_Name(Leave_Way way)
+{
+    switch (way) {
+    case Leave_Way::Cancel: return "Cancel";
+    case Leave_Way::Escape: return "Escape";
+    case Leave_Way::Close: return "close button";
+    }
+    return "";
+}
+inline void Leave(QDialog& dialog, QAbstractButton& cancel, Leave_Way way)
+{
+    switch (way) {
+    case Leave_Way::Cancel: cancel.click(); break;
+    case Leave_Way::Escape: QTest::keyClick(&dialog, Qt::Key_Escape); break;
+    case Leave_Way::Close: dialog.close(); break;
+    }
 }
 
 }  // namespace cfq::test

@@ -555,6 +555,28 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "The updater is still running after 150 s. The configurator no longer waits for it: check the updater's window "
      "for the result."},
     {msg::kNo_Version_Service, "No version service is configured"},
+    {msg::kForm_Discard_Changes, "Close this window and discard the changes made in it?"},
+    {msg::kNet_Replace_Incomplete,
+     "The network file was not read to its end:\n%1\nThe devices stored after that place are not in this list. "
+     "Replace the file with this list? The old file is kept as %2."},
+    {msg::kNet_Description_Differs,
+     "The project already holds a different description named %1; the devices built from it keep their stored "
+     "values only as long as that copy stays.\nReplace the project's copy with the catalog's file? (No adds the "
+     "device from the project's copy.)"},
+    {msg::kNet_Description_Losses,
+     "With the catalog's description these stored devices or choices are dropped:\n%1\nReplace the project's copy "
+     "anyway?"},
+    {msg::kNet_Description_Not_Copied,
+     "The project already holds a different description named %1; nothing is added. Give --replace-description to "
+     "replace the project's copy (what it drops is listed), or --keep-description to add the device from the "
+     "project's copy."},
+    {msg::kUpdate_Firmware_Missing, "The firmware image %1 does not exist; nothing was written or sent."},
+    {msg::kBoot_Source_Last_Used, "last used for this project"},
+    {msg::kBoot_Source_Converter, "the converter's address in this project"},
+    {msg::kBoot_Source_Factory, "factory address"},
+    {msg::kBoot_Use_Converter, "Use %1"},
+    {msg::kBoot_Use_Converter_Hint, "Propose the converter's address set in this project's communication settings"},
+    {msg::kUpdate_Address_Not_Kept, "The address could not be remembered for this project in %1:\n%2"},
 
     // --- Device catalog: 3200 to 3229 ---
     {msg::kCatalog_Not_Well_Formed, "not well-formed XML: "},

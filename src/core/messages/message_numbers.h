@@ -503,6 +503,21 @@ inline constexpr int kUpdater_Ended_Status_End = 3147;
 inline constexpr int kUpdater_Still_Running = 3148;
 // Software options
 inline constexpr int kNo_Version_Service = 3160;
+// Closing a dialog without OK
+inline constexpr int kForm_Discard_Changes = 3161;
+// Replacing what was not read whole; a newer description of the same name
+inline constexpr int kNet_Replace_Incomplete = 3162;      // %1 where reading stopped, %2 the kept copy
+inline constexpr int kNet_Description_Differs = 3163;     // %1 the description's file name
+inline constexpr int kNet_Description_Losses = 3164;      // %1 the losses, one a line
+inline constexpr int kNet_Description_Not_Copied = 3165;  // %1 file name (command line)
+// Device update: the address proposed and the firmware image
+inline constexpr int kUpdate_Firmware_Missing = 3166;  // %1 the firmware image
+inline constexpr int kBoot_Source_Last_Used = 3167;
+inline constexpr int kBoot_Source_Converter = 3168;
+inline constexpr int kBoot_Source_Factory = 3169;
+inline constexpr int kBoot_Use_Converter = 3170;  // %1 the converter's address in the project
+inline constexpr int kBoot_Use_Converter_Hint = 3171;
+inline constexpr int kUpdate_Address_Not_Kept = 3172;  // %1 file, %2 reason
 
 // --- Device catalog: 3200 to 3229 ---
 // Why a catalog file is not in the catalog.

@@ -60,4 +60,9 @@ std::optional<TMessage_Text> Param_Value_Problem(const TParam& p)
     return std::nullopt;
 }
 
+bool Subslot_Settings_Editable(const TPROFINET_Subslot* subslot)
+{
+    return subslot != nullptr && subslot->Selected_SubModule != nullptr;
+}
+
 }  // namespace cfq::network

@@ -45,4 +45,9 @@ TParam_Display Param_Value_Display(const TParam& param);
 // has no byte. Types those rules do not write pass. Nothing when it fits.
 std::optional<TMessage_Text> Param_Value_Problem(const TParam& param);
 
+// Whether a subslot row takes its flags ("Map Only Data", "Different Word")
+// and mnemonic: the network file keeps them only for a subslot with a
+// submodule chosen, so a row without one (or without a subslot) takes none.
+bool Subslot_Settings_Editable(const TPROFINET_Subslot* subslot);
+
 }  // namespace cfq::network

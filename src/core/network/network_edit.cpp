@@ -26,15 +26,21 @@ bool IP_Address_Valid(std::string_view text) { return Parse_IPv4_Text(text).has_
 
 TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const fs::path& source_file,
                                          const fs::path& gsdml_folder, const std::string& dap_name,
-                                         const std::string& category, const std::string& dap_id)
+                                         const std::string& category, const std::string& dap_id,
+                                         TDescription_Copy copy_choice)
 {
     if (static_cast<int>(devices.size()) >= kMax_Devices) return TAdd_Outcome::Full;
     const fs::path copy = gsdml_folder / source_file.filename();
     std::error_code ec;
     if (!fs::equivalent(source_file, copy, ec)) {
         const std::string bytes = Read_Whole_File(source_file);
-        fs::create_directories(gsdml_folder, ec);
-        Write_File_Atomic(copy, bytes);
+        const bool other_copy =
+            copy_choice != TDescription_Copy::Replace && fs::exists(copy, ec) && Read_Whole_File(copy) != bytes;
+        if (other_copy && copy_choice == TDescription_Copy::Ask) return TAdd_Outcome::Copy_Differs;
+        if (!other_copy) {
+            fs::create_directories(gsdml_folder, ec);
+            Write_File_Atomic(copy, bytes);
+        }
     }
     auto gsdml = std::make_unique<gsdml::TGSDML>();
     const std::string folder = Utf8_From_Path(gsdml_folder) + static_cast<char>(fs::path::preferred_separator);

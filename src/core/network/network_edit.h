@@ -28,19 +28,26 @@ bool IP_Address_Valid(std::string_view text);
 
 enum class TAdd_Outcome {
     Added,
-    Full,         // ten devices already
-    Not_Decoded,  // the project's copy does not decode: nothing added
+    Full,          // ten devices already
+    Not_Decoded,   // the project's copy does not decode: nothing added
+    Copy_Differs,  // the project holds another file of that name: nothing added, ask
 };
 
+// What adding does when the project already holds a different file of the
+// description's name (devices built from it lose stored values when it is
+// replaced): nothing until asked, replace it, or build from the project's copy.
+enum class TDescription_Copy { Ask, Replace, Keep_Project_Copy };
+
 // Copies `source_file` into `gsdml_folder` (created when missing) under its
-// own name, replacing a file of that name (nothing is copied when the source
-// is that file already), decodes the copy and appends the device built for
-// access point `dap_name` / `category` (found by `dap_id` when given).
-// Throws File_Read_Error or File_Write_Error naming the file when the copy
-// cannot be made.
+// own name (nothing is copied when the source is that file already, or holds
+// the same bytes; a different file there is replaced only as `copy` says),
+// decodes the copy and appends the device built for access point `dap_name`
+// / `category` (found by `dap_id` when given). Throws File_Read_Error or
+// File_Write_Error naming the file when the copy cannot be made.
 TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const std::filesystem::path& source_file,
                                          const std::filesystem::path& gsdml_folder, const std::string& dap_name,
-                                         const std::string& category, const std::string& dap_id);
+                                         const std::string& category, const std::string& dap_id,
+                                         TDescription_Copy copy = TDescription_Copy::Ask);
 
 // The outcome of choosing a time in the property panel.
 struct TTiming_Choice {

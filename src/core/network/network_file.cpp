@@ -373,6 +373,14 @@ void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, co
     Write_File_Atomic(network_file, PROFINET_Network_Xml(devices));
 }
 
+void Save_PROFINET_Network_Over(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices,
+                                const TNetwork_Load_Result& result)
+{
+    std::error_code ec;
+    if (Read_Left_Data_Behind(result) && std::filesystem::exists(network_file, ec)) Keep_Backup(network_file);
+    Save_PROFINET_Netword_Project(network_file, devices);
+}
+
 TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,
                                                    const std::filesystem::path& gsdml_folder,
                                                    TPROFINET_Device_List& devices, const TMessage_Catalog& catalog)

@@ -55,6 +55,20 @@ std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices);
 // Writes the file whole or not at all; throws File_Write_Error naming it.
 void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices);
 
+// Whether the file holds more than reading kept (reading stopped early or
+// dropped stored data): a save over it then keeps the old file first.
+inline bool Read_Left_Data_Behind(const TNetwork_Load_Result& result)
+{
+    return !result.Complete || !result.Losses.empty();
+}
+
+// Saves over a network file read with `result`: when reading left data
+// behind, the file there is first kept as <name>.bak, and nothing is saved
+// when that copy cannot be made. Throws File_Write_Error naming the file
+// that could not be written (the copy or the network file).
+void Save_PROFINET_Network_Over(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices,
+                                const TNetwork_Load_Result& result);
+
 // ---- the file as stored ----------------------------------------------------------
 
 // The attributes of one stored element, texts unchanged, in file order.

@@ -56,6 +56,15 @@ void Table_Insert_Row(TTable_Data& table, int row, bool enabled)
     if (enabled && table.Col_Count() > 1) table.Set_Cell(row, 1, "Y");
 }
 
+bool Same_Data_Cells(const TTable_Data& a, const TTable_Data& b)
+{
+    if (a.Row_Count() != b.Row_Count() || a.Col_Count() != b.Col_Count()) return false;
+    for (int r = 1; r < a.Row_Count(); ++r)
+        for (int c = 0; c < a.Col_Count(); ++c)
+            if (a.Cell(r, c) != b.Cell(r, c)) return false;
+    return true;
+}
+
 void Table_Clear_Cells(TTable_Data& table, int first, int last, int first_col, int last_col)
 {
     for (int r = std::max(first, 1); r <= last && r < table.Row_Count(); ++r)

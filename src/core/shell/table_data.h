@@ -78,6 +78,9 @@ private:
     std::vector<std::string> cells_;
 };
 
+// Whether two tables hold the same data cells (the header row is not compared).
+bool Same_Data_Cells(const TTable_Data& a, const TTable_Data& b);
+
 // Empties the cells of rows first..last, columns first_col..last_col (column
 // 0 is left alone): check boxes become "N", every other cell "".
 void Table_Clear_Cells(TTable_Data& table, int first, int last, int first_col, int last_col);

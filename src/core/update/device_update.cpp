@@ -6,9 +6,25 @@
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
+#include "core/update/update_address.h"
 #include "core/update/update_job.h"
 
 namespace cfq {
+
+namespace {
+
+// Remembers `address` for the project; a failure is told, the update goes on.
+void Remember_For_Project(const TApp_State& state, const std::string& address, TUpdate_Report& report)
+{
+    if (state.Project_Folder.empty()) return;
+    try {
+        Remember_Update_Address(state.Project_Folder, address);
+    } catch (const File_Write_Error& e) {
+        report.address_not_kept = TMessage_Text{msg::kUpdate_Address_Not_Kept, {Utf8_From_Path(e.file()), e.reason()}};
+    }
+}
+
+}  // namespace
 
 TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request, TUpdate_Services& services)
 {
@@ -20,6 +36,12 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
     if (!state.Install_Folder.empty() && !std::filesystem::exists(report.updater, ec) &&
         std::filesystem::exists(Updater_Program(state.Install_Folder), ec))
         report.updater = Updater_Program(state.Install_Folder);
+
+    if (const auto image = Missing_Firmware_Image(state, request.option_index)) {
+        report.outcome = Update_Outcome::Firmware_Missing;
+        report.failed_file = *image;
+        return report;
+    }
 
     std::unique_ptr<TEcho_Client> echo;
     if (Is_Strict_IPv4_Text(request.ip_address)) {
@@ -43,6 +65,7 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
     state.Last_IP_Address = request.ip_address;
     state.Update_Option_Index = request.option_index;
     state.Update_Read_Back = request.read_back;
+    Remember_For_Project(state, request.ip_address, report);
 
     // Banks whose write was interrupted are never handed to the updater.
     TMessage_Text problem;
@@ -85,6 +108,10 @@ TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request,
     case Program_Run::Ended:
         report.outcome = Update_Outcome::Updater_Ended;
         report.exit_code = run.exit_code;
+        if (run.exit_code == 0 && request.option_index != kUpdate_Firmware) {
+            const auto converter = Read_Update_Addresses(state.Project_Folder).converter;
+            if (!converter.empty() && converter != request.ip_address) Remember_For_Project(state, converter, report);
+        }
         break;
     case Program_Run::Still_Running: report.outcome = Update_Outcome::Updater_Still_Running; break;
     }
@@ -107,6 +134,8 @@ std::string With_Reason(const TMessage_Catalog& catalog, int message, const std:
 std::string Update_Report_Text(const TUpdate_Report& report, const TMessage_Catalog& catalog)
 {
     switch (report.outcome) {
+    case Update_Outcome::Firmware_Missing:
+        return Message_Text(catalog, {msg::kUpdate_Firmware_Missing, {Utf8_From_Path(report.failed_file)}});
     case Update_Outcome::No_Echo_Method: return catalog.Message(msg::kNo_Echo_Method) + Echo_Value(report.detail);
     case Update_Outcome::Device_Not_Found: return catalog.Message(msg::kBoot_Device_Not_Found);
     case Update_Outcome::Address_Error: return catalog.Message(msg::kBoot_Check_IP);

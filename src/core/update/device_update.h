@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/messages/message_catalog.h"
+#include "core/messages/message_text.h"
 #include "core/shell/app_state.h"
 #include "core/update/clock.h"
 #include "core/update/echo.h"
@@ -25,6 +26,7 @@ struct TUpdate_Request {
 };
 
 enum class Update_Outcome {
+    Firmware_Missing,       // the job would name a firmware image that is not there
     No_Echo_Method,         // this user has no way to send an echo request
     Device_Not_Found,       // answers came, but the last carried no data (message 1036)
     Address_Error,          // no answer at all, e.g. not an address (message 1037)
@@ -40,8 +42,10 @@ struct TUpdate_Report {
     std::filesystem::path job_file;
     std::filesystem::path updater;
     std::optional<int> exit_code;
-    std::filesystem::path failed_file;  // the job file that could not be written
+    std::filesystem::path failed_file;  // the job file that could not be written, or the missing firmware image
     std::string detail;                 // the system's reason of a failure (as the system words it)
+    // The address could not be remembered for the project (the update went on).
+    std::optional<TMessage_Text> address_not_kept;
 };
 
 using Echo_Factory = std::function<std::unique_ptr<TEcho_Client>(std::string& why)>;
@@ -54,11 +58,15 @@ struct TUpdate_Services {
     Wait_Progress on_wait = {};  // told how long the updater has run
 };
 
-// Tests the address; when it answers, stores the address, option and read-back
-// choice in `state`, writes Program_Folder/Ethernet_Update.xml and starts the
-// updater from Program_Folder without arguments, waiting at most 150 s.
-// Nothing is written or started and `state` is unchanged when the device does
-// not answer.
+// Checks that the firmware image the job would name is there, then tests the
+// address; when it answers, stores the address, option and read-back choice
+// in `state`, remembers the address for the project (update_address.h),
+// writes Program_Folder/Ethernet_Update.xml and starts the updater from
+// Program_Folder without arguments, waiting at most 150 s. An update that
+// carried the configuration and ended with status 0 leaves the converter at
+// the address the project gives it: that address is remembered then.
+// Nothing is written, sent or started and `state` is unchanged when the
+// firmware image is missing or the device does not answer.
 TUpdate_Report Perform_Update(TApp_State& state, const TUpdate_Request& request, TUpdate_Services& services);
 
 // What the user is told about an update, from the catalog: the failure with

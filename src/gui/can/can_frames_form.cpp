@@ -273,6 +273,7 @@ void TFCAN_Frames::FormShow()
 {
     const auto file = File();
     const auto result = frames_.Load_File(file);
+    loaded_ = frames_.Table();
     history_.Clear();
     Load_Other();
     frames_.Apply_Texts(ctx_.catalog);
@@ -380,6 +381,8 @@ void TFCAN_Frames::Btn_OKClick()
 }
 
 void TFCAN_Frames::Btn_CancelClick() { reject(); }
+
+bool TFCAN_Frames::Has_Changes() const { return loaded_ && !Same_Data_Cells(*loaded_, frames_.Table()); }
 
 void TFCAN_Frames::Btn_DelRowClick()
 {

@@ -85,6 +85,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The table differs from what the file gave when the dialog opened.
+    bool Has_Changes() const override;
 
 private:
     QPushButton* Button(TCAN_Button b) const { return buttons_[static_cast<std::size_t>(b)]; }
@@ -100,7 +102,8 @@ private:
     void Load_Other();
 
     TCAN_Frames frames_;
-    TCAN_Frames other_;  // the other direction's table, for the conflict warnings
+    TCAN_Frames other_;                  // the other direction's table, for the conflict warnings
+    std::optional<TTable_Data> loaded_;  // the table as the file gave it
     TTable_History history_;
     std::filesystem::path TProject_Files::*file_;
     QLabel* title_ = nullptr;

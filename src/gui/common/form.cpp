@@ -1,5 +1,7 @@
 #include "gui/common/form.h"
 
+#include "core/messages/message_numbers.h"
+#include "gui/common/message_box.h"
 #include "gui/common/window_place.h"
 
 #include <QFont>
@@ -28,6 +30,14 @@ void TForm::done(int result)
     if (!place_name_.empty() && isVisible()) Store_Window_Place(*this, ctx_.state, place_name_);
     QDialog::done(result);
 }
+
+void TForm::reject()
+{
+    if (Has_Changes() && !Ask_Confirmation(this, Discard_Question())) return;
+    QDialog::reject();
+}
+
+QString TForm::Discard_Question() const { return ctx_.Msg(msg::kForm_Discard_Changes); }
 
 QLabel* TForm::Add_Header(QVBoxLayout* layout)
 {

@@ -31,8 +31,16 @@ public:
 
 public slots:
     void done(int result) override;
+    // Cancel, Escape and the window's close button: closes at once when
+    // nothing was changed, else only when the user agrees to discard.
+    void reject() override;
 
 protected:
+    // Whether closing without OK would throw away changes the user made.
+    virtual bool Has_Changes() const { return false; }
+    // The question asked before they are thrown away.
+    virtual QString Discard_Question() const;
+
     // Called by Execute before the dialog is shown; loads the project file.
     virtual void FormShow() {}
 

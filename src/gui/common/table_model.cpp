@@ -16,6 +16,7 @@ QVariant TTable_Model::data(const QModelIndex& index, int role) const
     const std::string& text = data_.Cell(row, col);
     const auto kind = col == 0 ? TCell_Kind::Read_Only : data_.Column(col).kind;
     if (kind == TCell_Kind::Check) {
+        if (role == Qt::CheckStateRole && !Editable(row, col)) return {};
         if (role == Qt::CheckStateRole) return Cell_Is_Ticked(text) ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::EditRole) return QString::fromStdString(text);
     } else {
@@ -33,7 +34,7 @@ bool TTable_Model::setData(const QModelIndex& index, const QVariant& value, int 
     const int row = index.row() + 1;
     const int col = index.column();
     const auto kind = data_.Column(col).kind;
-    if (kind == TCell_Kind::Read_Only) return false;
+    if (kind == TCell_Kind::Read_Only || !Editable(row, col)) return false;
     std::string text;
     if (kind == TCell_Kind::Check && role == Qt::CheckStateRole)
         text.push_back(value.toInt() == Qt::Checked ? 'Y' : 'N');
@@ -53,7 +54,7 @@ Qt::ItemFlags TTable_Model::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == 0) return f;
+    if (index.column() == 0 || !Editable(index.row() + 1, index.column())) return f;
     switch (data_.Column(index.column()).kind) {
     case TCell_Kind::Check: return f | Qt::ItemIsUserCheckable;
     case TCell_Kind::List:

@@ -35,6 +35,11 @@ public:
     using TCell_Look = std::function<QVariant(int row, int col, int role)>;
     void Set_Cell_Look(TCell_Look look) { look_ = std::move(look); }
 
+    // Whether a cell of an editable column takes input now (data row, table
+    // column); a cell that does not is shown without editor or check box.
+    using TCell_Editable = std::function<bool(int row, int col)>;
+    void Set_Cell_Editable(TCell_Editable editable) { editable_ = std::move(editable); }
+
     // Told of every cell the user changes through the view (data row, table
     // column, text before and after), e.g. to record it for undo.
     using TCell_Edited = std::function<void(int row, int col, const std::string& before, const std::string& after)>;
@@ -49,8 +54,11 @@ private:
     TTable_Data& data_;
     std::vector<std::unique_ptr<QStringListModel>> item_models_;
     std::vector<const std::vector<std::string>*> item_sources_;
+    bool Editable(int row, int col) const { return !editable_ || editable_(row, col); }
+
     TCell_Look look_;
     TCell_Edited edited_;
+    TCell_Editable editable_;
 };
 
 }  // namespace cfq::gui

@@ -109,6 +109,10 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* paren
     ASG_SlotModule_ = new TModules_Table(ctx, slot_table_, *this, split);
     ASG_SlotModule_->setObjectName("ASG_SlotModule");
     ASG_SlotModule_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ASG_SlotModule_->Model().Set_Cell_Editable([this](int row, int col) {
+        const bool subslot_setting = col == kCol_Status || col == kCol_Word_Pos || col == kCol_Mnemonic;
+        return !subslot_setting || Subslot_Settings_Editable(Row_Subslot(row));
+    });
     ASG_ModProp_ = new TModules_Table(ctx, param_table_, *this, split);
     ASG_ModProp_->setObjectName("ASG_ModProp");
     ASG_ModProp_->Model().Set_Cell_Look([this](int row, int col, int role) { return Param_Look(row, col, role); });
@@ -130,16 +134,20 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* paren
             });
     connect(&ASG_SlotModule_->Model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
-                if (!filling_ && from == to) Slot_Cell_Changed(from.row() + 1, from.column());
+                if (filling_ || from != to) return;
+                changed_ = true;
+                Slot_Cell_Changed(from.row() + 1, from.column());
             });
     connect(&ASG_ModProp_->Model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) {
-                if (!filling_ && from == to) Param_Cell_Changed(from.row() + 1, from.column());
+                if (filling_ || from != to) return;
+                changed_ = true;
+                Param_Cell_Changed(from.row() + 1, from.column());
             });
 
     Add_OK_Cancel_Row(layout, Btn_OK_, Btn_Cancel_);
     connect(Btn_OK_, &QPushButton::clicked, this, &TFPROFINET_Modules_Def::Btn_OKClick);
-    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &TFPROFINET_Modules_Def::reject);
 
     Set_Lang();
     resize(1300, 600);
@@ -183,6 +191,7 @@ void TFPROFINET_Modules_Def::Prepare_Temp_Data()
 
 void TFPROFINET_Modules_Def::FormShow()
 {
+    changed_ = false;
     Compile_Def_Val_Table();
     Show_Submodule_Parameters(0);
 }
@@ -262,6 +271,8 @@ void TFPROFINET_Modules_Def::Show_Submodule_Parameters(int row)
     param_rows_ = sub ? Param_Rows(*sub) : std::vector<TParam_Row>{};
     TTable_Data fresh(std::max<int>(1, static_cast<int>(param_rows_.size())) + 1, Param_Columns());
     for (int c = 0; c < kParam_Columns; ++c) fresh.Set_Cell(0, c, param_table_.Cell(0, c));
+    // The empty row of a subslot without parameters carries no number.
+    if (param_rows_.empty()) fresh.Set_Cell(1, 0, {});
     ASG_ModProp_->clearSpans();
     for (std::size_t r = 0; r < param_rows_.size(); ++r) {
         const int row_n = static_cast<int>(r) + 1;
@@ -359,7 +370,7 @@ bool TFPROFINET_Modules_Def::Prepare_Editor(const TTable_View* view, int row, in
             if (!sub || sub->Fixed) return false;
             slot_table_.Column(kCol_Submodule).items = Keep(With_Empty(sub->SubModNameList));
             return true;
-        case kCol_Mnemonic: return sub != nullptr;
+        case kCol_Mnemonic: return Subslot_Settings_Editable(sub);
         default: return true;
         }
     }
@@ -395,6 +406,7 @@ void TFPROFINET_Modules_Def::Choose_Module(int row, const std::string& text)
 {
     const auto r = static_cast<std::size_t>(row - 1);
     if (row < 1 || r >= slot_rows_.size()) return;
+    changed_ = true;
     auto& slot = SlotList[static_cast<std::size_t>(slot_rows_[r].Slot)];
     const int at = slot.GetIndexModule(text);
     slot.Select_Module(at >= 0 ? slot.ModulesList[static_cast<std::size_t>(at)] : nullptr);
@@ -415,6 +427,7 @@ void TFPROFINET_Modules_Def::Choose_Submodule(int row, const std::string& text)
 {
     auto* sub = Row_Subslot(row);
     if (!sub) return;
+    changed_ = true;
     const int at = sub->GetIndexSubmodule(text);
     sub->Select_Submodule(at >= 0 ? sub->SubmodulesList[static_cast<std::size_t>(at)] : nullptr);
     Compile_Def_Val_Table();

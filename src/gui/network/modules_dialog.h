@@ -56,6 +56,9 @@ public:
     // Data row of the parameter table showing parameter `name` (0: none).
     int Param_Row(const std::string& name) const;
 
+protected:
+    bool Has_Changes() const override { return changed_; }
+
 private:
     friend class TModules_Table;
     // Sets the editor of a cell before it opens; false when it takes no input.
@@ -75,6 +78,7 @@ private:
     std::vector<network::TParam_Row> param_rows_;
     int param_slot_row_ = 0;  // the slot table row whose parameters are shown
     bool filling_ = false;
+    bool changed_ = false;            // a choice or cell was changed since FormShow
     std::vector<TItems> kept_lists_;  // the lists of the editors opened since the last fill
 
     QLabel* L_Header_ = nullptr;

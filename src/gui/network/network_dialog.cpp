@@ -2,7 +2,9 @@
 
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/description_replace.h"
 #include "core/settings/pargen.h"
+#include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "gui/catalog/catalog_dialog.h"
 #include "gui/common/message_box.h"
@@ -149,7 +151,7 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFIN
     connect(Btn_Delete_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Delete_Device);
     connect(Btn_Modules_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Modules_Definition);
     connect(Btn_OK_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Btn_OKClick);
-    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::reject);
 
     Set_Lang();
     Fill_Table();
@@ -213,20 +215,37 @@ void TFPROFINET_Network_Access::FormShow()
 {
     shown_ = -1;
     converter_ = Converter();
-    const auto result = Load_PROFINET_Network_Project(
-        ctx_.state.Files.Network_File, ctx_.state.Project_Folder / kGSDML_Folder_Name, devices_, ctx_.catalog);
+    read_ = Load_PROFINET_Network_Project(ctx_.state.Files.Network_File, ctx_.state.Project_Folder / kGSDML_Folder_Name,
+                                          devices_, ctx_.catalog);
+    loaded_xml_ = PROFINET_Network_Xml(devices_);
     Fill_Table();
     Select_Device(devices_.empty() ? -1 : 0);
-    Report_Load(result);
+    Report_Load(read_);
+}
+
+bool TFPROFINET_Network_Access::Has_Changes() const
+{
+    if (const auto* d = shown_ >= 0 && shown_ < static_cast<int>(devices_.size())
+                            ? devices_[static_cast<std::size_t>(shown_)].get()
+                            : nullptr;
+        d && (U8(E_NameOfStation_->text()) != d->NameOfStation || U8(E_IPAddress_->text()) != d->IPAddress))
+        return true;
+    return PROFINET_Network_Xml(devices_) != loaded_xml_;
+}
+
+void TFPROFINET_Network_Access::reject()
+{
+    // The question takes the focus from an edit: that is no exit to check.
+    checking_ = true;
+    TForm::reject();
+    checking_ = false;
 }
 
 void TFPROFINET_Network_Access::Report_Load(const TNetwork_Load_Result& result)
 {
     if (!result.Complete) Show_Error(this, Q(result.Error));
     if (result.Losses.empty()) return;
-    std::string lines;
-    for (const auto& loss : result.Losses) lines += "- " + loss.Text + "\n";
-    Show_Warning(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Losses, {lines}})));
+    Show_Warning(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Losses, {Loss_Lines(result.Losses)}})));
 }
 
 void TFPROFINET_Network_Access::Fill_Table()
@@ -234,10 +253,12 @@ void TFPROFINET_Network_Access::Fill_Table()
     const int rows = std::max<int>(1, static_cast<int>(devices_.size())) + 1;
     TTable_Data fresh(rows, Device_Columns());
     for (int c = 0; c < kDevice_Columns; ++c) fresh.Set_Cell(0, c, table_.Cell(0, c));
+    // The empty row of an empty network is no device: it carries no number.
+    if (devices_.empty()) fresh.Set_Cell(1, 0, {});
     for (std::size_t i = 0; i < devices_.size(); ++i) {
         const auto texts = Device_Row_Texts(*devices_[i]);
         const int r = static_cast<int>(i) + 1;
-        fresh.Set_Cell(r, 0, std::to_string(i));
+        fresh.Set_Cell(r, 0, std::to_string(i + 1));
         fresh.Set_Cell(r, 1, texts.Vendor);
         fresh.Set_Cell(r, 2, texts.MainFamily);
         fresh.Set_Cell(r, 3, texts.ProductFamily);
@@ -247,6 +268,8 @@ void TFPROFINET_Network_Access::Fill_Table()
     clashes_ = Find_Clashes(devices_, converter_);
     ACG_ListDevice_->Model().Reload();
     ACG_ListDevice_->resizeColumnsToContents();
+    // Reloading drops the selection; the device in the panel stays selected.
+    Mark_Row(shown_);
     Show_Summary();
 }
 
@@ -274,13 +297,18 @@ int TFPROFINET_Network_Access::Selected_Device() const
 
 void TFPROFINET_Network_Access::Select_Device(int index)
 {
+    Mark_Row(index);
+    Show_Data_Device(index);
+}
+
+void TFPROFINET_Network_Access::Mark_Row(int index)
+{
     if (index >= 0 && index < static_cast<int>(devices_.size())) {
         ACG_ListDevice_->selectRow(index);
         ACG_ListDevice_->Set_Current_Cell(index + 1, 1);
     } else {
         ACG_ListDevice_->clearSelection();
     }
-    Show_Data_Device(index);
 }
 
 network::TPROFINET_Device* TFPROFINET_Network_Access::Shown_Device()
@@ -396,18 +424,37 @@ void TFPROFINET_Network_Access::Add_Device()
     if (!picked || !catalog_dialog_.Selected_GSDML) return;
     const auto& summary = catalog_dialog_.Selected_GSDML->GSDML;
     const auto* dap = summary.Find_Dap(catalog_dialog_.Selected_Device, catalog_dialog_.Selected_CategoryRef);
+    const auto source = Path_From_Utf8(summary.File());
+    const auto folder = ctx_.state.Project_Folder / kGSDML_Folder_Name;
+    const auto add = [&](TDescription_Copy copy) {
+        return Add_Device_From_Description(devices_, source, folder, catalog_dialog_.Selected_Device,
+                                           catalog_dialog_.Selected_CategoryRef, dap ? dap->ID : std::string(), copy);
+    };
     TAdd_Outcome outcome;
     try {
-        outcome = Add_Device_From_Description(
-            devices_, Path_From_Utf8(summary.File()), ctx_.state.Project_Folder / kGSDML_Folder_Name,
-            catalog_dialog_.Selected_Device, catalog_dialog_.Selected_CategoryRef, dap ? dap->ID : std::string());
+        outcome = add(TDescription_Copy::Ask);
+        if (outcome == TAdd_Outcome::Copy_Differs) {
+            const std::string name = Utf8_From_Path(source.filename());
+            if (!Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Description_Differs, {name}})))) {
+                outcome = add(TDescription_Copy::Keep_Project_Copy);
+            } else {
+                // The devices built from the old copy are rebuilt with the new
+                // one, as the project will read them; what that drops is shown first.
+                auto replacement = Preview_Description_Replacement(devices_, folder, source, ctx_.catalog);
+                if (!replacement.Losses.empty() &&
+                    !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Description_Losses,
+                                                                          {Loss_Lines(replacement.Losses)}}))))
+                    return;
+                devices_ = std::move(replacement.Devices);
+                outcome = add(TDescription_Copy::Replace);
+            }
+        }
     } catch (const std::exception& e) {
         Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
         return;
     }
-    if (outcome != TAdd_Outcome::Added) return;
     Fill_Table();
-    Select_Device(static_cast<int>(devices_.size()) - 1);
+    Select_Device(outcome == TAdd_Outcome::Added ? static_cast<int>(devices_.size()) - 1 : shown_);
 }
 
 void TFPROFINET_Network_Access::Delete_Device()
@@ -448,15 +495,21 @@ void TFPROFINET_Network_Access::Btn_OKClick()
     for (std::size_t i = 0; i < devices_.size(); ++i) {
         const auto& d = *devices_[i];
         if (clashes_[i].IP)
-            lines += Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_IP, {std::to_string(i), d.IPAddress}}) + "\n";
+            lines += Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_IP, {std::to_string(i + 1), d.IPAddress}}) + "\n";
         if (clashes_[i].Station)
             lines +=
-                Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Station, {std::to_string(i), d.NameOfStation}}) + "\n";
+                Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Station, {std::to_string(i + 1), d.NameOfStation}}) +
+                "\n";
     }
     if (!lines.empty() && !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Ask, {lines}}))))
         return;
+    const auto& file = ctx_.state.Files.Network_File;
+    if (!read_.Complete &&
+        !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Replace_Incomplete,
+                                                              {read_.Error, Utf8_From_Path(Backup_Path(file))}}))))
+        return;
     try {
-        Save_PROFINET_Netword_Project(ctx_.state.Files.Network_File, devices_);
+        Save_PROFINET_Network_Over(file, devices_, read_);
     } catch (const std::exception& e) {
         Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
         return;
@@ -481,9 +534,9 @@ bool TFPROFINET_Network_Access::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && Selected_Device() >= 0) {
             const auto& d = *devices_[static_cast<std::size_t>(Selected_Device())];
-            if (Ask_Confirmation(this,
-                                 Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Delete_Ask,
-                                                               {std::to_string(Selected_Device()), d.NameOfStation}}))))
+            if (Ask_Confirmation(
+                    this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Delete_Ask,
+                                                        {std::to_string(Selected_Device() + 1), d.NameOfStation}}))))
                 Delete_Device();
             return true;
         }

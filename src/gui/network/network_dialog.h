@@ -77,12 +77,19 @@ public:
     bool E_NameOfStationExit();
     bool E_IPAddressExit();
 
+public slots:
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The network differs from the file as read, or an edit holds a text not taken yet.
+    bool Has_Changes() const override;
 
 private:
     void Fill_Table();
     void Show_Data_Device(int index);
+    // Selects the row of device `index` (none: no row) without refilling the panel.
+    void Mark_Row(int index);
     void Show_Answer_Time(long double ms);
     void Show_Summary();
     void Report_Load(const network::TNetwork_Load_Result& result);
@@ -96,6 +103,8 @@ private:
     network::TPROFINET_Device_List devices_;
     std::vector<network::TDevice_Clash> clashes_;
     network::TConverter_Identity converter_;
+    std::string loaded_xml_;              // the network as read, as the file would hold it
+    network::TNetwork_Load_Result read_;  // how the file was read
     TTable_Data table_;
     int shown_ = -1;         // the device in the panel
     bool checking_ = false;  // a focus check is showing its message

@@ -238,11 +238,9 @@ void TFParGen::Btn_OKClick()
     accept();
 }
 
-void TFParGen::Btn_CancelClick()
-{
-    if (Is_Change_ && !Ask_Confirmation(this, ctx_.Msg(msg::kParGen_Exit_Unsaved))) return;
-    reject();
-}
+void TFParGen::Btn_CancelClick() { reject(); }
+
+QString TFParGen::Discard_Question() const { return ctx_.Msg(msg::kParGen_Exit_Unsaved); }
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* event)
 {
@@ -255,16 +253,6 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TForm::eventFilter(watched, event);
-}
-
-void TFParGen::keyPressEvent(QKeyEvent* event)
-{
-    // Escape acts as the Cancel button (with its question).
-    if (event->key() == Qt::Key_Escape) {
-        Btn_CancelClick();
-        return;
-    }
-    TForm::keyPressEvent(event);
 }
 
 }  // namespace cfq::gui

@@ -48,7 +48,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool Has_Changes() const override { return Is_Change_; }
+    QString Discard_Question() const override;
 
 private:
     void Show_Settings(const TParGen& settings);

@@ -1,5 +1,6 @@
 #include "gui/update/boot_dialog.h"
 
+#include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
 #include "core/update/system_echo.h"
@@ -44,20 +45,33 @@ TFBoot::TFBoot(TGui_Context& ctx, QWidget* parent)
         e->setMaximumWidth(60);
         e->installEventFilter(this);
         E_IP_[i] = e;
+        connect(e, &QLineEdit::textChanged, this, &TFBoot::Show_Address_Source);
         if (i > 0) ip_row->addWidget(new QLabel(QStringLiteral("."), this));
         ip_row->addWidget(e);
     }
+    L_Address_Source_ = new QLabel(this);
+    L_Address_Source_->setObjectName("L_Address_Source");
+    ip_row->addWidget(L_Address_Source_);
     ip_row->addStretch(1);
     grid->addLayout(ip_row, 0, 1);
+    Btn_Use_Converter_ = new QPushButton(this);
+    Btn_Use_Converter_->setObjectName("Btn_Use_Converter");
+    Btn_Use_Converter_->setAutoDefault(false);
+    Btn_Use_Converter_->setVisible(false);
+    connect(Btn_Use_Converter_, &QPushButton::clicked, this, [this] { Show_Address(addresses_.converter); });
+    auto* converter_row = new QHBoxLayout;
+    converter_row->addWidget(Btn_Use_Converter_);
+    converter_row->addStretch(1);
+    grid->addLayout(converter_row, 1, 1);
 
     L_Options_ = new QLabel(this);
-    grid->addWidget(L_Options_, 1, 0);
+    grid->addWidget(L_Options_, 2, 0);
     CB_Update_Options_ = new QComboBox(this);
     CB_Update_Options_->setObjectName("CB_Update_Options");
-    grid->addWidget(CB_Update_Options_, 1, 1);
+    grid->addWidget(CB_Update_Options_, 2, 1);
     CB_Read_Back_ = new QCheckBox(this);
     CB_Read_Back_->setObjectName("CB_Read_Back");
-    grid->addWidget(CB_Read_Back_, 2, 1);
+    grid->addWidget(CB_Read_Back_, 3, 1);
     layout->addLayout(grid);
 
     // What the updater is doing: its running time, then how it ended.
@@ -114,23 +128,39 @@ void TFBoot::Set_Lang()
     Btn_Cancel_->setToolTip(ctx_.Msg(msg::kBoot_Cancel_Hint));
     Btn_Update_->setText(ctx_.Msg(msg::kBoot_Update));
     Btn_Update_->setToolTip(ctx_.Msg(msg::kBoot_Update_Hint));
+    Btn_Use_Converter_->setText(Q(Message_Text(ctx_.catalog, {msg::kBoot_Use_Converter, {addresses_.converter}})));
+    Btn_Use_Converter_->setToolTip(ctx_.Msg(msg::kBoot_Use_Converter_Hint));
+    Show_Address_Source();
 }
 
 void TFBoot::FormShow()
 {
-    Set_Lang();
     const auto& state = ctx_.state;
-    if (!state.Last_IP_Address.empty()) {
-        const auto split = Split_IP_Text(state.Last_IP_Address);
-        if (split.valid)
-            for (std::size_t i = 0; i < E_IP_.size(); ++i) E_IP_[i]->setText(Q(split.parts[i]));
-    }
+    // The address this project's converter answers at, as far as it is known.
+    addresses_ = Read_Update_Addresses(state.Project_Folder);
+    Set_Lang();
+    Show_Address(addresses_.Address(addresses_.Proposed_Source()));
+    Btn_Use_Converter_->setVisible(!addresses_.converter.empty());
     const int option = state.Update_Option_Index;
     if (option >= 0 && option < CB_Update_Options_->count()) CB_Update_Options_->setCurrentIndex(option);
     CB_Read_Back_->setChecked(state.Update_Read_Back);
     L_Status_->clear();
     L_Status_->setVisible(false);
     E_IP_[0]->setFocus();
+}
+
+void TFBoot::Show_Address(const std::string& address)
+{
+    const auto split = Split_IP_Text(address);
+    if (!split.valid) return;
+    for (std::size_t i = 0; i < E_IP_.size(); ++i) E_IP_[i]->setText(Q(split.parts[i]));
+}
+
+void TFBoot::Show_Address_Source()
+{
+    const auto source = addresses_.Source_Of(Address_Text());
+    L_Address_Source_->setText(source ? QStringLiteral("(%1)").arg(ctx_.Msg(Address_Source_Message(*source)))
+                                      : QString());
 }
 
 void TFBoot::Show_Waiting(std::int64_t elapsed_ms)
@@ -173,13 +203,18 @@ void TFBoot::Btn_UpdateClick()
                               [this](std::int64_t elapsed_ms) { Show_Waiting(elapsed_ms); }};
     const TUpdate_Request request{Address_Text(), CB_Update_Options_->currentIndex(), CB_Read_Back_->isChecked()};
     last_report_ = Perform_Update(ctx_.state, request, services);
+    addresses_ = Read_Update_Addresses(ctx_.state.Project_Folder);
+    Show_Address_Source();
     Btn_Update_->setEnabled(true);
     Btn_Cancel_->setEnabled(true);
     busy_ = false;
 
     const QString text = Q(Update_Report_Text(last_report_, ctx_.catalog));
+    if (last_report_.address_not_kept)
+        Show_Warning(this, Q(Message_Text(ctx_.catalog, *last_report_.address_not_kept)));
     switch (last_report_.outcome) {
     case Update_Outcome::Device_Not_Found: Show_Warning(this, text); break;
+    case Update_Outcome::Firmware_Missing:
     case Update_Outcome::Address_Error:
     case Update_Outcome::No_Echo_Method:
     case Update_Outcome::Job_Not_Written:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/update/device_update.h"
+#include "core/update/update_address.h"
 #include "gui/common/form.h"
 
 #include <array>
@@ -55,6 +56,10 @@ public:
     QPushButton* Btn_Update() const { return Btn_Update_; }
     QPushButton* Btn_Cancel() const { return Btn_Cancel_; }
     QLabel* L_Status() const { return L_Status_; }
+    // Where the address in the fields comes from (empty for one typed).
+    QLabel* L_Address_Source() const { return L_Address_Source_; }
+    // Puts the converter's address in this project into the fields.
+    QPushButton* Btn_Use_Converter() const { return Btn_Use_Converter_; }
 
 public slots:
     void reject() override;
@@ -65,6 +70,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Show_Address(const std::string& address);
+    void Show_Address_Source();
     void Show_Waiting(std::int64_t elapsed_ms);
     void Show_Status(const QString& text);
 
@@ -76,6 +83,8 @@ private:
     QComboBox* CB_Update_Options_ = nullptr;
     QCheckBox* CB_Read_Back_ = nullptr;
     QLabel* L_Status_ = nullptr;
+    QLabel* L_Address_Source_ = nullptr;
+    QPushButton* Btn_Use_Converter_ = nullptr;
     QPushButton* Btn_Update_ = nullptr;
     QPushButton* Btn_Cancel_ = nullptr;
 
@@ -86,6 +95,7 @@ private:
     TProcess_Starter* starter_ = nullptr;
     TClock* ping_clock_ = nullptr;
     TClock* wait_clock_ = nullptr;
+    TUpdate_Addresses addresses_;  // of the open project
     TUpdate_Report last_report_;
     bool busy_ = false;
 };

@@ -1,5 +1,7 @@
-// The modules dialog's mark of a typed value: the catalog message and its
-// values for each problem the value rules find.
+// The modules dialog's mark of a typed value (the catalog message and its
+// values for each problem the value rules find), and what a subslot row
+// takes: its flags and mnemonic only once a submodule is chosen, since the
+// network file keeps them only then.
 #include "core/network/modules_edit.h"
 
 #include "core/messages/message_numbers.h"
@@ -48,6 +50,21 @@ TEST(Param_Value_Problem, EachProblemGivesItsMessage)
             EXPECT_EQ(problem->Args, c.args);
         }
     }
+}
+
+TEST(Subslot_Settings, Only_A_Subslot_With_A_Submodule_Takes_Flags_And_Mnemonic)
+{
+    TPROFINET_Submodule submodule;
+    submodule.ID = "S1";
+    TPROFINET_Subslot subslot;
+    subslot.SubmodulesList = {&submodule};
+
+    EXPECT_FALSE(Subslot_Settings_Editable(nullptr));  // a slot row without subslot
+    EXPECT_FALSE(Subslot_Settings_Editable(&subslot));
+    subslot.Select_Submodule(&submodule);
+    EXPECT_TRUE(Subslot_Settings_Editable(&subslot));
+    subslot.Select_Submodule(nullptr);
+    EXPECT_FALSE(Subslot_Settings_Editable(&subslot));
 }
 
 }  // namespace

@@ -520,5 +520,55 @@ TEST_F(Network_File, A_Failed_Save_Names_The_File_And_Leaves_The_Old_One)
     EXPECT_EQ(Read_Text(file), "old");
 }
 
+TEST_F(Network_File, A_Save_Over_A_File_Read_Short_Keeps_The_Old_One_First)
+{
+    Add(Network_Description());
+    const std::string good = R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" )" + kTiming + "/>";
+    const std::string bad = R"(<Device GSDML_FileName="dev.xml" DeviceName="Head" UpdateTime="x"/>)";
+    const std::string lost = R"(<Device GSDML_FileName="gone.xml" DeviceName="Head" )" + kTiming + "/>";
+    const auto network = [](const std::string& devices) {
+        return "<PROFINET_Master_Network><Network>" + devices + "</Network></PROFINET_Master_Network>";
+    };
+    struct Case {
+        std::string stored;
+        bool kept;  // a copy is kept before the save
+    };
+    const Case cases[] = {
+        {network(good + bad + good), true},  // reading stops at the second device
+        {network(good + lost), true},        // the second device has no description copy
+        {network(good + good), false},       // read whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::remove(Backup_Path(file));
+        Write_Text(file, c.stored);
+        TPROFINET_Device_List loaded;
+        const auto result = Load(loaded);
+        EXPECT_EQ(Read_Left_Data_Behind(result), c.kept);
+        Save_PROFINET_Network_Over(file, loaded, result);
+        EXPECT_EQ(std::filesystem::exists(Backup_Path(file)), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(Read_Text(Backup_Path(file)), c.stored);
+        }
+        EXPECT_EQ(Read_Text(file), PROFINET_Network_Xml(loaded));
+    }
+
+    // No copy, no save: the damaged file stays as it was.
+    const std::string stored = network(good + bad + good);
+    Write_Text(file, stored);
+    std::filesystem::remove(Backup_Path(file));
+    std::filesystem::create_directory(Backup_Path(file));
+    TPROFINET_Device_List loaded;
+    const auto result = Load(loaded);
+    try {
+        Save_PROFINET_Network_Over(file, loaded, result);
+        FAIL() << "the save must not go ahead without the copy";
+    } catch (const File_Write_Error& e) {
+        EXPECT_NE(std::string(e.what()).find(Utf8_From_Path(Backup_Path(file).filename())), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(Read_Text(file), stored);
+}
+
 }  // namespace
 }  // namespace cfq::network::test

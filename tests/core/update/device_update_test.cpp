@@ -1,6 +1,7 @@
 #include "core/update/device_update.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/xml_file.h"
+#include "core/update/update_address.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
 
@@ -23,6 +24,9 @@ protected:
         state.Last_IP_Address = "192.168.2.205";
         state.Update_Option_Index = 0;
         state.Update_Read_Back = true;
+        state.Set_Files();
+        std::filesystem::create_directories(state.Project_Folder);
+        test::Write_Text(state.Master_Folder / kFirmware_Image_Name, "firmware");
     }
 
     TUpdate_Report Run(const std::string& ip, std::vector<Echo_Step> script, int option = 2, bool read_back = false)
@@ -166,6 +170,67 @@ TEST(Updater_Running_Text, CountsWholeSeconds)
     EXPECT_EQ(Updater_Running_Text(0, catalog), "The updater is running: 0 s (the configurator waits at most 150 s)");
     EXPECT_EQ(Updater_Running_Text(12990, catalog),
               "The updater is running: 12 s (the configurator waits at most 150 s)");
+}
+
+TEST_F(Device_Update_Test, AMissingFirmwareImageStopsBeforeTheEcho)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    std::filesystem::remove(state.Master_Folder / kFirmware_Image_Name);
+    for (const int option : {kUpdate_Firmware_And_Configuration, kUpdate_Firmware}) {
+        last_echo = nullptr;
+        const auto r = Run("127.0.0.1", {{Echo_Step::Data}}, option);
+        EXPECT_EQ(r.outcome, Update_Outcome::Firmware_Missing) << option;
+        EXPECT_EQ(last_echo, nullptr) << "nothing is sent";
+        EXPECT_EQ(Update_Report_Text(r, catalog),
+                  Fill_Message(catalog.Message(msg::kUpdate_Firmware_Missing),
+                               {(state.Master_Folder / kFirmware_Image_Name).string()}));
+        EXPECT_FALSE(std::filesystem::exists(tmp / "Ethernet_Update.xml"));
+        EXPECT_FALSE(std::filesystem::exists(state.Project_Folder / kUpdate_Address_File_Name));
+    }
+    // The configuration alone names no firmware image.
+    EXPECT_EQ(Run("127.0.0.1", {{Echo_Step::Data}}, kUpdate_Configuration).outcome, Update_Outcome::Updater_Ended);
+}
+
+TEST_F(Device_Update_Test, TheProjectRemembersWhereItsConverterAnswers)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    test::Write_Text(state.Files.ParGen_File,
+                     "<Par_Gen><PROFINET_Master_IP1>127</PROFINET_Master_IP1><PROFINET_Master_IP2>0"
+                     "</PROFINET_Master_IP2><PROFINET_Master_IP3>0</PROFINET_Master_IP3><PROFINET_Master_IP4>9"
+                     "</PROFINET_Master_IP4></Par_Gen>");
+    EXPECT_EQ(Read_Update_Addresses(state.Project_Folder).Proposed_Source(), TAddress_Source::Factory);
+    const struct {
+        int option;
+        const char* remembered;  // after the update
+    } cases[] = {
+        {kUpdate_Firmware, "127.0.0.1"},       // the converter stays where it answered
+        {kUpdate_Configuration, "127.0.0.9"},  // it takes the project's address
+        {kUpdate_Firmware_And_Configuration, "127.0.0.9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const auto r = Run("127.0.0.1", {{Echo_Step::Data}}, c.option);
+        ASSERT_EQ(r.outcome, Update_Outcome::Updater_Ended) << r.detail;
+        EXPECT_FALSE(r.address_not_kept);
+        const auto a = Read_Update_Addresses(state.Project_Folder);
+        EXPECT_EQ(a.Proposed_Source(), TAddress_Source::Last_Used);
+        EXPECT_EQ(a.last_used, c.remembered);
+        EXPECT_EQ(a.converter, "127.0.0.9");
+        EXPECT_EQ(a.Source_Of("127.0.0.9"),
+                  c.remembered == a.converter ? TAddress_Source::Last_Used : TAddress_Source::Project_Converter);
+        EXPECT_EQ(a.Source_Of(kDefaultDeviceAddress), TAddress_Source::Factory);
+        EXPECT_EQ(a.Source_Of("127.0.0.77"), std::nullopt);
+    }
+    // A device that does not answer changes nothing; a place that cannot be written is told.
+    EXPECT_EQ(Run("127.0.0.2", {{Echo_Step::Silent}}).outcome, Update_Outcome::Device_Not_Found);
+    EXPECT_EQ(Read_Update_Addresses(state.Project_Folder).last_used, "127.0.0.9");
+    std::filesystem::remove(state.Project_Folder / kUpdate_Address_File_Name);
+    std::filesystem::create_directory(state.Project_Folder / kUpdate_Address_File_Name);
+    const auto r = Run("127.0.0.1", {{Echo_Step::Data}}, kUpdate_Firmware);
+    EXPECT_EQ(r.outcome, Update_Outcome::Updater_Ended);
+    ASSERT_TRUE(r.address_not_kept);
+    EXPECT_EQ(r.address_not_kept->Number, msg::kUpdate_Address_Not_Kept);
+    EXPECT_NE(r.address_not_kept->Args.at(0).find(kUpdate_Address_File_Name), std::string::npos);
 }
 
 }  // namespace

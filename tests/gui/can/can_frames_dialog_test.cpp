@@ -453,5 +453,48 @@ TEST_P(CAN_Dialog, Failed_Save_Is_Reported_With_The_File_Name)
     EXPECT_NE(dlg->result(), QDialog::Accepted);
 }
 
+TEST_P(CAN_Dialog, Leaving_Without_OK_Asks_Only_When_The_Table_Changed)
+{
+    Write_Text(File(), Rules_File(3));
+    const std::string stored = Read_Text(File());
+    auto dlg = Make();
+    auto* cancel = dlg->findChild<QPushButton*>("Btn_Cancel");
+    ASSERT_NE(cancel, nullptr);
+    auto* model = dlg->Table_View().model();
+    const auto mnemonic = model->index(1, Col(*dlg, TCAN_Field::Mnemonic));
+    for (const auto way : test::kLeave_Ways) {
+        SCOPED_TRACE(test::Leave_Way_Name(way));
+        dlg->FormShow();
+        dlg->show();
+        sink.messages.clear();
+        test::Leave(*dlg, *cancel, way);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_TRUE(sink.messages.empty());
+
+        // A change undone is no change.
+        dlg->FormShow();
+        dlg->show();
+        ASSERT_TRUE(model->setData(mnemonic, "other", Qt::EditRole));
+        ASSERT_TRUE(model->setData(mnemonic, "m2", Qt::EditRole));
+        test::Leave(*dlg, *cancel, way);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_TRUE(sink.messages.empty());
+
+        dlg->FormShow();
+        dlg->show();
+        ASSERT_TRUE(model->setData(mnemonic, "other", Qt::EditRole));
+        sink.answers = {false};
+        test::Leave(*dlg, *cancel, way);
+        EXPECT_TRUE(dlg->isVisible());
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Confirmation);
+        EXPECT_EQ(sink.messages[0].text, ctx.Msg(msg::kForm_Discard_Changes));
+        sink.answers = {true};
+        test::Leave(*dlg, *cancel, way);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(Read_Text(File()), stored);
+    }
+}
+
 }  // namespace
 }  // namespace cfq::gui

@@ -5,6 +5,7 @@
 #include "gui/network/network_dialog.h"
 
 #include "core/catalog/catalog_loader.h"
+#include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
 #include "core/network/network_file.h"
 #include "core/network/sample_device.h"
@@ -70,6 +71,15 @@ protected:
     // in the catalog dialog's tree.
     void Add(const std::string& file)
     {
+        Choose_From_Catalog(file);
+        const auto before = dialog->Devices().size();
+        dialog->Add_Device();
+        EXPECT_EQ(dialog->Devices().size(), before + 1) << file;
+    }
+
+    // Add From Catalog from now on picks the first access point of `file`.
+    void Choose_From_Catalog(const std::string& file)
+    {
         dialog->Set_Catalog_Chooser([this, file] {
             catalog_dialog->FormShow();
             auto* tw = catalog_dialog->TW_Catalog();
@@ -82,9 +92,6 @@ protected:
             EXPECT_NE(catalog_dialog->Selected_GSDML, nullptr) << file;
             return true;
         });
-        const auto before = dialog->Devices().size();
-        dialog->Add_Device();
-        EXPECT_EQ(dialog->Devices().size(), before + 1) << file;
     }
 
     // Types into an edit and leaves it, as the user does.
@@ -97,6 +104,15 @@ protected:
     }
 
     QString Msg(int n) const { return QString::fromStdString(texts.Message(n)); }
+
+    // A network of the sample device, stored as OK stores it.
+    void Add_Sample_Saved()
+    {
+        Open();
+        Add(std::string(Sample_GSDML_File_Name()));
+        dialog->Btn_OK()->click();
+        ASSERT_TRUE(fs::exists(state.Files.Network_File));
+    }
 
     test::Temp_Folder dir;
     TApp_State state;
@@ -116,7 +132,7 @@ TEST_F(Network_Dialog_Test, Three_Devices_Edited_Confirmed_And_Found_Again_On_Re
     Add(kCorpus_B);
     ASSERT_EQ(dialog->Devices().size(), 3u);
     for (const char* f : {kCorpus_A, kCorpus_B}) EXPECT_TRUE(fs::exists(state.Project_Folder / "GSDML" / f));
-    EXPECT_EQ(dialog->Device_Table().Cell(3, 0), "2");
+    EXPECT_EQ(dialog->Device_Table().Cell(3, 0), "3");
     EXPECT_EQ(dialog->Device_Table().Cell(3, 4), kCorpus_B);
     EXPECT_EQ(dialog->Selected_Device(), 2);
 
@@ -390,6 +406,254 @@ TEST_F(Network_Dialog_Test, A_File_Read_With_Losses_Is_Reported_On_Opening)
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Warning);
     EXPECT_TRUE(sink.messages[0].text.contains(QString::fromStdString(std::string(Sample_GSDML_File_Name()))));
+}
+
+TEST_F(Network_Dialog_Test, Devices_Are_Numbered_From_1_And_Empty_Tables_Show_No_Number)
+{
+    Open();
+    EXPECT_EQ(dialog->Device_Table().Row_Count(), 2);
+    EXPECT_EQ(dialog->Device_Table().Cell(1, 0), "");
+    Add(std::string(Sample_GSDML_File_Name()));
+    Add(std::string(Sample_GSDML_File_Name()));
+    EXPECT_EQ(dialog->Device_Table().Cell(1, 0), "1");
+    EXPECT_EQ(dialog->Device_Table().Cell(2, 0), "2");
+
+    // Both devices on one address: the question names them as the table does.
+    for (int i = 0; i < 2; ++i) {
+        dialog->Select_Device(i);
+        Type(dialog->E_IPAddress(), "10.0.0.5");
+    }
+    sink.answers = {false};
+    dialog->Btn_OK()->click();
+    ASSERT_FALSE(sink.messages.empty());
+    const QString ask = sink.messages.back().text;
+    EXPECT_TRUE(ask.contains(Q(Message_Text(texts, {msg::kNet_Dlg_Clash_IP, {"1", "10.0.0.5"}})))) << U8(ask);
+    EXPECT_TRUE(ask.contains(Q(Message_Text(texts, {msg::kNet_Dlg_Clash_IP, {"2", "10.0.0.5"}})))) << U8(ask);
+
+    // A subslot without parameters: the parameter table's one row is empty.
+    auto* m = dialog->Modules_Dialog();
+    m->Device = dialog->Devices()[0].get();
+    m->Prepare_Temp_Data();
+    m->FormShow();
+    EXPECT_EQ(m->Param_Table().Row_Count(), 2);
+    EXPECT_EQ(m->Param_Table().Cell(1, 0), "");
+}
+
+TEST_F(Network_Dialog_Test, The_Edited_Device_Stays_Selected_For_Delete_And_Modules)
+{
+    const std::pair<QLineEdit* (TFPROFINET_Network_Access::*)() const, QString> edits[] = {
+        {&TFPROFINET_Network_Access::E_NameOfStation, "renamed"},
+        {&TFPROFINET_Network_Access::E_IPAddress, "10.1.2.3"},
+    };
+    Open();
+    for (const auto& [edit, text] : edits) {
+        SCOPED_TRACE(text.toStdString());
+        Add(std::string(Sample_GSDML_File_Name()));
+        Add(std::string(Sample_GSDML_File_Name()));
+        dialog->Select_Device(0);
+        Type((dialog.get()->*edit)(), text);
+        EXPECT_EQ(dialog->Selected_Device(), 0);
+        EXPECT_EQ(dialog->ACG_ListDevice()->selectionModel()->selectedRows().size(), 1);
+        sink.messages.clear();
+        dialog->Delete_Device();
+        EXPECT_TRUE(sink.messages.empty()) << (sink.messages.empty() ? "" : U8(sink.messages[0].text));
+        ASSERT_EQ(dialog->Devices().size(), 1u);
+        dialog->Select_Device(0);
+        dialog->Delete_Device();
+        ASSERT_TRUE(dialog->Devices().empty());
+    }
+}
+
+TEST_F(Network_Dialog_Test, Flags_And_Mnemonic_Of_A_Subslot_Take_Input_Only_With_A_Submodule)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    auto* m = dialog->Modules_Dialog();
+    m->Device = dialog->Devices()[0].get();
+    m->Prepare_Temp_Data();
+    m->FormShow();
+    const auto& table = m->Slot_Table();
+    const int submodule_col = 4;
+    const int last = table.Col_Count() - 1;  // the mnemonic
+    const int flag_cols[] = {last - 4, last - 3};
+    // Slot 4, subslot 2: it offers submodules; the user takes its submodule away.
+    int row = 0;
+    for (int r = 1; r < table.Row_Count(); ++r)
+        if (table.Cell(r, 0) == "4" && table.Cell(r, 1).rfind("2 ", 0) == 0) row = r;
+    ASSERT_GT(row, 0);
+    m->Choose_Submodule(row, "");
+    ASSERT_EQ(table.Cell(row, submodule_col), "");
+    auto& model = m->ASG_SlotModule()->Model();
+    for (int col : flag_cols) {
+        const auto index = model.index(row - 1, col);
+        EXPECT_FALSE(model.flags(index) & Qt::ItemIsUserCheckable) << col;
+        EXPECT_FALSE(index.data(Qt::CheckStateRole).isValid()) << col;
+        EXPECT_FALSE(model.setData(index, Qt::Checked, Qt::CheckStateRole)) << col;
+    }
+    const auto mnemonic = model.index(row - 1, last);
+    EXPECT_FALSE(model.flags(mnemonic) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(mnemonic, "lost", Qt::EditRole));
+    EXPECT_EQ(table.Cell(row, last), "");
+
+    // Once a submodule is chosen, the same cells take input and reach the subslot.
+    const auto& slot = m->SlotList[4];
+    ASSERT_FALSE(slot.SubSlotList[1].SubModNameList.empty());
+    m->Choose_Submodule(row, slot.SubSlotList[1].SubModNameList.front());
+    ASSERT_FALSE(m->Slot_Table().Cell(row, submodule_col).empty());
+    for (int col : flag_cols) {
+        const auto index = model.index(row - 1, col);
+        EXPECT_TRUE(model.flags(index) & Qt::ItemIsUserCheckable) << col;
+        EXPECT_TRUE(model.setData(index, Qt::Checked, Qt::CheckStateRole)) << col;
+    }
+    EXPECT_TRUE(model.setData(model.index(row - 1, last), "kept", Qt::EditRole));
+    EXPECT_TRUE(m->SlotList[4].SubSlotList[1].Status);
+    EXPECT_TRUE(m->SlotList[4].SubSlotList[1].Word_Pos);
+    EXPECT_EQ(m->SlotList[4].SubSlotList[1].Mnemonic, "kept");
+}
+
+TEST_F(Network_Dialog_Test, Leaving_Without_OK_Asks_Only_When_Something_Changed)
+{
+    const QString question = Msg(msg::kForm_Discard_Changes);
+    Add_Sample_Saved();
+    auto* m = dialog->Modules_Dialog();
+    const auto open_modules = [&] {
+        m->Device = dialog->Devices()[0].get();
+        m->Prepare_Temp_Data();
+        m->FormShow();
+        m->show();
+    };
+    // What the user changes in each dialog before leaving it.
+    const std::pair<QDialog*, std::function<void()>> cases[] = {
+        {dialog.get(), [&] { Type(dialog->E_NameOfStation(), "changed"); }},
+        {dialog.get(), [&] { dialog->E_IPAddress()->setText("10.9.9.9"); }},  // typed, not yet taken
+        {m,
+         [&] {
+             // "Map Only Data" ticked on the first row with a submodule.
+             auto& model = m->ASG_SlotModule()->Model();
+             const int status = m->Slot_Table().Col_Count() - 5;
+             for (int r = 1; r < m->Slot_Table().Row_Count(); ++r)
+                 if (!m->Slot_Table().Cell(r, 4).empty()) {
+                     ASSERT_TRUE(model.setData(model.index(r - 1, status), Qt::Checked, Qt::CheckStateRole));
+                     break;
+                 }
+         }},
+    };
+    for (const auto way : test::kLeave_Ways) {
+        for (const auto& [shown, change] : cases) {
+            SCOPED_TRACE(std::string(test::Leave_Way_Name(way)) + " " + shown->objectName().toStdString());
+            auto& cancel = shown == m ? *m->Btn_Cancel() : *dialog->Btn_Cancel();
+            const auto open = [&] { shown == m ? open_modules() : Open(); };
+
+            open();  // unchanged: closes at once, without a question
+            sink.messages.clear();
+            test::Leave(*shown, cancel, way);
+            EXPECT_FALSE(shown->isVisible());
+            EXPECT_TRUE(sink.messages.empty());
+
+            open();
+            change();
+            sink.messages.clear();
+            sink.answers = {false};
+            test::Leave(*shown, cancel, way);
+            EXPECT_TRUE(shown->isVisible());
+            ASSERT_EQ(sink.messages.size(), 1u);
+            EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Confirmation);
+            EXPECT_EQ(sink.messages[0].text, question);
+            sink.answers = {true};
+            test::Leave(*shown, cancel, way);
+            EXPECT_FALSE(shown->isVisible());
+        }
+    }
+    // Nothing reached the file.
+    TPROFINET_Device_List stored;
+    Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", stored, texts);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NE(stored[0]->NameOfStation, "changed");
+}
+
+TEST_F(Network_Dialog_Test, OK_Over_A_Damaged_File_Asks_And_Keeps_The_Old_One)
+{
+    Open();
+    for (int i = 0; i < 3; ++i) Add(std::string(Sample_GSDML_File_Name()));
+    dialog->Btn_OK()->click();
+    // The second device's update time is no number: reading stops there.
+    std::string text = test::Read_Text(state.Files.Network_File);
+    auto at = text.find("UpdateTime=\"");
+    at = text.find("UpdateTime=\"", at + 1) + std::string("UpdateTime=\"").size();
+    text.replace(at, text.find('"', at) - at, "x");
+    test::Write_Text(state.Files.Network_File, text);
+    const auto backup = state.Files.Network_File.string() + ".bak";
+
+    sink.messages.clear();
+    Open();
+    ASSERT_EQ(dialog->Devices().size(), 1u);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
+
+    sink.answers = {false};
+    dialog->Btn_OK()->click();
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[1].kind, Msg_Kind::Confirmation);
+    EXPECT_TRUE(sink.messages[1].text.contains(QString::fromStdString(backup))) << U8(sink.messages[1].text);
+    EXPECT_EQ(test::Read_Text(state.Files.Network_File), text);
+    EXPECT_FALSE(fs::exists(backup));
+
+    sink.answers = {true};
+    dialog->Btn_OK()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(test::Read_Text(backup), text);
+    TPROFINET_Device_List stored;
+    EXPECT_TRUE(Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", stored, texts)
+                    .Complete);
+    EXPECT_EQ(stored.size(), 1u);
+}
+
+TEST_F(Network_Dialog_Test, A_Newer_Description_Of_The_Same_Name_Is_Not_Copied_Unasked)
+{
+    const std::string name(Sample_GSDML_File_Name());
+    const auto project_copy = state.Project_Folder / "GSDML" / name;
+    const auto catalog_file = state.Catalog_Folder / name;
+    const std::string old_copy = test::Read_Text(catalog_file);
+    std::string newer = old_copy;
+    const std::string offered = R"(ModuleItemTarget="MOD_DO8" AllowedInSlots="1..5")";
+    ASSERT_NE(newer.find(offered), std::string::npos);
+    newer.replace(newer.find(offered), offered.size(), R"(ModuleItemTarget="MOD_DO8" AllowedInSlots="1..2")");
+
+    struct Case {
+        std::deque<bool> answers;  // replace?, then: despite the losses?
+        std::size_t devices;       // after adding
+        const std::string* copy_after;
+        bool slot5_kept;  // the first device keeps DO 8 in slot 5
+    };
+    const Case cases[] = {
+        {{false}, 2, &old_copy, true},        // the project's copy serves the new device
+        {{true, false}, 1, &old_copy, true},  // the losses shown, then nothing done
+        {{true, true}, 2, &newer, false},     // replaced; the network rebuilt with it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers.size() * 10 + c.answers.back());
+        test::Write_Text(catalog_file, old_copy);
+        fs::remove_all(state.Project_Folder / "GSDML");
+        fs::remove(state.Files.Network_File);
+        Open();
+        Add(name);
+        auto& slot5 = dialog->Devices()[0]->SlotList[5];
+        slot5.Select_Module(slot5.ModulesList.at(1));  // DO 8
+        test::Write_Text(catalog_file, newer);
+
+        sink.messages.clear();
+        sink.answers = c.answers;
+        dialog->Add_Device();
+        EXPECT_EQ(dialog->Devices().size(), c.devices);
+        EXPECT_EQ(test::Read_Text(project_copy), *c.copy_after);
+        EXPECT_EQ(dialog->Devices()[0]->SlotList[5].Selected_Module != nullptr, c.slot5_kept);
+        ASSERT_EQ(sink.messages.size(), c.answers.size());
+        EXPECT_EQ(sink.messages[0].text, Q(Message_Text(texts, {msg::kNet_Description_Differs, {name}})));
+        if (c.answers.size() > 1) {
+            EXPECT_TRUE(sink.messages[1].text.contains("5")) << U8(sink.messages[1].text);
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "gui/update/boot_dialog.h"
 #include "core/messages/message_numbers.h"
+#include "core/update/update_address.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
 #include "gui/gui_test_support.h"
 #include "gui/update/event_clock.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -28,6 +30,8 @@ protected:
         state.Project_Name = "Line";
         state.Project_Folder = state.Projects_Folder / "Line";
         state.Set_Files();
+        std::filesystem::create_directories(state.Project_Folder);
+        test::Write_Text(state.Master_Folder / kFirmware_Image_Name, "firmware");
         dialog.Set_Clocks(&ping_clock, &wait_clock);
         Use_Echo({{Echo_Step::Data}});
     }
@@ -84,7 +88,7 @@ protected:
 
 TEST_F(Boot_Dialog_Test, ShowingTakesTheRememberedValues)
 {
-    state.Last_IP_Address = "10.1.2.3";
+    Remember_Update_Address(state.Project_Folder, "10.1.2.3");
     state.Update_Option_Index = 2;
     state.Update_Read_Back = false;
     Show_And([&] {
@@ -98,9 +102,10 @@ TEST_F(Boot_Dialog_Test, ShowingTakesTheRememberedValues)
         EXPECT_FALSE(dialog.CB_Read_Back()->isChecked());
         EXPECT_EQ(dialog.focusWidget(), dialog.E_IP(0));
     });
-    // An address that is not valid leaves the fields as they were.
-    state.Last_IP_Address = "10.1.2.300";
-    Show_And([&] { EXPECT_EQ(dialog.Address_Text(), "10.1.2.3"); });
+    // The address of the application settings is not this project's.
+    std::filesystem::remove(state.Project_Folder / kUpdate_Address_File_Name);
+    state.Last_IP_Address = "10.1.2.3";
+    Show_And([&] { EXPECT_EQ(dialog.Address_Text(), kDefaultDeviceAddress); });
 }
 
 TEST_F(Boot_Dialog_Test, EveryTextAndHint)
@@ -127,10 +132,91 @@ TEST_F(Boot_Dialog_Test, EveryTextAndHint)
     EXPECT_EQ(dialog.Btn_Update()->toolTip(), "Start the update of Device");
 }
 
-TEST_F(Boot_Dialog_Test, FirstShowingWithAnInvalidAddressShowsZeros)
+TEST_F(Boot_Dialog_Test, TheProposedAddressSaysWhereItComesFrom)
 {
-    state.Last_IP_Address = "not an address";
-    Show_And([&] { EXPECT_EQ(dialog.Address_Text(), "0.0.0.0"); });
+    const auto pargen = [](const char* ip4) {
+        return std::string(
+                   "<Par_Gen><PROFINET_Master_IP1>10</PROFINET_Master_IP1><PROFINET_Master_IP2>0"
+                   "</PROFINET_Master_IP2><PROFINET_Master_IP3>0</PROFINET_Master_IP3><PROFINET_Master_IP4>") +
+               ip4 + "</PROFINET_Master_IP4></Par_Gen>";
+    };
+    const struct {
+        const char* remembered;  // Update_Address.xml, nullptr: none
+        std::string pargen;
+        const char* proposed;
+        int source;
+        bool offer;  // the converter's address is offered
+    } cases[] = {
+        {nullptr, pargen("99"), "192.168.2.205", msg::kBoot_Source_Factory, true},
+        {R"(<Update_Address IP_Address="10.0.0.99"/>)", pargen("99"), "10.0.0.99", msg::kBoot_Source_Last_Used, true},
+        {R"(<Update_Address IP_Address="10.0.0.300"/>)", pargen("99"), "192.168.2.205", msg::kBoot_Source_Factory,
+         true},
+        {"<Update_Address", pargen("99"), "192.168.2.205", msg::kBoot_Source_Factory, true},
+        {nullptr, pargen("x"), "192.168.2.205", msg::kBoot_Source_Factory, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remembered ? c.remembered : "none");
+        std::filesystem::remove(state.Project_Folder / kUpdate_Address_File_Name);
+        if (c.remembered) test::Write_Text(state.Project_Folder / kUpdate_Address_File_Name, c.remembered);
+        test::Write_Text(state.Files.ParGen_File, c.pargen);
+        Show_And([&] {
+            EXPECT_EQ(dialog.Address_Text(), c.proposed);
+            EXPECT_TRUE(dialog.L_Address_Source()->text().contains(ctx.Msg(c.source)))
+                << dialog.L_Address_Source()->text().toStdString();
+            EXPECT_EQ(dialog.Btn_Use_Converter()->isVisible(), c.offer);
+            if (!c.offer) return;
+            EXPECT_TRUE(dialog.Btn_Use_Converter()->text().contains("10.0.0.99"));
+            dialog.Btn_Use_Converter()->click();
+            EXPECT_EQ(dialog.Address_Text(), "10.0.0.99");
+            EXPECT_TRUE(dialog.L_Address_Source()->text().contains(
+                ctx.Msg(c.remembered && c.source == msg::kBoot_Source_Last_Used ? msg::kBoot_Source_Last_Used
+                                                                                : msg::kBoot_Source_Converter)));
+            Type_Address("10", "0", "0", "98");  // typed: from nowhere known
+            EXPECT_EQ(dialog.L_Address_Source()->text(), "");
+        });
+    }
+}
+
+TEST_F(Boot_Dialog_Test, TheAddressThatAnsweredIsProposedNextTimeForThisProjectOnly)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    state.Update_Option_Index = 1;  // the firmware only: the converter keeps its address
+    Show_And([&] {
+        Type_Address("127", "0", "0", "3");
+        dialog.Btn_UpdateClick();
+    });
+    ASSERT_EQ(dialog.Last_Report().outcome, Update_Outcome::Updater_Ended);
+    Show_And([&] {
+        EXPECT_EQ(dialog.Address_Text(), "127.0.0.3");
+        EXPECT_TRUE(dialog.L_Address_Source()->text().contains(ctx.Msg(msg::kBoot_Source_Last_Used)));
+    });
+    // Another project has its own.
+    state.Project_Name = "Other";
+    state.Project_Folder = state.Projects_Folder / "Other";
+    state.Set_Files();
+    Show_And([&] { EXPECT_EQ(dialog.Address_Text(), kDefaultDeviceAddress); });
+}
+
+TEST_F(Boot_Dialog_Test, AMissingFirmwareImageIsSaidBeforeAnythingIsSent)
+{
+    test::Write_Test_Updater(tmp.path(), kUpdater_Program_Name);
+    std::filesystem::remove(state.Master_Folder / kFirmware_Image_Name);
+    for (const int option : {kUpdate_Firmware_And_Configuration, kUpdate_Firmware}) {
+        sink.messages.clear();
+        state.Update_Option_Index = option;
+        Show_And([&] {
+            Type_Address("127", "0", "0", "1");
+            dialog.Btn_UpdateClick();
+        });
+        EXPECT_EQ(dialog.Last_Report().outcome, Update_Outcome::Firmware_Missing);
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Error);
+        EXPECT_TRUE(sink.messages[0].text.contains(
+            QString::fromStdString((state.Master_Folder / kFirmware_Image_Name).string())));
+        EXPECT_TRUE(echo->sent.empty());
+        EXPECT_FALSE(std::filesystem::exists(tmp / "Ethernet_Update.xml"));
+        EXPECT_FALSE(std::filesystem::exists(state.Project_Folder / kUpdate_Address_File_Name));
+    }
 }
 
 TEST_F(Boot_Dialog_Test, DotJumpsToTheNextFieldAndIsNeverTyped)
