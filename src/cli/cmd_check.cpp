@@ -154,9 +154,7 @@ private:
         for (std::size_t i = 0; i < devices.size(); ++i) {
             const auto& d = *devices[i];
             const auto position = static_cast<std::size_t>(result.Device_Positions[i] - 1);
-            const auto who = network::Device_Ref(position, d.NameOfStation, d.DeviceName);
-            for (const auto& problem : network::Device_Settings_Problems(
-                     {d.NameOfStation, d.IPAddress, d.SendClock, d.ReductionRadio, d.AnswerTime}, who))
+            for (const auto& problem : network::Device_Problems(d, position))
                 Add(true, files_.Network_File, Message_Text(catalog_, problem));
             const auto bytes = network::Device_IO_Bytes(d);
             totals.In += bytes.In;

@@ -639,6 +639,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kNet_Subslots_Added,
      "The description places subslots that the network file does not hold; they were added with their default "
      "submodules and are compiled once the network is saved (OK in the network dialog). Slot: subslots "},
+    {msg::kNet_Dlg_Problems_Ask,
+     "These settings keep devices from working on the converter; the compile refuses them until they are "
+     "mended:\n%1\nSave the network anyway?"},
 
     // --- Network dialogs: 3260 to 3279 ---
     {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},

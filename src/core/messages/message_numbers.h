@@ -571,6 +571,8 @@ inline constexpr int kNet_Loss_Group_Count = 3249;
 inline constexpr int kNet_Loss_Param_Count = 3250;
 // A device warning, followed by the place and the subslot numbers.
 inline constexpr int kNet_Subslots_Added = 3251;
+// The network dialog's OK: %1 the problems of the devices' settings, one a line.
+inline constexpr int kNet_Dlg_Problems_Ask = 3252;
 
 // --- Network dialogs: 3260 to 3279 ---
 // The configurator's own texts of both dialogs.

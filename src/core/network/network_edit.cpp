@@ -140,6 +140,19 @@ std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, co
     return clashes;
 }
 
+std::vector<TMessage_Text> Device_Problems(const TPROFINET_Device& d, std::size_t position)
+{
+    return Device_Settings_Problems({d.NameOfStation, d.IPAddress, d.SendClock, d.ReductionRadio, d.AnswerTime},
+                                    Device_Ref(position, d.NameOfStation, d.DeviceName));
+}
+
+bool Has_Answer_Time_Problem(const std::vector<TMessage_Text>& problems)
+{
+    return std::any_of(problems.begin(), problems.end(), [](const TMessage_Text& p) {
+        return p.Number == msg::kDevice_Answer_Time_Too_Long || p.Number == msg::kDevice_Answer_Factor_Not_Valid;
+    });
+}
+
 TIO_Bytes Slot_IO_Bytes(const TPROFINET_Slot& slot)
 {
     TIO_Bytes b;

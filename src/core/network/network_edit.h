@@ -91,6 +91,13 @@ struct TDevice_Clash {
 };
 std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, const TConverter_Identity& converter);
 
+// Every problem of a device's settings (Device_Settings_Problems), the device
+// named as number `position` + 1.
+std::vector<TMessage_Text> Device_Problems(const TPROFINET_Device& device, std::size_t position);
+// Whether the device's answer time-out is among `problems` (the one the
+// network dialog refuses to save).
+bool Has_Answer_Time_Problem(const std::vector<TMessage_Text>& problems);
+
 // The process-image positions that the submodules chosen in a device take,
 // counted as the compile counts them: data with status bytes, for every
 // subslot that takes part in the connection.

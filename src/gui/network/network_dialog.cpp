@@ -266,16 +266,29 @@ void TFPROFINET_Network_Access::Fill_Table()
     }
     table_ = std::move(fresh);
     clashes_ = Find_Clashes(devices_, converter_);
+    problems_.clear();
+    for (std::size_t i = 0; i < devices_.size(); ++i) problems_.push_back(Device_Problems(*devices_[i], i));
     ACG_ListDevice_->Model().Reload();
     ACG_ListDevice_->resizeColumnsToContents();
     // Reloading drops the selection; the device in the panel stays selected.
     Mark_Row(shown_);
+    Mark_Edits();
     Show_Summary();
 }
 
 QVariant TFPROFINET_Network_Access::Row_Look(int row, int /*col*/, int role) const
 {
     const auto i = static_cast<std::size_t>(row - 1);
+    // A device the converter cannot use comes first: its problems in the tip.
+    if (i < problems_.size() && !problems_[i].empty()) {
+        if (role == Qt::BackgroundRole) return QBrush(QColor(255, 190, 190));
+        if (role == Qt::ToolTipRole) {
+            std::string tip;
+            for (const auto& p : problems_[i]) tip += (tip.empty() ? "" : "\n") + Message_Text(ctx_.catalog, p);
+            return Q(tip);
+        }
+        return {};
+    }
     if (i >= clashes_.size() || !clashes_[i].Any()) return {};
     if (role == Qt::BackgroundRole) return QBrush(QColor(255, 214, 160));
     if (role == Qt::ToolTipRole) return ctx_.Msg(msg::kNet_Dlg_Clash_Hint);
@@ -337,6 +350,19 @@ void TFPROFINET_Network_Access::Show_Data_Device(int index)
         E_AnswerTimeMs_->clear();
     }
     CP_Properties_->setEnabled(d != nullptr);
+    Mark_Edits();
+}
+
+void TFPROFINET_Network_Access::Mark_Edits()
+{
+    const auto* d = Shown_Device();
+    const auto who = d ? Device_Ref(static_cast<std::size_t>(shown_), d->NameOfStation, d->DeviceName) : TDevice_Ref{};
+    const auto name = d ? Station_Name_Problem(d->NameOfStation, who) : std::nullopt;
+    const auto address = d ? IP_Address_Problem(d->IPAddress, who) : std::nullopt;
+    for (const auto& [edit, problem] : {std::pair{E_NameOfStation_, &name}, std::pair{E_IPAddress_, &address}}) {
+        edit->setStyleSheet(*problem ? QStringLiteral("QLineEdit { background: #ffd0d0; }") : QString());
+        edit->setToolTip(*problem ? Q(Message_Text(ctx_.catalog, **problem)) : QString());
+    }
 }
 
 void TFPROFINET_Network_Access::Show_Answer_Time(long double ms) { E_AnswerTimeMs_->setText(Q(Time_Text(ms))); }
@@ -394,7 +420,7 @@ void TFPROFINET_Network_Access::CB_UpdateTimeChange(int position)
         CB_AnswerTime_->setFocus();
     }
     Show_Answer_Time(choice.answer_ms);
-    Show_Summary();
+    Fill_Table();  // the summary, and the mark of a time-out now too long
 }
 
 void TFPROFINET_Network_Access::CB_AnswerTimeChange(int position)
@@ -502,6 +528,23 @@ void TFPROFINET_Network_Access::Btn_OKClick()
                 "\n";
     }
     if (!lines.empty() && !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Ask, {lines}}))))
+        return;
+    // An answer time-out the converter cannot keep is refused; other problems
+    // are the user's to mend later, once asked.
+    Fill_Table();  // the problems of the settings as they are now
+    std::string problems;
+    for (std::size_t i = 0; i < devices_.size(); ++i) {
+        if (Has_Answer_Time_Problem(problems_[i])) {
+            Select_Device(static_cast<int>(i));
+            for (const auto& p : problems_[i])
+                if (Has_Answer_Time_Problem({p})) Show_Error(this, Q(Message_Text(ctx_.catalog, p)));
+            CB_AnswerTime_->setFocus();
+            return;
+        }
+        for (const auto& p : problems_[i]) problems += "- " + Message_Text(ctx_.catalog, p) + "\n";
+    }
+    if (!problems.empty() &&
+        !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Problems_Ask, {problems}}))))
         return;
     const auto& file = ctx_.state.Files.Network_File;
     if (!read_.Complete &&

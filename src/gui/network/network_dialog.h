@@ -53,6 +53,8 @@ public:
 
     const network::TPROFINET_Device_List& Devices() const { return devices_; }
     const std::vector<network::TDevice_Clash>& Clashes() const { return clashes_; }
+    // Per device, what keeps its settings from working on the converter.
+    const std::vector<std::vector<TMessage_Text>>& Problems() const { return problems_; }
     const TTable_Data& Device_Table() const { return table_; }
     TFPROFINET_Modules_Def* Modules_Dialog() const { return modules_; }
 
@@ -91,6 +93,8 @@ private:
     // Selects the row of device `index` (none: no row) without refilling the panel.
     void Mark_Row(int index);
     void Show_Answer_Time(long double ms);
+    // Marks the two edits of the shown device when its name or address has a problem.
+    void Mark_Edits();
     void Show_Summary();
     void Report_Load(const network::TNetwork_Load_Result& result);
     network::TConverter_Identity Converter() const;
@@ -102,6 +106,7 @@ private:
     std::function<bool()> choose_;
     network::TPROFINET_Device_List devices_;
     std::vector<network::TDevice_Clash> clashes_;
+    std::vector<std::vector<TMessage_Text>> problems_;  // per device, its settings' problems
     network::TConverter_Identity converter_;
     std::string loaded_xml_;              // the network as read, as the file would hold it
     network::TNetwork_Load_Result read_;  // how the file was read

@@ -270,6 +270,70 @@ TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
     dialog->CB_UpdateTimeChange(7);
     EXPECT_EQ(d.UpdateTime, 7);
     EXPECT_EQ(sink.Texts().back(), Msg(1134));
+
+    // OK refuses that answer time-out, naming the device, and saves nothing.
+    Type(dialog->E_IPAddress(), "127.0.0.21");
+    sink.messages.clear();
+    dialog->Btn_OK()->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.Texts()[0].startsWith("Device 1 (" + QString::fromStdString(d.NameOfStation) + "): the answer"))
+        << sink.Texts()[0].toStdString();
+    EXPECT_FALSE(fs::exists(state.Files.Network_File));
+    EXPECT_TRUE(dialog->isVisible());
+    // A factor that fits again lets OK save.
+    dialog->CB_AnswerTimeChange(0);
+    sink.messages.clear();
+    dialog->Btn_OK()->click();
+    EXPECT_TRUE(sink.messages.empty()) << sink.Texts().at(0).toStdString();
+    EXPECT_TRUE(fs::exists(state.Files.Network_File));
+}
+
+TEST_F(Network_Dialog_Test, Settings_The_Converter_Cannot_Use_Are_Marked_And_Ok_Asks)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    // A new device has a valid default name and no address yet.
+    const auto& d = *dialog->Devices()[0];
+    EXPECT_FALSE(d.NameOfStation.empty());
+    ASSERT_EQ(dialog->Problems().at(0).size(), 1u);
+    EXPECT_EQ(dialog->Problems()[0][0].Number, msg::kDevice_IP_Missing);
+    const auto& model = dialog->ACG_ListDevice()->Model();
+    EXPECT_TRUE(model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model.data(model.index(0, 1), Qt::ToolTipRole).toString().contains("has no IP address"));
+    EXPECT_FALSE(dialog->E_IPAddress()->toolTip().isEmpty());
+
+    // A name outside the rules is taken and marked; the address is refused where typed.
+    Type(dialog->E_NameOfStation(), "IO Head");
+    EXPECT_EQ(d.NameOfStation, "IO Head");
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(dialog->E_NameOfStation()->toolTip().contains("lower-case"));
+    Type(dialog->E_IPAddress(), "192.168.1 .5");
+    EXPECT_EQ(sink.Texts(), std::vector<QString>{Msg(msg::kNet_IP_Not_Valid)});
+    EXPECT_EQ(d.IPAddress, "");
+    Type(dialog->E_IPAddress(), "");
+
+    // OK asks; no keeps the dialog open, yes saves.
+    sink.messages.clear();
+    sink.answers = {false};
+    dialog->Btn_OK()->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.Texts()[0].contains("Device 1 (IO Head): the name of station")) << sink.Texts()[0].toStdString();
+    EXPECT_TRUE(sink.Texts()[0].contains("Device 1 (IO Head) has no IP address"));
+    EXPECT_FALSE(fs::exists(state.Files.Network_File));
+    sink.answers = {true};
+    dialog->Btn_OK()->click();
+    EXPECT_TRUE(fs::exists(state.Files.Network_File));
+
+    // Mended, nothing is marked and OK asks nothing.
+    Open();
+    Type(dialog->E_NameOfStation(), "io-head");
+    Type(dialog->E_IPAddress(), "127.0.0.21");
+    EXPECT_TRUE(dialog->Problems().at(0).empty());
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(dialog->E_IPAddress()->toolTip().isEmpty());
+    sink.messages.clear();
+    dialog->Btn_OK()->click();
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(Network_Dialog_Test, Eleventh_Device_Refused_And_Deleting_The_Last_Leaves_An_Empty_Row)
@@ -574,7 +638,10 @@ TEST_F(Network_Dialog_Test, Leaving_Without_OK_Asks_Only_When_Something_Changed)
 TEST_F(Network_Dialog_Test, OK_Over_A_Damaged_File_Asks_And_Keeps_The_Old_One)
 {
     Open();
-    for (int i = 0; i < 3; ++i) Add(std::string(Sample_GSDML_File_Name()));
+    for (int i = 0; i < 3; ++i) {
+        Add(std::string(Sample_GSDML_File_Name()));
+        Type(dialog->E_IPAddress(), QString("127.0.0.%1").arg(21 + i));
+    }
     dialog->Btn_OK()->click();
     // The second device's update time is no number: reading stops there.
     std::string text = test::Read_Text(state.Files.Network_File);
