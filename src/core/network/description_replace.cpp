@@ -59,8 +59,7 @@ TDescription_Replacement Preview_Description_Replacement(const TPROFINET_Device_
     const fs::path network_file = scratch.Path() / kNetwork_File_Name;
     Save_PROFINET_Netword_Project(network_file, devices);
     TDescription_Replacement replacement;
-    replacement.Losses =
-        Load_PROFINET_Network_Project(network_file, copies, replacement.Devices, catalog).Losses;
+    replacement.Losses = Load_PROFINET_Network_Project(network_file, copies, replacement.Devices, catalog).Losses;
     return replacement;
 }
 
