@@ -6,13 +6,16 @@
 #include "core/image/bank_decode.h"
 #include "core/image/compile_image.h"
 #include "core/image/connect_blocks.h"
+#include "core/image/device_compile.h"
 #include "core/network/network_file.h"
 #include "core/network/network_model.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,6 +223,71 @@ TEST_F(Device_Corpus, ModuleIdentNumbersOfTwoToTheThirtyFirstAndMore)
     }
     EXPECT_TRUE(big);
     Wire_Check(project);
+}
+
+// Every description of the corpus with submodules in a second API: each
+// subslot's place in the position rules is its first byte in the frames,
+// and each expected-submodule section lists the subslots of its API only.
+TEST_F(Device_Corpus, RulesAndFramesAgreeOnEveryTwoApiDescription)
+{
+    const char* const files[] = {
+        "GSDML-V2.25-Siemens-ET200S-20191007.xml",        "GSDML-V2.42-Siemens-Sinamics_G220-20240814.xml",
+        "GSDML-V2.42-Siemens-Sinamics_S200-20240814.xml", "gsdml-v2.34-festo-cmmt-as-20181201.xml",
+        "gsdml-v2.34-festo-cmmt-as-20200204.xml",         "gsdml-v2.41-festo-cmmt-as-20230601.xml"};
+    int mixed = 0;  // devices whose subslots lie in two APIs
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const auto folder = root / file;
+        ASSERT_EQ(Build_Project(folder, {{file}}).size(), 1u);
+        const Read_Back r = Compile(folder);
+        ASSERT_EQ(r.Devices, 1u);
+        const auto stored = network::Read_Stored_Network(folder / network::kNetwork_File_Name).at(0);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> order;  // (slot, subslot) in rule order
+        std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> api_of;
+        for (const auto& slot : stored.Slots) {
+            if (!Has_Module(slot)) continue;
+            for (const auto& subslot : slot.Subslots) {
+                if (!Is_Usable_Subslot(subslot)) continue;
+                const std::pair key{static_cast<std::uint32_t>(std::stoi(slot.Text("SlotNumber"))),
+                                    static_cast<std::uint32_t>(std::stoi(subslot.Text("SubslotNumber")))};
+                order.push_back(key);
+                api_of[key] = static_cast<std::uint32_t>(std::stoul(subslot.Text("API")));
+            }
+        }
+        std::set<std::uint32_t> apis;
+        for (const auto& [key, api] : api_of) apis.insert(api);
+        if (apis.size() > 1) ++mixed;
+
+        const auto& rule = r.Bank2.Section.Rules[0];
+        const auto& iocr = r.Bank2.Section.IOCR[0].Records;
+        ASSERT_EQ(iocr.size(), 2u);
+        for (const auto& [record, positions] :
+             {std::pair{&iocr[0], &rule.Pos_In_Arr}, std::pair{&iocr[1], &rule.Pos_Out_Arr}}) {
+            const auto sections = Decode_IOCR_Sections(*record);
+            ASSERT_TRUE(sections.has_value());
+            std::map<std::pair<std::uint32_t, std::uint32_t>, int> first;
+            for (const auto& section : *sections)
+                for (const auto* list : {&section.Data_Objects, &section.IOCS})
+                    for (const auto& e : *list) {
+                        EXPECT_EQ(api_of.at({e.Slot, e.Subslot}), section.API);
+                        auto& f = first.try_emplace({e.Slot, e.Subslot}, e.Frame_Offset).first->second;
+                        f = std::min<int>(f, e.Frame_Offset);
+                    }
+            ASSERT_EQ(positions->size(), order.size());
+            for (std::size_t k = 0; k < order.size(); ++k)
+                EXPECT_EQ(positions->at(k).Offset - positions->at(0).Offset, first.at(order[k]))
+                    << "slot " << order[k].first << " subslot " << order[k].second;
+        }
+        for (const auto& esmb : r.Bank2.Section.ESMB[0].Records) {
+            const auto sections = Decode_Expected_Submodules(esmb);
+            ASSERT_TRUE(sections.has_value());
+            for (const auto& section : *sections)
+                for (const auto& sub : section.Submodules)
+                    EXPECT_EQ(api_of.at({section.Slot, sub.Subslot}), section.API)
+                        << "slot " << section.Slot << " subslot " << sub.Subslot;
+        }
+    }
+    EXPECT_GT(mixed, 0) << "no description put subslots of one device into two APIs";
 }
 
 }  // namespace
