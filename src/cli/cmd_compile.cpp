@@ -2,8 +2,8 @@
 // and bin/bank2.bin, as the update step of the configurator does.
 #include "cli/cli_command.h"
 
-#include "core/image/compile_image.h"
 #include "core/messages/message_catalog.h"
+#include "core/project/project_update.h"
 #include "core/shell/paths.h"
 
 #include <filesystem>
@@ -26,14 +26,16 @@ int Run_Compile(const std::vector<std::string>& args, Cli_Io& io)
         io.err << "Not a project folder: " << args[0] << "\n";
         return 1;
     }
-    const TCompile_Input input = TCompile_Input::For_Project(folder);
-    const TCompile_Result result = Compile_And_Write_Banks(input);
-    if (!result.Ok()) {
-        io.err << result.Error_Message(TMessage_Catalog{}) << "\n";
+    const TMessage_Catalog english;
+    // The same banks and findings as step 6; a script has no one to ask, so
+    // the warnings do not stop it.
+    const auto made = project::Make_Banks(folder, english, [](const auto&) { return true; });
+    if (made.Outcome != project::TBanks_Outcome::Written) {
+        io.err << made.Findings.back().Text << "\n";
         return 1;
     }
-    for (const auto& warning : result.Warning_Messages(TMessage_Catalog{})) io.err << "Warning: " << warning << "\n";
-    const TBank_Images& banks = *result.Banks;
+    for (const auto& warning : made.Findings) io.err << "Warning: " << warning.Text << "\n";
+    const TBank_Images& banks = *made.Banks;
     io.out << "Compiled " << args[0] << ": bank1.bin " << banks.Bank1.size() << " bytes, bank2.bin "
            << banks.Bank2.size() << " bytes, " << banks.CAN_Entries << " CAN entries, " << banks.Devices
            << " devices compiled\n";

@@ -6,10 +6,10 @@
 // picks the factory address by itself).
 #include "cli/cli_command.h"
 
-#include "core/image/compile_image.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
 #include "core/messages/message_numbers.h"
+#include "core/project/project_update.h"
 #include "core/shell/app_state.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
@@ -119,9 +119,14 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
         io.out << "Device address " << ip << " (" << english.Message(Address_Source_Message(source)) << ")\n";
     }
 
-    const TCompile_Result compiled = Compile_And_Write_Banks(TCompile_Input::For_Project(project));
-    if (!compiled.Ok()) {
-        io.err << english.Message(msg::kCompile_Failed) << compiled.Error_Message(english) << "\n";
+    // The banks and findings of step 6: the warnings are shown, and a script
+    // goes on.
+    const auto made = project::Make_Banks(project, english, [&io](const auto& warnings) {
+        for (const auto& w : warnings) io.err << "Warning: " << w.Text << "\n";
+        return true;
+    });
+    if (made.Outcome != project::TBanks_Outcome::Written) {
+        io.err << english.Message(msg::kCompile_Failed) << made.Findings.back().Text << "\n";
         return kExit_Compile_Failed;
     }
     io.out << "Compiled " << Utf8_From_Path(state.Files.Bank1_File) << " and " << Utf8_From_Path(state.Files.Bank2_File)

@@ -23,16 +23,6 @@ const char* const kSend = "CAN_Send_Frames.xml";
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// Replaces the one place of `from` in the file by `to`.
-void Edit(const std::filesystem::path& file, const std::string& from, const std::string& to)
-{
-    std::string text = Read_Text(file);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-    Write_Text(file, text);
-}
-
 class Can_Cli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -73,9 +63,9 @@ TEST_F(Can_Cli, Check_Of_The_Fixture_Lists_Its_Conflict_As_Warnings_And_Succeeds
 
 TEST_F(Can_Cli, Check_Reports_Every_Error_Of_Every_File_And_Fails)
 {
-    Edit(project / kSend, "Dim=\"2\"", "Dim=\"9\"");
-    Edit(project / kSend, "Byte1=\"10\"", "Byte1=\"2300\"");
-    Edit(project / "ParGen.xml", "<PROFINET_Master_IP1>192<", "<PROFINET_Master_IP1>300<");
+    test::Edit_Text(project / kSend, "Dim=\"2\"", "Dim=\"9\"");
+    test::Edit_Text(project / kSend, "Byte1=\"10\"", "Byte1=\"2300\"");
+    test::Edit_Text(project / "ParGen.xml", "<PROFINET_Master_IP1>192<", "<PROFINET_Master_IP1>300<");
     const auto run = Run("check " + Project());
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(run.out, "error: ParGen.xml: Error PROFINET Master!! IP Address 1 must be between 0 and 255\n" +
@@ -93,7 +83,7 @@ TEST_F(Can_Cli, Check_Reports_Every_Error_Of_Every_File_And_Fails)
 TEST_F(Can_Cli, Check_Includes_What_The_Compile_Refuses)
 {
     const std::string name(17, 'p');  // the settings block holds 16 bytes of it
-    Edit(project / "ParGen.xml", ">converter-1<", ">" + name + "<");
+    test::Edit_Text(project / "ParGen.xml", ">converter-1<", ">" + name + "<");
     const auto run = Run("check " + Project());
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(run.out.starts_with("error: ParGen.xml: The name of station \"" + name + "\" in ")) << run.out;

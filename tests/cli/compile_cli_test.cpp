@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace cfq {
@@ -271,6 +272,29 @@ TEST_F(Cli_Compile, DevicesTheConverterCannotFindAreErrorsOfCheckAndCompileNamin
     EXPECT_NE(compile.status, 0);
     EXPECT_TRUE(Contains(compile.err, address)) << compile.err;
     EXPECT_FALSE(std::filesystem::exists(project / "bin" / "bank2.bin"));
+}
+
+TEST_F(Cli_Compile, EveryWarningOfTheCompileIsAWarningOfTheCheckAboutItsFile)
+{
+    std::filesystem::create_directories(project / "GSDML");
+    Write_Text(project / "GSDML" / "head.xml", test::Description());
+    Write_Text(project / "PROFINET_Master_Network.xml",
+               "<PROFINET_Master_Network><Network>" + test::Device("head.xml", 1, "300", "0") +
+                   test::Device("gone.xml", 2, "1", "0") + test::Device("head.xml", 3, "abc", "0") +
+                   "</Network></PROFINET_Master_Network>");
+    const Run_Result compile = Run("compile " + Quote(project.string()));
+    ASSERT_EQ(compile.status, 0) << compile.err;
+    const Run_Result check = Run("check " + Quote(project.string()));
+    std::istringstream lines(compile.err);
+    int warnings = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_TRUE(line.starts_with("Warning: ")) << line;
+        ++warnings;
+        EXPECT_TRUE(Contains(check.out, "warning: PROFINET_Master_Network.xml: " + line.substr(9) + "\n"))
+            << line << "\n"
+            << check.out;
+    }
+    EXPECT_EQ(warnings, 3);
 }
 
 TEST_F(Cli_Compile, MalformedProjectFileFailsAndLeavesTheEarlierBanks)

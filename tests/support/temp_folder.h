@@ -23,5 +23,8 @@ private:
 
 void Write_Text(const std::filesystem::path& file, std::string_view text);
 std::string Read_Text(const std::filesystem::path& file);
+// Replaces the first place of `from` in the file by `to`; a failed test
+// assertion when the file does not hold it.
+void Edit_Text(const std::filesystem::path& file, const std::string& from, const std::string& to);
 
 }  // namespace cfq::test

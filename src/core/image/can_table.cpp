@@ -30,9 +30,10 @@ TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, bool sent)
     return e;
 }
 
-// Appends the enabled rules of one file from entry k on; returns the new k.
-std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, const std::filesystem::path& file,
-                              bool sent, std::uint32_t k)
+}  // namespace
+
+std::uint32_t Read_CAN_Frame_File_Into(TCAN_Table& table, const TCAN_Frames_Desc& desc,
+                                       const std::filesystem::path& file, bool sent, std::uint32_t k)
 {
     const TCAN_Frame_File frames = Read_CAN_Frame_File(desc, file);
     std::size_t row_number = 0;
@@ -48,14 +49,12 @@ std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, c
     return k;
 }
 
-}  // namespace
-
 std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
                               const std::filesystem::path& send_file)
 {
     if (table.size() != kCAN_Table_Entries) Init_CAN_Table(table);
-    std::uint32_t k = Read_Frame_File(table, Receive_CAN_Desc(), receive_file, false, 0);
-    k = Read_Frame_File(table, Transmit_CAN_Desc(), send_file, true, k);
+    std::uint32_t k = Read_CAN_Frame_File_Into(table, Receive_CAN_Desc(), receive_file, false, 0);
+    k = Read_CAN_Frame_File_Into(table, Transmit_CAN_Desc(), send_file, true, k);
     return k;
 }
 

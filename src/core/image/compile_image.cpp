@@ -10,6 +10,7 @@
 #include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
 
+#include <exception>
 #include <system_error>
 
 namespace cfq {
@@ -31,22 +32,49 @@ struct TImage_Compiler {
     TCAN_Table CAN;
 };
 
-TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TMessage_Text>& warnings)
+// A failure of the stage that reads `file`.
+struct TStage_Failure {
+    std::filesystem::path File;
+    std::exception_ptr Failure;
+};
+
+template <class Stage>
+auto In_File(const std::filesystem::path& file, Stage&& stage)
+{
+    try {
+        return stage();
+    } catch (const std::exception&) {
+        throw TStage_Failure{file, std::current_exception()};
+    }
+}
+
+TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TCompile_Warning>& warnings)
 {
     TImage_Compiler c;
     Init_Settings_Block(c.Settings);
     Clear_Device_Tables(c.Devices);
     Init_CAN_Table(c.CAN);
 
-    Read_ParGen(c.Settings, input.Files.ParGen_File);
+    const auto& files = input.Files;
+    In_File(files.ParGen_File, [&] { Read_ParGen(c.Settings, files.ParGen_File); });
 
     c.Settings.Bytes.put_u32le(settings_field::Device_Section_Address, kDevice_Section_Address);
-    const std::uint32_t devices = Read_Network(c.Devices, c.Settings, input.Files.Network_File, input.GSDML_Folder,
-                                               kDevice_Section_Address, warnings);
+    std::vector<TMessage_Text> device_warnings;
+    const std::uint32_t devices = In_File(files.Network_File, [&] {
+        return Read_Network(c.Devices, c.Settings, files.Network_File, input.GSDML_Folder, kDevice_Section_Address,
+                            device_warnings);
+    });
+    // Every warning of the device stage is about a device of the network file.
+    for (auto& w : device_warnings) warnings.push_back({std::move(w), files.Network_File});
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
-    const std::uint32_t frames = Read_CAN_Frames(c.CAN, input.Files.CAN_Rec_File, input.Files.CAN_Send_File);
+    std::uint32_t frames = In_File(files.CAN_Rec_File, [&] {
+        return Read_CAN_Frame_File_Into(c.CAN, Receive_CAN_Desc(), files.CAN_Rec_File, false, 0);
+    });
+    frames = In_File(files.CAN_Send_File, [&] {
+        return Read_CAN_Frame_File_Into(c.CAN, Transmit_CAN_Desc(), files.CAN_Send_File, true, frames);
+    });
     c.Settings.Bytes.put_u32le(settings_field::CAN_Count, frames);
 
     TBank_Images banks;
@@ -66,6 +94,7 @@ void Set_Failure(TCompile_Result& result, const std::exception& e)
 {
     result.Banks.reset();
     result.Warnings.clear();
+    result.Error_File.clear();
     result.Error = e.what();
     const auto* m = dynamic_cast<const Message_Error*>(&e);
     result.Error_Text = m ? m->Text() : TMessage_Text{};
@@ -90,6 +119,13 @@ TCompile_Result Compile_Image(const TCompile_Input& input)
     TCompile_Result result;
     try {
         result.Banks = Run_Stages(input, result.Warnings);
+    } catch (const TStage_Failure& stage) {
+        try {
+            std::rethrow_exception(stage.Failure);
+        } catch (const std::exception& e) {
+            Set_Failure(result, e);
+            result.Error_File = stage.File;
+        }
     } catch (const std::exception& e) {
         Set_Failure(result, e);
     }

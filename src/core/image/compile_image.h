@@ -36,14 +36,22 @@ struct TBank_Images {
 
 class TMessage_Catalog;
 
+// A warning of the compile and the project file it is about.
+struct TCompile_Warning : TMessage_Text {
+    std::filesystem::path File;
+};
+
 // Either the two banks or the message that says why the project cannot be compiled.
 struct TCompile_Result {
     std::optional<TBank_Images> Banks;
     std::string Error;         // in English
     TMessage_Text Error_Text;  // the same as a catalog message (Number 0: only Error)
+    // The project file the failure is about; empty when it is about none
+    // (a bank file that could not be written names itself).
+    std::filesystem::path Error_File;
     // What the compile left out or changed without failing (devices left
     // out, parameter values not converted or cut); empty after a failure.
-    std::vector<TMessage_Text> Warnings;
+    std::vector<TCompile_Warning> Warnings;
 
     bool Ok() const { return Banks.has_value(); }
 

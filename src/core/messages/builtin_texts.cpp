@@ -642,6 +642,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kNet_Dlg_Problems_Ask,
      "These settings keep devices from working on the converter; the compile refuses them until they are "
      "mended:\n%1\nSave the network anyway?"},
+    {msg::kCAN_Other_Not_Whole,
+     "The rows were not added to %1: the file could not be read whole, and saving it would lose what was not read "
+     "(%2). The file is unchanged."},
 
     // --- Network dialogs: 3260 to 3279 ---
     {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},

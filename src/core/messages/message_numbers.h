@@ -573,6 +573,8 @@ inline constexpr int kNet_Loss_Param_Count = 3250;
 inline constexpr int kNet_Subslots_Added = 3251;
 // The network dialog's OK: %1 the problems of the devices' settings, one a line.
 inline constexpr int kNet_Dlg_Problems_Ask = 3252;
+// Rows for the other CAN table: %1 its file, %2 why it cannot be read whole.
+inline constexpr int kCAN_Other_Not_Whole = 3253;
 
 // --- Network dialogs: 3260 to 3279 ---
 // The configurator's own texts of both dialogs.

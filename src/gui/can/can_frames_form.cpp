@@ -8,6 +8,7 @@
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/message_text.h"
+#include "core/project/project_can.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "gui/can/dbc_import_dialog.h"
@@ -545,15 +546,8 @@ void TFCAN_Frames::Import_DBC(const std::filesystem::path& file)
     }
     // The other direction's table lives in its own file: the rows are added
     // there and that file is saved at once.
-    TCAN_Frames other(desc);
     const auto other_file = Other_File();
-    const auto loaded = other.Load_File(other_file);
-    if (loaded.status == TCAN_Load_Result::TStatus::Unreadable) {
-        Show_Error(this, Q(loaded.error));
-        return;
-    }
-    CAN_Append_Rows(other, rows);
-    other.Save_File(other_file);
+    project::Add_Rows_To_Frame_File(other_file, desc, rows, ctx_.catalog);
     Load_Other();
     Refresh_Findings();
     Show_Information(this, Q(Fill_Message(ctx_.catalog.Message(msg::kDBC_Other_Saved),

@@ -1,13 +1,13 @@
 #include "gui/shell/main_window.h"
 
 #include "core/catalog/catalog_loader.h"
-#include "core/image/compile_image.h"
 #include "core/language/language_file.h"
 #include "core/messages/echo_value.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
 #include "core/messages/message_numbers.h"
-#include "core/network/sample_device.h"
+#include "core/project/project_start.h"
+#include "core/project/project_update.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
@@ -84,21 +84,12 @@ TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem:
     Build_Controls();
 
     TApp_State& state = ctx_.state;
-    state.Init_Folders(program_folder);
-    cfq::network::Provide_Sample_Device(state.Catalog_Folder);  // a new or emptied catalog gets the sample device
-    state.Project_Name.clear();
-    state.Update_Read_Back = true;
-    Read_Settings(state, state.Settings_File());
+    project::Start_Up(state, ctx_.catalog, program_folder);
     Enable_Update_Timer_By_Settings();
 
     L_Code_->setText(QString::fromLatin1(kSoftwareCode));
     L_Description_->setText(QString::fromLatin1(kProductDescription));
-    Load_Language(ctx_.catalog, state.Language_Folder, state.Language_Name);
-
-    state.Restore_Project();
     Set_Lang();
-    state.Set_Files();
-    state.Row_Clipboard.clear();
 
     Create_Dialogs();
     Show_Web_Links();
@@ -413,46 +404,29 @@ void TFOrvaneleFirmWare::Show_Options()
     Enable_Update_Timer_By_Settings();
 }
 
-namespace {
-
-// Shows what the compile left out or cut, before anything is written or
-// sent, and asks whether to go on; true without warnings.
-bool Accept_Compile_Warnings(QWidget* parent, const TMessage_Catalog& catalog, const TCompile_Result& result)
-{
-    if (result.Warnings.empty()) return true;
-    constexpr std::size_t kShown = 8;  // the box stays within a small screen
-    const auto texts = result.Warning_Messages(catalog);
-    std::string lines;
-    for (std::size_t i = 0; i < texts.size() && i < kShown; ++i) lines += (i ? "\n" : "") + texts[i];
-    if (texts.size() > kShown)
-        lines +=
-            "\n" + Fill_Message(catalog.Message(msg::kCompile_Warnings_More), {std::to_string(texts.size() - kShown)});
-    return Ask_Confirmation(parent,
-                            QString::fromStdString(Fill_Message(catalog.Message(msg::kCompile_Warnings_Ask), {lines})));
-}
-
-}  // namespace
-
 void TFOrvaneleFirmWare::Update_Device()
 {
     // The update dialog opens only on banks of this compile: a failure to
-    // compile or to write them is reported and nothing is sent.
-    TCompile_Result result;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        result = Compile_Image(TCompile_Input::For_Project(ctx_.state.Project_Folder));
+    // compile or to write them is reported and nothing is sent. The warnings
+    // are shown before anything is written or sent, with the question
+    // whether to go on.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto made = project::Make_Banks(ctx_.state.Project_Folder, ctx_.catalog, [this](const auto& warnings) {
         QApplication::restoreOverrideCursor();
-    }
-    if (!result.Ok()) {
-        Show_Error(this, ctx_.Msg(msg::kCompile_Failed) + Q(Echo_Value(result.Error_Message(ctx_.catalog))));
+        const bool go_on = Ask_Confirmation(this, Q(project::Warnings_Question(warnings, ctx_.catalog)));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return go_on;
+    });
+    QApplication::restoreOverrideCursor();
+    switch (made.Outcome) {
+    case project::TBanks_Outcome::Compile_Failed:
+        Show_Error(this, ctx_.Msg(msg::kCompile_Failed) + Q(Echo_Value(made.Findings.back().Text)));
         return;
-    }
-    if (!Accept_Compile_Warnings(this, ctx_.catalog, result)) return;
-    try {
-        Write_Bank_Files(*result.Banks, ctx_.state.Files);
-    } catch (const File_Write_Error& e) {
-        Show_Error(this, ctx_.Msg(msg::kBanks_Not_Written) + Q(Echo_Value(Error_Message(ctx_.catalog, e))));
+    case project::TBanks_Outcome::Not_Written:
+        Show_Error(this, ctx_.Msg(msg::kBanks_Not_Written) + Q(Echo_Value(made.Findings.back().Text)));
         return;
+    case project::TBanks_Outcome::Declined: return;
+    case project::TBanks_Outcome::Written: break;
     }
     boot_->Set_Form_Type(1);
     boot_->Execute();
@@ -510,10 +484,8 @@ void TFOrvaneleFirmWare::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (shown_once_) return;
     shown_once_ = true;
-    catalog::TLoad_Options options;
-    options.Cache_File = catalog::Catalog_Cache_File(ctx_.state.Catalog_Folder);
     cat_load_ =
-        new TPROFINETCatLoad(*catalog_, ctx_.state.Catalog_Folder, std::move(options),
+        new TPROFINETCatLoad(*catalog_, ctx_.state.Catalog_Folder, project::Catalog_Load_Options(ctx_.state),
                              {[this] { Catalog_Load_Started(); },
                               [this](std::size_t done, std::size_t found) { Catalog_Load_Progress(done, found); },
                               [this] { Catalog_Load_Ended(); }});
