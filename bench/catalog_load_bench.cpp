@@ -3,7 +3,9 @@
 // loaded cold with one thread, cold with one thread per core, and warm from
 // the cache, side by side. Each reports its wall time, the peak resident
 // memory of the load, the resident memory the finished catalog keeps and
-// the size of the catalog's own data beside the size of the XML.
+// the size of the catalog's own data beside the size of the XML. Time is wall
+// time; the CPU column is that of the whole process (every worker thread), so
+// a cold load on all threads shows what the decode costs in all.
 #include "core/catalog/catalog_loader.h"
 #include "core/shell/paths.h"
 
@@ -137,8 +139,20 @@ void BM_Catalog_Cold_One_Thread(benchmark::State& state) { Load(state, 1, false)
 void BM_Catalog_Cold_All_Threads(benchmark::State& state) { Load(state, 0, false); }
 void BM_Catalog_Warm_From_Cache(benchmark::State& state) { Load(state, 0, true); }
 
-BENCHMARK(BM_Catalog_Cold_One_Thread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Catalog_Cold_All_Threads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Catalog_Warm_From_Cache)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Catalog_Cold_One_Thread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+BENCHMARK(BM_Catalog_Cold_All_Threads)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+BENCHMARK(BM_Catalog_Warm_From_Cache)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(10);
 
 }  // namespace

@@ -1,12 +1,22 @@
 // Decoding every corpus GSDML file into the model, side by side with parsing
 // the same bytes with pugixml alone (default options). The ratio of the two
 // is what the model building costs on top of the parse.
+//
+// Both sides start every pass from the same allocator state: the corpus is
+// read before timing starts, and the heap keeps what it once mapped (glibc
+// would otherwise hand each freed block of a large file back to the system
+// and the next pass would pay page faults for it again, which is the
+// allocator's cost, not the parser's).
 #include "core/gsdml/gsdml_model.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -34,6 +44,16 @@ const std::vector<Corpus_File>& Corpus()
     return files;
 }
 
+// Large blocks come from the heap and freed memory stays mapped, for every
+// benchmark of this program alike.
+[[maybe_unused]] const bool kHeap_Kept = [] {
+#ifdef __GLIBC__
+    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // the largest glibc takes
+    ::mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+#endif
+    return true;
+}();
+
 std::int64_t Corpus_Bytes()
 {
     std::int64_t n = 0;
@@ -44,8 +64,9 @@ std::int64_t Corpus_Bytes()
 // pugixml alone: the bytes are copied into the parser's own buffer.
 void BM_Pugixml_Parse_Only(benchmark::State& state)
 {
+    const auto& corpus = Corpus();
     for (auto _ : state) {
-        for (const auto& f : Corpus()) {
+        for (const auto& f : corpus) {
             pugi::xml_document doc;
             const auto result = doc.load_buffer(f.bytes.data(), f.bytes.size(), pugi::parse_default);
             benchmark::DoNotOptimize(result.status);
@@ -58,8 +79,9 @@ BENCHMARK(BM_Pugixml_Parse_Only)->Unit(benchmark::kMillisecond);
 // The decoder on the same bytes in memory (one copy handed over, parsed in place).
 void BM_Decode_GSDML_Bytes(benchmark::State& state)
 {
+    const auto& corpus = Corpus();
     for (auto _ : state) {
-        for (const auto& f : Corpus()) {
+        for (const auto& f : corpus) {
             cfq::gsdml::TGSDML gsdml;
             benchmark::DoNotOptimize(gsdml.Decode_GSDML_Bytes(f.bytes, f.name));
         }
@@ -71,8 +93,9 @@ BENCHMARK(BM_Decode_GSDML_Bytes)->Unit(benchmark::kMillisecond);
 // The decoder as callers use it, reading each file from disk.
 void BM_Decode_GSDML_File(benchmark::State& state)
 {
+    const auto& corpus = Corpus();
     for (auto _ : state) {
-        for (const auto& f : Corpus()) {
+        for (const auto& f : corpus) {
             cfq::gsdml::TGSDML gsdml;
             benchmark::DoNotOptimize(gsdml.Decode_GSDML(f.folder, f.name));
         }

@@ -238,9 +238,10 @@ public:
     {
         if constexpr (sizeof...(Rules) == 1) (Reserve(*rules.list), ...);
         for (auto c = node_.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
+            // A child that is not an element has an empty name and matches no rule.
+            const char* name = c.name();
             bool ok = true;
-            const bool matched = (Try_Item(c, rules, ok) || ...);
+            const bool matched = (Try_Item(c, name, rules, ok) || ...);
             (void)matched;
             if (!ok) return false;
         }
@@ -281,19 +282,19 @@ private:
         return false;
     }
 
-    // Room for every child element, so that a long list grows once.
+    // Room for every child (nearly all are elements), so that a long list grows once.
     template <class List>
     void Reserve(List& list) const
     {
         std::size_t n = 0;
-        for (auto c = node_.first_child(); c; c = c.next_sibling()) n += c.type() == pugi::node_element;
+        for (auto c = node_.first_child(); c; c = c.next_sibling()) ++n;
         list.reserve(list.size() + n);
     }
 
     template <class List, class T>
-    bool Try_Item(const pugi::xml_node& c, Item_Rule<List, T>& rule, bool& ok)
+    bool Try_Item(const pugi::xml_node& c, const char* name, Item_Rule<List, T>& rule, bool& ok)
     {
-        if (!Same_Name(c.name(), rule.name)) return false;
+        if (!Same_Name(name, rule.name)) return false;
         ++rule.count;
         T& item = detail::Append<T>(*rule.list);
         if (!(item.*rule.read)(c, reader_)) {

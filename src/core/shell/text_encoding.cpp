@@ -304,14 +304,21 @@ constexpr TCode_Page_Name kCode_Page_Names[] = {
 // ---- UTF-8 -------------------------------------------------------------------
 
 // Position of the first byte of 0x80 or more from `from` on, or the size.
-// Eight bytes at a time: most of a description file is ASCII markup.
+// Thirty-two bytes at a time, then eight: most of a description file is
+// ASCII markup.
 std::size_t First_High_Byte(std::string_view s, std::size_t from)
 {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     std::size_t i = from;
+    for (; i + 32 <= s.size(); i += 32) {
+        std::uint64_t word[4];
+        std::memcpy(word, s.data() + i, 32);
+        if ((word[0] | word[1] | word[2] | word[3]) & kHigh) break;
+    }
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, s.data() + i, 8);
-        if (word & 0x8080808080808080ull) break;
+        if (word & kHigh) break;
     }
     for (; i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) >= 0x80) return i;

@@ -1,5 +1,6 @@
 #include "core/shell/text_rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -148,7 +149,15 @@ IP_Bytes_Result IP_Text_To_Bytes(std::string_view text, std::array<std::uint8_t,
     return r;
 }
 
-bool Is_True_Text(std::string_view text) { return Upper_Ascii(Trim_View(text)) == "TRUE"; }
+bool Is_True_Text(std::string_view text)
+{
+    // Upper_Ascii(Trim_View(text)) == "TRUE", without making the upper-case copy.
+    const std::string_view t = Trim_View(text);
+    constexpr std::string_view kTrue = "TRUE";
+    return t.size() == kTrue.size() && std::equal(t.begin(), t.end(), kTrue.begin(), [](char c, char upper) {
+               return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
+           });
+}
 
 namespace {
 
