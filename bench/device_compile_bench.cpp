@@ -67,7 +67,7 @@ struct Ten_Device_Project {
             }
             devices.push_back(std::move(d));
         }
-        cfq::network::Save_PROFINET_Netword_Project(folder / cfq::network::kNetwork_File_Name, devices);
+        cfq::network::Save_PROFINET_Network_Project(folder / cfq::network::kNetwork_File_Name, devices);
     }
     ~Ten_Device_Project()
     {

@@ -103,7 +103,7 @@ public:
             cfq::Write_File_Atomic(folder_ / kGSDML_Folder_Name / cfq::Path_From_Utf8(f.name), f.bytes);
             devices_.push_back(Build(f, 0));
         }
-        Save_PROFINET_Netword_Project(File(), devices_);
+        Save_PROFINET_Network_Project(File(), devices_);
     }
     ~Ten_Devices()
     {
@@ -135,7 +135,7 @@ BENCHMARK(BM_Load_Ten_Device_Network)->Unit(benchmark::kMillisecond);
 void BM_Save_Ten_Device_Network(benchmark::State& state)
 {
     const Ten_Devices project;
-    for (auto _ : state) Save_PROFINET_Netword_Project(project.File(), project.Devices());
+    for (auto _ : state) Save_PROFINET_Network_Project(project.File(), project.Devices());
 }
 BENCHMARK(BM_Save_Ten_Device_Network)->Unit(benchmark::kMillisecond);
 

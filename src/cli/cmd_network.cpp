@@ -139,7 +139,7 @@ int Add_Device(const TAdd_Request& request, const std::filesystem::path& folder,
         }
         if (request.station) devices.back()->NameOfStation = *request.station;
         if (request.ip) devices.back()->IPAddress = *request.ip;
-        Save_PROFINET_Netword_Project(folder / kNetwork_File_Name, devices);
+        Save_PROFINET_Network_Project(folder / kNetwork_File_Name, devices);
     } catch (const std::exception& e) {
         io.err << Error_Message(english, e) << "\n";
         return 2;

@@ -57,7 +57,7 @@ TDescription_Replacement Preview_Description_Replacement(const TPROFINET_Device_
         Write_File_Atomic(copies / name, Read_Whole_File(gsdml_folder / name));
     }
     const fs::path network_file = scratch.Path() / kNetwork_File_Name;
-    Save_PROFINET_Netword_Project(network_file, devices);
+    Save_PROFINET_Network_Project(network_file, devices);
     TDescription_Replacement replacement;
     replacement.Losses = Load_PROFINET_Network_Project(network_file, copies, replacement.Devices, catalog).Losses;
     return replacement;

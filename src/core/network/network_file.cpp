@@ -368,7 +368,7 @@ std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices)
     return Xml_To_String(doc);
 }
 
-void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices)
+void Save_PROFINET_Network_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices)
 {
     Write_File_Atomic(network_file, PROFINET_Network_Xml(devices));
 }
@@ -378,7 +378,7 @@ void Save_PROFINET_Network_Over(const std::filesystem::path& network_file, const
 {
     std::error_code ec;
     if (Read_Left_Data_Behind(result) && std::filesystem::exists(network_file, ec)) Keep_Backup(network_file);
-    Save_PROFINET_Netword_Project(network_file, devices);
+    Save_PROFINET_Network_Project(network_file, devices);
 }
 
 TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,

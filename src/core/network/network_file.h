@@ -53,7 +53,7 @@ TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& 
 std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices);
 
 // Writes the file whole or not at all; throws File_Write_Error naming it.
-void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices);
+void Save_PROFINET_Network_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices);
 
 // Whether the file holds more than reading kept (reading stopped early or
 // dropped stored data): a save over it then keeps the old file first.

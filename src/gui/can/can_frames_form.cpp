@@ -361,7 +361,7 @@ void TFCAN_Frames::Btn_OKClick()
 {
     table_->Commit_Edit();
     Refresh_Findings();
-    const auto check = frames_.Controllo_dati(ctx_.catalog);
+    const auto check = frames_.Controllo_Dati(ctx_.catalog);
     if (!check.ok) {
         table_->Set_Current_Cell(check.row, check.col);
         Show_Error(this, Q(check.message));

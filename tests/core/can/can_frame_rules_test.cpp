@@ -214,7 +214,7 @@ TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
         SCOPED_TRACE(c.name);
         TCAN_Frames frames(Desc_Of(c.send));
         for (std::size_t i = 0; i < c.rows.size(); ++i) Set_Row(frames, static_cast<int>(i) + 1, c.rows[i]);
-        const auto result = frames.Controllo_dati(catalog);
+        const auto result = frames.Controllo_Dati(catalog);
         EXPECT_EQ(result.ok, c.expected.empty());
         EXPECT_EQ(result.message, c.expected);
         if (!c.expected.empty()) {
@@ -232,7 +232,7 @@ TEST(CAN_Frames_Check, Every_Byte_Message_Names_Its_Byte_And_Bound)
             TCAN_Frames frames(Desc_Of(send));
             Set_Row(frames, 1,
                     With(Good_Row(send), {{"Dim", "8"}, {"Byte" + std::to_string(n), send ? "2300" : "1440"}}));
-            const auto result = frames.Controllo_dati(catalog);
+            const auto result = frames.Controllo_Dati(catalog);
             EXPECT_EQ(result.message, "Error row 1!! Byte" + std::to_string(n) + " must be between 0 and " +
                                           (send ? "2299" : "1439") + " or None")
                 << (send ? "send" : "receive") << " byte " << n;

@@ -100,7 +100,7 @@ TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Networ
         }
 
         const auto network_file = project / kNetwork_File_Name;
-        Save_PROFINET_Netword_Project(network_file, devices);
+        Save_PROFINET_Network_Project(network_file, devices);
         TPROFINET_Device_List loaded;
         const auto result = Load_PROFINET_Network_Project(network_file, gsdml_folder, loaded, catalog);
         EXPECT_TRUE(result.Complete) << name << ": " << result.Error;
