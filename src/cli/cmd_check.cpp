@@ -107,7 +107,7 @@ private:
 
     const std::filesystem::path& File_Of(const TCAN_Frames_Desc* table) const
     {
-        return table == &Transmit_CAN_Desc() ? files_.CAN_Send_File : files_.CAN_Rec_File;
+        return table->Sends() ? files_.CAN_Send_File : files_.CAN_Rec_File;
     }
 
     void Add_Findings(const std::vector<TCAN_Finding>& findings)

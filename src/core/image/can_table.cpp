@@ -11,14 +11,14 @@ void Init_CAN_Table(TCAN_Table& table) { table.assign(kCAN_Table_Entries, TCAN_F
 
 namespace {
 
-TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, bool sent)
+TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, TCAN_Direction direction)
 {
     TCAN_Frame_Entry e;
     e.CobID = rule.Identifier;
     if (rule.Extended) e.CobID |= kCAN_Extended_Frame_Bit;
     e.Dim = rule.Dim;
     e.Position = rule.Positions;
-    if (sent) {
+    if (direction == TCAN_Direction::Send) {
         e.Direction = kCAN_Sent;
         if (rule.On_Change) e.Direction |= kCAN_On_Change;
         if (rule.On_CMD) e.Direction |= kCAN_On_Command;
@@ -32,7 +32,7 @@ TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, bool sent)
 
 // Appends the enabled rules of one file from entry k on; returns the new k.
 std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, const std::filesystem::path& file,
-                              bool sent, std::uint32_t k)
+                              std::uint32_t k)
 {
     const TCAN_Frame_File frames = Read_CAN_Frame_File(desc, file);
     std::size_t row_number = 0;
@@ -43,7 +43,7 @@ std::uint32_t Read_Frame_File(TCAN_Table& table, const TCAN_Frames_Desc& desc, c
         if (k >= table.size())
             throw Compile_Error(msg::kToo_Many_CAN_Frames, {std::to_string(row_number), Utf8_From_Path(file),
                                                             std::to_string(k + 1), std::to_string(table.size())});
-        table[k++] = Frame_Entry_Of_Rule(rule, sent);
+        table[k++] = Frame_Entry_Of_Rule(rule, desc.direction);
     }
     return k;
 }
@@ -54,8 +54,8 @@ std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& re
                               const std::filesystem::path& send_file)
 {
     if (table.size() != kCAN_Table_Entries) Init_CAN_Table(table);
-    std::uint32_t k = Read_Frame_File(table, Receive_CAN_Desc(), receive_file, false, 0);
-    k = Read_Frame_File(table, Transmit_CAN_Desc(), send_file, true, k);
+    std::uint32_t k = Read_Frame_File(table, Receive_CAN_Desc(), receive_file, 0);
+    k = Read_Frame_File(table, Transmit_CAN_Desc(), send_file, k);
     return k;
 }
 

@@ -244,6 +244,10 @@ TEST(CAN_Frames_Table, Empty_Table_Lists_And_Texts)
 {
     for (const bool send : {false, true}) {
         TCAN_Frames frames(Desc_Of(send));
+        // Each table knows which way its frames go, and which table is the other one.
+        EXPECT_EQ(frames.Desc().Sends(), send);
+        EXPECT_EQ(frames.Desc().direction, send ? TCAN_Direction::Send : TCAN_Direction::Receive);
+        EXPECT_EQ(&Other_CAN_Desc(frames.Desc()), &Desc_Of(!send));
         const auto& table = frames.Table();
         ASSERT_EQ(table.Row_Count(), 513);
         ASSERT_EQ(table.Col_Count(), send ? 18 : 15);
