@@ -124,10 +124,10 @@ void BM_Load_Ten_Device_Network(benchmark::State& state)
     const Ten_Devices project;
     const cfq::TMessage_Catalog catalog;
     for (auto _ : state) {
-        TPROFINET_Device_List loaded;
-        const auto result = Load_PROFINET_Network_Project(project.File(), project.GSDML_Folder(), loaded, catalog);
-        if (!result.Complete || loaded.size() != project.Devices().size()) state.SkipWithError("network not read");
-        benchmark::DoNotOptimize(loaded.data());
+        const auto result = Load_PROFINET_Network_Project(project.File(), project.GSDML_Folder(), catalog);
+        if (!result.Complete || result.Devices.size() != project.Devices().size())
+            state.SkipWithError("network not read");
+        benchmark::DoNotOptimize(result.Devices.data());
     }
 }
 BENCHMARK(BM_Load_Ten_Device_Network)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace cfq::network {
 
@@ -58,8 +59,10 @@ TDescription_Replacement Preview_Description_Replacement(const TPROFINET_Device_
     }
     const fs::path network_file = scratch.Path() / kNetwork_File_Name;
     Save_PROFINET_Network_Project(network_file, devices);
+    auto read = Load_PROFINET_Network_Project(network_file, copies, catalog);
     TDescription_Replacement replacement;
-    replacement.Losses = Load_PROFINET_Network_Project(network_file, copies, replacement.Devices, catalog).Losses;
+    replacement.Devices = Take_Devices(read);
+    replacement.Losses = std::move(read.Losses);
     return replacement;
 }
 

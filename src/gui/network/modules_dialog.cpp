@@ -379,7 +379,7 @@ bool TFPROFINET_Modules_Def::Prepare_Editor(const TTable_View* view, int row, in
     if (col == kPar_Value) {
         auto& value_column = param_table_.Column(kPar_Value);
         value_column.kind = p->DiscreteList.empty() ? TCell_Kind::Text : TCell_Kind::List;
-        value_column.items = Keep(std::make_shared<const std::vector<std::string>>(p->DiscreteSL));
+        value_column.items = Keep(std::make_shared<const std::vector<std::string>>(p->Discrete_Texts()));
     }
     return true;
 }

@@ -74,7 +74,9 @@ protected:
 
     TNetwork_Load_Result Load(TPROFINET_Device_List& devices)
     {
-        return Load_PROFINET_Network_Project(file, gsdml_folder, devices, catalog);
+        auto result = Load_PROFINET_Network_Project(file, gsdml_folder, catalog);
+        devices = Take_Devices(result);
+        return result;
     }
 };
 
@@ -391,11 +393,12 @@ TEST_F(Network_File, Devices_Without_A_Readable_Copy_Are_Reported_And_The_Others
     Write_Text(file, "<PROFINET_Master_Network><Network>" + device + R"(missing.xml"/>)" + device + R"(broken.xml"/>)" +
                          device + R"(noxml.xml"/>)" + device + R"(dev.xml"/>)" + device +
                          R"(../dev.xml"/></Network></PROFINET_Master_Network>)");
-    TPROFINET_Device_List loaded;
-    const auto result = Load(loaded);
+    const auto result = Load_PROFINET_Network_Project(file, gsdml_folder, catalog);
     ASSERT_TRUE(result.Complete);
-    ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0]->GSDML_FileName(), "dev.xml");
+    // The device kept carries its place in the file, after the three dropped.
+    ASSERT_EQ(result.Devices.size(), 1u);
+    EXPECT_EQ(result.Devices[0].Position, 4);
+    EXPECT_EQ(result.Devices[0].Device->GSDML_FileName(), "dev.xml");
     ASSERT_EQ(result.Losses.size(), 4u);
     EXPECT_EQ(result.Losses[0].Device, 1);
     EXPECT_EQ(result.Losses[0].GSDML_FileName, "missing.xml");
