@@ -98,7 +98,7 @@ void BM_Check(benchmark::State& state)
     TCAN_Frames frames(Desc(state));
     Fill_Full(frames);
     for (auto _ : state) {
-        auto result = frames.Controllo_dati(catalog);
+        auto result = frames.Controllo_Dati(catalog);
         if (!result.ok) state.SkipWithError(result.message.c_str());
         benchmark::DoNotOptimize(result);
     }
@@ -112,7 +112,7 @@ void BM_Check_And_Save(benchmark::State& state)
     Fill_Full(frames);
     const auto file = dir.path() / "out.xml";
     for (auto _ : state) {
-        auto result = frames.Controllo_dati(catalog);
+        auto result = frames.Controllo_Dati(catalog);
         if (!result.ok) state.SkipWithError(result.message.c_str());
         frames.Save_File(file);
     }

@@ -61,13 +61,14 @@ struct Ten_Device_Project {
             for (auto& slot : d->SlotList)  // a module in every free slot
                 if (!slot.Fixed && !slot.ModulesList.empty()) slot.Select_Module(slot.ModulesList.front());
             d->NameOfStation = "dev-" + std::to_string(i + 1);
+            d->IPAddress = "192.168.0." + std::to_string(i + 11);  // a device the converter can reach
             if (i != kWithout_Copy) {
                 std::filesystem::copy_file(corpus / kDevices[i], folder / "GSDML" / kDevices[i]);
                 copies.push_back(kDevices[i]);
             }
             devices.push_back(std::move(d));
         }
-        cfq::network::Save_PROFINET_Netword_Project(folder / cfq::network::kNetwork_File_Name, devices);
+        cfq::network::Save_PROFINET_Network_Project(folder / cfq::network::kNetwork_File_Name, devices);
     }
     ~Ten_Device_Project()
     {
@@ -85,7 +86,11 @@ void Compile_Ten_Devices(benchmark::State& state)
     const auto input = cfq::TCompile_Input::For_Project(project.folder);
     for (auto _ : state) {
         auto result = cfq::Compile_Image(input);
-        if (!result.Ok() || result.Banks->Devices != 9) state.SkipWithError("the project did not compile");
+        if (!result.Ok() || result.Banks->Devices != 9) {
+            state.SkipWithError(
+                ("the project did not compile: " + result.Error_Message(cfq::TMessage_Catalog{})).c_str());
+            break;
+        }
         benchmark::DoNotOptimize(result);
     }
 }

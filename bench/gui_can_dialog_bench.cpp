@@ -45,7 +45,7 @@ struct Bench_Project {
                     t.Set_Cell(r, desc->Column_Of(TCAN_Field::Byte) + n, std::to_string((r * 8 + n) % desc->max_byte));
                 t.Set_Cell(r, desc->Column_Of(TCAN_Field::Mnemonic), "Frame number " + std::to_string(r));
             }
-            frames.Save_File(desc == &Receive_CAN_Desc() ? state.Files.CAN_Rec_File : state.Files.CAN_Send_File);
+            frames.Save_File(desc->Sends() ? state.Files.CAN_Send_File : state.Files.CAN_Rec_File);
         }
     }
     ~Bench_Project()

@@ -103,7 +103,7 @@ public:
             cfq::Write_File_Atomic(folder_ / kGSDML_Folder_Name / cfq::Path_From_Utf8(f.name), f.bytes);
             devices_.push_back(Build(f, 0));
         }
-        Save_PROFINET_Netword_Project(File(), devices_);
+        Save_PROFINET_Network_Project(File(), devices_);
     }
     ~Ten_Devices()
     {
@@ -124,10 +124,10 @@ void BM_Load_Ten_Device_Network(benchmark::State& state)
     const Ten_Devices project;
     const cfq::TMessage_Catalog catalog;
     for (auto _ : state) {
-        TPROFINET_Device_List loaded;
-        const auto result = Load_PROFINET_Network_Project(project.File(), project.GSDML_Folder(), loaded, catalog);
-        if (!result.Complete || loaded.size() != project.Devices().size()) state.SkipWithError("network not read");
-        benchmark::DoNotOptimize(loaded.data());
+        const auto result = Load_PROFINET_Network_Project(project.File(), project.GSDML_Folder(), catalog);
+        if (!result.Complete || result.Devices.size() != project.Devices().size())
+            state.SkipWithError("network not read");
+        benchmark::DoNotOptimize(result.Devices.data());
     }
 }
 BENCHMARK(BM_Load_Ten_Device_Network)->Unit(benchmark::kMillisecond);
@@ -135,7 +135,7 @@ BENCHMARK(BM_Load_Ten_Device_Network)->Unit(benchmark::kMillisecond);
 void BM_Save_Ten_Device_Network(benchmark::State& state)
 {
     const Ten_Devices project;
-    for (auto _ : state) Save_PROFINET_Netword_Project(project.File(), project.Devices());
+    for (auto _ : state) Save_PROFINET_Network_Project(project.File(), project.Devices());
 }
 BENCHMARK(BM_Save_Ten_Device_Network)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the layering rules and the house format, builds with warnings as errors, runs
-# clang-tidy and every test (GUI tests offscreen), then builds the core and the command-line
-# tool with AddressSanitizer and UndefinedBehaviorSanitizer and runs their tests.
+# clang-tidy, builds the core and the command-line tool with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs their tests, runs every test (GUI tests offscreen), then runs
+# every benchmark once, briefly, so that a broken one is seen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -15,3 +16,6 @@ echo "== Every test"
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+cd ..
+echo "== Every benchmark, once"
+./scripts/bench-smoke.sh

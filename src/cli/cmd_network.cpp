@@ -27,6 +27,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace cfq::cli {
 
@@ -139,7 +140,7 @@ int Add_Device(const TAdd_Request& request, const std::filesystem::path& folder,
         }
         if (request.station) devices.back()->NameOfStation = *request.station;
         if (request.ip) devices.back()->IPAddress = *request.ip;
-        Save_PROFINET_Netword_Project(folder / kNetwork_File_Name, devices);
+        Save_PROFINET_Network_Project(folder / kNetwork_File_Name, devices);
     } catch (const std::exception& e) {
         io.err << Error_Message(english, e) << "\n";
         return 2;
@@ -322,9 +323,7 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
     const auto& folder = *found;
 
     const TMessage_Catalog catalog;
-    TPROFINET_Device_List devices;
-    const auto result =
-        Load_PROFINET_Network_Project(folder / kNetwork_File_Name, folder / kGSDML_Folder_Name, devices, catalog);
+    auto result = Load_PROFINET_Network_Project(folder / kNetwork_File_Name, folder / kGSDML_Folder_Name, catalog);
     std::vector<std::string> losses;
     for (const auto& loss : result.Losses) losses.push_back(loss.Text);
     const auto& warnings = result.Warnings;
@@ -337,15 +336,17 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
             for (const auto& l : losses) io.err << "  " << l << "\n";
             return result.Complete ? 1 : 2;
         }
-        if (const int status = Add_Device(*add, folder, devices, io); status != 0) return status;
+        auto network = Take_Devices(result);
+        if (const int status = Add_Device(*add, folder, network, io); status != 0) return status;
+        // The file now holds exactly these devices, in this order.
+        for (std::size_t i = 0; i < network.size(); ++i)
+            result.Devices.push_back({static_cast<int>(i) + 1, std::move(network[i])});
     }
-    // File positions of the devices listed: those read, then the one added.
-    std::vector<int> positions = result.Device_Positions;
-    while (positions.size() < devices.size()) positions.push_back(positions.empty() ? 1 : positions.back() + 1);
+    const auto& devices = result.Devices;
 
     if (json) {
         Json_Value list = Json_Value::Array();
-        for (const auto& d : devices) list.Append(Device_Json(*d));
+        for (const auto& d : devices) list.Append(Device_Json(*d.Device));
         Json_Value o = Json_Value::Object(
             {{"devices", std::move(list)}, {"losses", Texts_Json(losses)}, {"warnings", Texts_Json(warnings)}});
         if (!result.Complete) o.Set("error", result.Error);
@@ -353,7 +354,7 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
     } else {
         io.out << "Network of " << folder_arg << ": " << devices.size()
                << (devices.size() == 1 ? " device" : " devices") << "\n";
-        for (std::size_t i = 0; i < devices.size(); ++i) Print_Device(positions[i], *devices[i], io.out);
+        for (const auto& d : devices) Print_Device(d.Position, *d.Device, io.out);
         if (!losses.empty()) {
             io.out << "Dropped while reading:\n";
             for (const auto& t : losses) io.out << "  " << t << "\n";

@@ -105,15 +105,24 @@ TEST_F(Can_Cli, Check_Names_An_Unreadable_File_And_Usage_Errors_Exit_2)
 
 TEST_F(Can_Cli, Export_Then_Import_Gives_Both_Files_Byte_For_Byte)
 {
-    for (const char* table : {"receive", "send"}) {
-        SCOPED_TRACE(table);
-        const auto file = project / (table == std::string("send") ? kSend : kRec);
+    const struct {
+        const char* table;
+        const char* file;
+        const char* rows;
+    } cases[] = {{"receive", kRec, "3"}, {"send", kSend, "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto file = project / c.file;
         const std::string before = Read_Text(file);
-        const auto csv = scratch / (std::string(table) + ".csv");
-        const auto exported = Run("can export " + Project() + " " + table + " " + Shell_Quote(csv.string()));
+        const auto csv = scratch / (std::string(c.table) + ".csv");
+        const auto exported = Run("can export " + Project() + " " + c.table + " " + Shell_Quote(csv.string()));
         ASSERT_EQ(exported.status, 0) << exported.err;
-        const auto imported = Run("can import " + Project() + " " + table + " " + Shell_Quote(csv.string()));
+        EXPECT_EQ(exported.out,
+                  "Exported " + std::string(c.rows) + " rows of " + c.file + " to " + csv.string() + "\n");
+        const auto imported = Run("can import " + Project() + " " + c.table + " " + Shell_Quote(csv.string()));
         ASSERT_EQ(imported.status, 0) << imported.err;
+        EXPECT_EQ(imported.out,
+                  "Imported " + std::string(c.rows) + " rows from " + csv.string() + " into " + c.file + "\n");
         EXPECT_EQ(Read_Text(file), before);
     }
     // The exported text, as a spreadsheet reads it.

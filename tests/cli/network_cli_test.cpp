@@ -68,7 +68,7 @@ protected:
         devices[1]->IPAddress = "127.0.0.12";
         devices.push_back(Device_From(kCorpus_B));
         devices[2]->IPAddress = "127.0.0.13";
-        Save_PROFINET_Netword_Project(project / kNetwork_File_Name, devices);
+        Save_PROFINET_Network_Project(project / kNetwork_File_Name, devices);
     }
 
     std::string Quoted_Project() const { return "\"" + project.string() + "\""; }

@@ -1,6 +1,7 @@
 // The update command end to end: a copy of the tool in its own program
 // folder, a test updater beside it, the device on the loopback address.
 #include "core/shell/xml_file.h"
+#include "core/update/ping_test.h"
 #include "core/update/update_address.h"
 #include "core/update/update_fakes.h"
 #include "core/update/update_job.h"
@@ -58,6 +59,13 @@ TEST_F(Update_Cli_Test, CompilesTestsWritesTheJobAndRunsTheUpdater)
     ASSERT_EQ(status, 0) << out << err;
     EXPECT_TRUE(fs::exists(project / "bin" / "bank1.bin"));
     EXPECT_TRUE(fs::exists(project / "bin" / "bank2.bin"));
+    // What the tool says, step by step.
+    EXPECT_TRUE(out.starts_with("Compiled " + (project / "bin" / "bank1.bin").string() + " and " +
+                                (project / "bin" / "bank2.bin").string() + "\nTesting 127.0.0.1 (up to " +
+                                std::to_string(kPing_Overall_Limit_Ms / 1000) + " s)...\nWrote "))
+        << out;
+    EXPECT_NE(out.find("Ethernet_Update.xml; the updater "), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with(std::string(kUpdater_Program_Name) + " ended with status 0.\n")) << out;
     EXPECT_EQ(test::Read_Text(program / "updater_ran.txt"), fs::canonical(program).string() + " 0\n");
 
     pugi::xml_document doc;

@@ -103,9 +103,9 @@ public:
         for (const auto& [key, group] : identifiers_) Identifier_Warnings(key, group);
         for (std::size_t p = 0; p < positions_.size(); ++p) Position_Warnings(p, positions_[p]);
         // One order whatever the hash map's: receive before send, then row and column.
-        std::sort(findings_.begin(), findings_.end(), [this](const TCAN_Finding& a, const TCAN_Finding& b) {
-            const bool a_send = a.table == &send_.Desc();
-            const bool b_send = b.table == &send_.Desc();
+        std::sort(findings_.begin(), findings_.end(), [](const TCAN_Finding& a, const TCAN_Finding& b) {
+            const bool a_send = a.table->Sends();
+            const bool b_send = b.table->Sends();
             if (a_send != b_send) return b_send;
             if (a.row != b.row) return a.row < b.row;
             return a.col < b.col;

@@ -1,5 +1,5 @@
 // Every finding of the CAN frame tables at once: the errors that refuse a
-// save (the rules of Controllo_dati, every failing cell of every row) and the
+// save (the rules of Controllo_Dati, every failing cell of every row) and the
 // warnings about rows that get in each other's way, over both directions.
 // The dialogs list them after every edit, so both run in well under a
 // millisecond on two full tables.
@@ -26,7 +26,7 @@ struct TCAN_Finding {
 // Every error of the table, top to bottom: per enabled row in use each failing
 // cell in the order CobID, Dim, Time (or TimeOut), Byte1 to Byte8 (a row whose
 // Dim fails has no byte checks), then the rule on rows without CobID. The
-// messages are those of Controllo_dati, whose result is the first of them.
+// messages are those of Controllo_Dati, whose result is the first of them.
 std::vector<TCAN_Finding> CAN_Check_All(const TCAN_Frames& frames, const TMessage_Catalog& catalog);
 
 // Warnings over the enabled rows in use of both tables: the same identifier

@@ -23,6 +23,7 @@ void Add_Byte_Columns(std::vector<TCAN_Column_Desc>& columns, const std::array<i
 TCAN_Frames_Desc Make_Receive()
 {
     TCAN_Frames_Desc d{};
+    d.direction = TCAN_Direction::Receive;
     d.root_element = "Receive_Frames";
     d.table_name = "ACG_CAN_Receive";
     d.max_byte = 1440;
@@ -64,6 +65,7 @@ TCAN_Frames_Desc Make_Receive()
 TCAN_Frames_Desc Make_Transmit()
 {
     TCAN_Frames_Desc d{};
+    d.direction = TCAN_Direction::Send;
     d.root_element = "Transmit_Frames";
     d.table_name = "ACG_CAN_Transmit";
     d.max_byte = 2300;
@@ -142,6 +144,11 @@ const TCAN_Frames_Desc& Transmit_CAN_Desc()
 {
     static const TCAN_Frames_Desc desc = Make_Transmit();
     return desc;
+}
+
+const TCAN_Frames_Desc& Other_CAN_Desc(const TCAN_Frames_Desc& desc)
+{
+    return desc.Sends() ? Receive_CAN_Desc() : Transmit_CAN_Desc();
 }
 
 std::shared_ptr<const std::vector<std::string>> CAN_Byte_Items(int max_byte)

@@ -1,6 +1,6 @@
-// What differs between the receive and the send frame tables: their columns
-// with attributes, headers and hints, their file root, the exchange-array
-// size and the numbers of their texts.
+// What differs between the receive and the send frame tables: their
+// direction, their columns with attributes, headers and hints, their file
+// root, the exchange-array size and the numbers of their texts.
 #pragma once
 
 #include <array>
@@ -21,10 +21,14 @@ struct TCAN_Column_Desc {
     int byte_no = 0;  // 1 to 8 for the data byte columns
 };
 
+// Which way a table's frames travel, seen from the converter.
+enum class TCAN_Direction { Receive, Send };
+
 enum class TCAN_Button { OK, Cancel, Delete_Row, Insert_Row, Copy_Row, Paste_Row };
 inline constexpr int kCAN_Button_Count = 6;
 
 struct TCAN_Frames_Desc {
+    TCAN_Direction direction;
     const char* root_element;               // "Receive_Frames"
     const char* table_name;                 // "ACG_CAN_Receive"
     int max_byte;                           // number of exchange-array positions a byte may name
@@ -46,6 +50,7 @@ struct TCAN_Frames_Desc {
     int client_width;
     int client_height;
 
+    bool Sends() const { return direction == TCAN_Direction::Send; }
     int Col_Count() const { return static_cast<int>(columns.size()) + 1; }
     // Table column of the first column holding `field`, or 0 when none does.
     int Column_Of(TCAN_Field field) const;
@@ -53,6 +58,8 @@ struct TCAN_Frames_Desc {
 
 const TCAN_Frames_Desc& Receive_CAN_Desc();
 const TCAN_Frames_Desc& Transmit_CAN_Desc();
+// The description of the other table.
+const TCAN_Frames_Desc& Other_CAN_Desc(const TCAN_Frames_Desc& desc);
 
 inline constexpr int kCAN_Rows = 512;
 inline constexpr const char* kCAN_Type_11 = "2.0A (11 bits)";

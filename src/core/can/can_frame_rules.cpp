@@ -125,7 +125,7 @@ bool TCAN_Frames::Row_Holds_Data(int row) const
     return false;
 }
 
-TCAN_Check_Result TCAN_Frames::Controllo_dati(const TMessage_Catalog& catalog) const
+TCAN_Check_Result TCAN_Frames::Controllo_Dati(const TMessage_Catalog& catalog) const
 {
     const auto findings = CAN_Check_All(*this, catalog);
     if (findings.empty()) return {};

@@ -69,7 +69,7 @@ public:
     // Checks the enabled rows in use, top to bottom, then that no row without
     // CobID holds data or stands above rows that do (they would not be saved);
     // the result is the first failure (the first of CAN_Check_All, can_check.h).
-    TCAN_Check_Result Controllo_dati(const TMessage_Catalog& catalog) const;
+    TCAN_Check_Result Controllo_Dati(const TMessage_Catalog& catalog) const;
 
     // The file's document: the root, the version comment, one `row` per row in use.
     void Build_Document(pugi::xml_document& doc) const;

@@ -11,14 +11,14 @@ void Init_CAN_Table(TCAN_Table& table) { table.assign(kCAN_Table_Entries, TCAN_F
 
 namespace {
 
-TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, bool sent)
+TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, TCAN_Direction direction)
 {
     TCAN_Frame_Entry e;
     e.CobID = rule.Identifier;
     if (rule.Extended) e.CobID |= kCAN_Extended_Frame_Bit;
     e.Dim = rule.Dim;
     e.Position = rule.Positions;
-    if (sent) {
+    if (direction == TCAN_Direction::Send) {
         e.Direction = kCAN_Sent;
         if (rule.On_Change) e.Direction |= kCAN_On_Change;
         if (rule.On_CMD) e.Direction |= kCAN_On_Command;
@@ -33,7 +33,7 @@ TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, bool sent)
 }  // namespace
 
 std::uint32_t Read_CAN_Frame_File_Into(TCAN_Table& table, const TCAN_Frames_Desc& desc,
-                                       const std::filesystem::path& file, bool sent, std::uint32_t k)
+                                       const std::filesystem::path& file, std::uint32_t k)
 {
     const TCAN_Frame_File frames = Read_CAN_Frame_File(desc, file);
     std::size_t row_number = 0;
@@ -44,7 +44,7 @@ std::uint32_t Read_CAN_Frame_File_Into(TCAN_Table& table, const TCAN_Frames_Desc
         if (k >= table.size())
             throw Compile_Error(msg::kToo_Many_CAN_Frames, {std::to_string(row_number), Utf8_From_Path(file),
                                                             std::to_string(k + 1), std::to_string(table.size())});
-        table[k++] = Frame_Entry_Of_Rule(rule, sent);
+        table[k++] = Frame_Entry_Of_Rule(rule, desc.direction);
     }
     return k;
 }
@@ -53,8 +53,8 @@ std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& re
                               const std::filesystem::path& send_file)
 {
     if (table.size() != kCAN_Table_Entries) Init_CAN_Table(table);
-    std::uint32_t k = Read_CAN_Frame_File_Into(table, Receive_CAN_Desc(), receive_file, false, 0);
-    k = Read_CAN_Frame_File_Into(table, Transmit_CAN_Desc(), send_file, true, k);
+    std::uint32_t k = Read_CAN_Frame_File_Into(table, Receive_CAN_Desc(), receive_file, 0);
+    k = Read_CAN_Frame_File_Into(table, Transmit_CAN_Desc(), send_file, k);
     return k;
 }
 

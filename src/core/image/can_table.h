@@ -67,9 +67,9 @@ void Init_CAN_Table(TCAN_Table& table);
 std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
                               const std::filesystem::path& send_file);
 // One of the two: the enabled rules of the frame file of table `desc` from
-// entry `k` on (`sent`: the send table); returns the new k.
+// entry `k` on; returns the new k.
 std::uint32_t Read_CAN_Frame_File_Into(TCAN_Table& table, const TCAN_Frames_Desc& desc,
-                                       const std::filesystem::path& file, bool sent, std::uint32_t k);
+                                       const std::filesystem::path& file, std::uint32_t k);
 
 // Writes the 1024 entries into `bank` from offset `at`; returns the offset after them.
 std::size_t Put_CAN_Table(const TCAN_Table& table, Byte_Buffer& bank, std::size_t at);

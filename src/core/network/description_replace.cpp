@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace cfq::network {
 
@@ -57,9 +58,11 @@ TDescription_Replacement Preview_Description_Replacement(const TPROFINET_Device_
         Write_File_Atomic(copies / name, Read_Whole_File(gsdml_folder / name));
     }
     const fs::path network_file = scratch.Path() / kNetwork_File_Name;
-    Save_PROFINET_Netword_Project(network_file, devices);
+    Save_PROFINET_Network_Project(network_file, devices);
+    auto read = Load_PROFINET_Network_Project(network_file, copies, catalog);
     TDescription_Replacement replacement;
-    replacement.Losses = Load_PROFINET_Network_Project(network_file, copies, replacement.Devices, catalog).Losses;
+    replacement.Devices = Take_Devices(read);
+    replacement.Losses = std::move(read.Losses);
     return replacement;
 }
 

@@ -182,10 +182,8 @@ private:
                 if (!ref.ValueItemTarget.empty() && values) {
                     for (const auto& item : values->ValueItemList) {
                         if (item.ID != ref.ValueItemTarget) continue;
-                        for (const auto& assign : item.AssignmentsList) {
+                        for (const auto& assign : item.AssignmentsList)
                             p.DiscreteList.push_back({Str_To_Int_Def(assign.Content, 0), Text(assign.TextId)});
-                            p.DiscreteSL.push_back(p.DiscreteList.back().Text);
-                        }
                         break;
                     }
                 }

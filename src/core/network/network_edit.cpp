@@ -115,35 +115,39 @@ std::string Lower_Ascii(std::string_view text)
 
 }  // namespace
 
-std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, const TConverter_Identity& converter)
-{
-    std::vector<long long> ips;
-    std::vector<std::string> names;
-    for (const auto& d : devices) {
-        ips.push_back(IP_Value(d->IPAddress));
-        names.push_back(Lower_Ascii(d->NameOfStation));
-    }
-    const long long converter_ip = IP_Value(converter.IPAddress);
-    const std::string converter_name = Lower_Ascii(converter.NameOfStation);
-    std::vector<TDevice_Clash> clashes(devices.size());
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        auto& c = clashes[i];
-        if (ips[i] >= 0) {
-            c.IP = ips[i] == converter_ip;
-            for (std::size_t j = 0; j < devices.size() && !c.IP; ++j) c.IP = j != i && ips[j] == ips[i];
-        }
-        if (!names[i].empty()) {
-            c.Station = names[i] == converter_name;
-            for (std::size_t j = 0; j < devices.size() && !c.Station; ++j) c.Station = j != i && names[j] == names[i];
-        }
-    }
-    return clashes;
-}
-
 std::vector<TMessage_Text> Device_Problems(const TPROFINET_Device& d, std::size_t position)
 {
     return Device_Settings_Problems({d.NameOfStation, d.IPAddress, d.SendClock, d.ReductionRadio, d.AnswerTime},
                                     Device_Ref(position, d.NameOfStation, d.DeviceName));
+}
+
+std::vector<TDevice_Marks> Mark_Devices(const TPROFINET_Device_List& devices, const TConverter_Identity& converter)
+{
+    // What a device is compared by: its address as a value (-1 when invalid)
+    // and its station name in lower case.
+    struct TKey {
+        long long ip;
+        std::string name;
+    };
+    std::vector<TKey> keys;
+    keys.reserve(devices.size());
+    for (const auto& d : devices) keys.push_back({IP_Value(d->IPAddress), Lower_Ascii(d->NameOfStation)});
+    const TKey own{IP_Value(converter.IPAddress), Lower_Ascii(converter.NameOfStation)};
+    std::vector<TDevice_Marks> marks(devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const auto& key = keys[i];
+        auto& c = marks[i].Clash;
+        if (key.ip >= 0) {
+            c.IP = key.ip == own.ip;
+            for (std::size_t j = 0; j < keys.size() && !c.IP; ++j) c.IP = j != i && keys[j].ip == key.ip;
+        }
+        if (!key.name.empty()) {
+            c.Station = key.name == own.name;
+            for (std::size_t j = 0; j < keys.size() && !c.Station; ++j) c.Station = j != i && keys[j].name == key.name;
+        }
+        marks[i].Problems = Device_Problems(*devices[i], i);
+    }
+    return marks;
 }
 
 bool Has_Answer_Time_Problem(const std::vector<TMessage_Text>& problems)

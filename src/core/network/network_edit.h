@@ -80,20 +80,28 @@ struct TConverter_Identity {
     std::string NameOfStation;
 };
 
-// Per device, whether another device of the network or the converter uses
-// the same address (compared by value: ' 10.0.0.1' equals '10.0.0.1') or the
-// same station name (compared without regard to case, as names on the wire
-// are). Empty station names and invalid addresses clash with nothing.
+// Whether another device of the network or the converter uses the same
+// address (compared by value: ' 10.0.0.1' equals '10.0.0.1') or the same
+// station name (compared without regard to case, as names on the wire are).
+// Empty station names and invalid addresses clash with nothing.
 struct TDevice_Clash {
     bool IP = false;
     bool Station = false;
     bool Any() const { return IP || Station; }
 };
-std::vector<TDevice_Clash> Find_Clashes(const TPROFINET_Device_List& devices, const TConverter_Identity& converter);
 
 // Every problem of a device's settings (Device_Settings_Problems), the device
 // named as number `position` + 1.
 std::vector<TMessage_Text> Device_Problems(const TPROFINET_Device& device, std::size_t position);
+
+// What the network dialog marks on one device: its clashes and the problems
+// of its settings (the device named by its number in the list).
+struct TDevice_Marks {
+    TDevice_Clash Clash;
+    std::vector<TMessage_Text> Problems;
+};
+// The marks of every device of `devices`, in order.
+std::vector<TDevice_Marks> Mark_Devices(const TPROFINET_Device_List& devices, const TConverter_Identity& converter);
 // Whether the device's answer time-out is among `problems` (the one the
 // network dialog refuses to save).
 bool Has_Answer_Time_Problem(const std::vector<TMessage_Text>& problems);

@@ -368,7 +368,7 @@ std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices)
     return Xml_To_String(doc);
 }
 
-void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices)
+void Save_PROFINET_Network_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices)
 {
     Write_File_Atomic(network_file, PROFINET_Network_Xml(devices));
 }
@@ -378,21 +378,20 @@ void Save_PROFINET_Network_Over(const std::filesystem::path& network_file, const
 {
     std::error_code ec;
     if (Read_Left_Data_Behind(result) && std::filesystem::exists(network_file, ec)) Keep_Backup(network_file);
-    Save_PROFINET_Netword_Project(network_file, devices);
+    Save_PROFINET_Network_Project(network_file, devices);
 }
 
 TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,
                                                    const std::filesystem::path& gsdml_folder,
-                                                   TPROFINET_Device_List& devices, const TMessage_Catalog& catalog)
+                                                   const TMessage_Catalog& catalog)
 {
-    devices.clear();
     TNetwork_Load_Result result;
     std::error_code ec;
     if (!std::filesystem::exists(network_file, ec)) return result;
     const auto stop = [&](const std::string& what) {
         result.Complete = false;
         result.Error = catalog.Message(msg::kNet_Read_Error) + Utf8_From_Path(network_file) + " - " + what;
-        return result;
+        return std::move(result);  // every use returns it at once
     };
     pugi::xml_document doc;
     try {
@@ -413,14 +412,22 @@ TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& 
             if (auto device = reader.Read_Device(e, position)) {
                 for (const auto& w : device->Warnings)
                     result.Warnings.push_back(reader.Place(-1, -1) + reader.Who() + ": " + Warning_Text(w, catalog));
-                result.Device_Positions.push_back(position);
-                devices.push_back(std::move(device));
+                result.Devices.push_back({position, std::move(device)});
             }
         } catch (const Read_Stop& why) {
             return stop(why.text);
         }
     }
     return result;
+}
+
+TPROFINET_Device_List Take_Devices(TNetwork_Load_Result& result)
+{
+    TPROFINET_Device_List devices;
+    devices.reserve(result.Devices.size());
+    for (auto& read : result.Devices) devices.push_back(std::move(read.Device));
+    result.Devices.clear();
+    return devices;
 }
 
 const std::string* TStored_Attributes::Find(std::string_view name) const

@@ -10,6 +10,7 @@
 #include "core/network/network_model.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,29 +32,40 @@ struct TNetwork_Loss {
     std::string Text;     // for the user: place, what was dropped and why
 };
 
+// A device as reading rebuilt it, with the place it was read from.
+struct TRead_Device {
+    int Position = 0;  // position of its "Device" element, from 1
+    std::unique_ptr<TPROFINET_Device> Device;
+};
+
 struct TNetwork_Load_Result {
     // False when the reading stopped at an unreadable part (Error says where);
     // the devices read before it are in the list.
     bool Complete = true;
     std::string Error;
+    // The devices read, in file order; a device dropped whole leaves a gap in
+    // the positions (its loss names it).
+    std::vector<TRead_Device> Devices;
     std::vector<TNetwork_Loss> Losses;
-    // Per device read, its position in the file (from 1), and the warnings of
-    // the devices as the user reads them, each naming its device.
-    std::vector<int> Device_Positions;
+    // The warnings of the devices as the user reads them, each naming its device.
     std::vector<std::string> Warnings;
 };
 
-// Rebuilds `devices` from the file (no file: an empty network). Each device
+// Rebuilds the devices of the file (no file: an empty network). Each device
 // is decoded from `gsdml_folder`. Warnings of the devices stay with them.
 TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,
                                                    const std::filesystem::path& gsdml_folder,
-                                                   TPROFINET_Device_List& devices, const TMessage_Catalog& catalog);
+                                                   const TMessage_Catalog& catalog);
+
+// The devices read, in order, as a network to edit and save; `result` keeps
+// no device afterwards.
+TPROFINET_Device_List Take_Devices(TNetwork_Load_Result& result);
 
 // The whole network as the file holds it (no validation).
 std::string PROFINET_Network_Xml(const TPROFINET_Device_List& devices);
 
 // Writes the file whole or not at all; throws File_Write_Error naming it.
-void Save_PROFINET_Netword_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices);
+void Save_PROFINET_Network_Project(const std::filesystem::path& network_file, const TPROFINET_Device_List& devices);
 
 // Whether the file holds more than reading kept (reading stopped early or
 // dropped stored data): a save over it then keeps the old file first.

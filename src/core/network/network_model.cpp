@@ -12,6 +12,14 @@ std::string TParam::GetDiscreteByValue(int value) const
     return {};
 }
 
+std::vector<std::string> TParam::Discrete_Texts() const
+{
+    std::vector<std::string> texts;
+    texts.reserve(DiscreteList.size());
+    for (const auto& item : DiscreteList) texts.push_back(item.Text);
+    return texts;
+}
+
 int TParam::GetValueByDiscrete(std::string_view discrete) const
 {
     for (const auto& item : DiscreteList)

@@ -48,8 +48,10 @@ struct TParam {
     std::string AllowedValues;  // raw, as the description gives them
     std::string Value;          // as entered; empty: the default applies
     std::string Mnemonic;
-    std::vector<TDiscreteItem> DiscreteList;
-    std::vector<std::string> DiscreteSL;  // the choices' texts, parallel to DiscreteList
+    std::vector<TDiscreteItem> DiscreteList;  // the named choices, each value with its text
+
+    // The choices' texts, in order (what a drop-down offers).
+    std::vector<std::string> Discrete_Texts() const;
 
     // Text of the first choice with that value, or empty.
     std::string GetDiscreteByValue(int value) const;

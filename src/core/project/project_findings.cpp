@@ -93,7 +93,7 @@ private:
 
     const std::filesystem::path& File_Of(const TCAN_Frames_Desc* table) const
     {
-        return table == &Transmit_CAN_Desc() ? files_.CAN_Send_File : files_.CAN_Rec_File;
+        return table->Sends() ? files_.CAN_Send_File : files_.CAN_Rec_File;
     }
 
     void Add_Findings(const std::vector<TCAN_Finding>& findings)
@@ -126,9 +126,8 @@ private:
 
     void Check_Network()
     {
-        network::TPROFINET_Device_List devices;
-        const auto result = network::Load_PROFINET_Network_Project(
-            files_.Network_File, folder_ / network::kGSDML_Folder_Name, devices, catalog_);
+        const auto result =
+            network::Load_PROFINET_Network_Project(files_.Network_File, folder_ / network::kGSDML_Folder_Name, catalog_);
         const auto& file = files_.Network_File;
         if (!result.Complete) {
             unreadable_ = true;
@@ -139,9 +138,9 @@ private:
         // Every device's settings and the process image, all at once (the
         // compile stops at the first of them, in the same words).
         network::TIO_Bytes totals;
-        for (std::size_t i = 0; i < devices.size(); ++i) {
-            const auto& d = *devices[i];
-            const auto position = static_cast<std::size_t>(result.Device_Positions[i] - 1);
+        for (const auto& read : result.Devices) {
+            const auto& d = *read.Device;
+            const auto position = static_cast<std::size_t>(read.Position - 1);
             for (const auto& problem : network::Device_Problems(d, position))
                 Add(TSeverity::Error, file, Message_Text(catalog_, problem));
             const auto bytes = network::Device_IO_Bytes(d);

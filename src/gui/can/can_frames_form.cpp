@@ -75,10 +75,7 @@ QString Lower_Extension(const std::filesystem::path& file)
 
 TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std::filesystem::path TProject_Files::*file,
                            QWidget* parent)
-    : TForm(ctx, parent),
-      frames_(desc),
-      other_(&desc == &Transmit_CAN_Desc() ? Receive_CAN_Desc() : Transmit_CAN_Desc()),
-      file_(file)
+    : TForm(ctx, parent), frames_(desc), other_(Other_CAN_Desc(desc)), file_(file)
 {
     auto* layout = new QVBoxLayout(this);
     title_ = Add_Header(layout);
@@ -266,8 +263,7 @@ std::filesystem::path TFCAN_Frames::File() const { return ctx_.state.Files.*file
 
 std::filesystem::path TFCAN_Frames::Other_File() const
 {
-    const bool send = &frames_.Desc() == &Transmit_CAN_Desc();
-    return send ? ctx_.state.Files.CAN_Rec_File : ctx_.state.Files.CAN_Send_File;
+    return frames_.Desc().Sends() ? ctx_.state.Files.CAN_Rec_File : ctx_.state.Files.CAN_Send_File;
 }
 
 void TFCAN_Frames::FormShow()
@@ -324,11 +320,10 @@ void TFCAN_Frames::Refresh_Findings()
     check_timer_->stop();
     std::vector<TCAN_Finding> findings = CAN_Check_All(frames_, ctx_.catalog);
     // Conflicts with the other table as its file held it when the dialog opened.
-    const bool send = &frames_.Desc() == &Transmit_CAN_Desc();
-    const auto conflicts =
-        send ? CAN_Check_Conflicts(other_, frames_, ctx_.catalog) : CAN_Check_Conflicts(frames_, other_, ctx_.catalog);
+    const auto conflicts = frames_.Desc().Sends() ? CAN_Check_Conflicts(other_, frames_, ctx_.catalog)
+                                                  : CAN_Check_Conflicts(frames_, other_, ctx_.catalog);
     for (const auto& finding : conflicts)
-        if (finding.table == &frames_.Desc()) findings.push_back(finding);
+        if (finding.table->direction == frames_.Desc().direction) findings.push_back(finding);
 
     findings_->clear();
     int errors = 0;
@@ -362,7 +357,7 @@ void TFCAN_Frames::Btn_OKClick()
 {
     table_->Commit_Edit();
     Refresh_Findings();
-    const auto check = frames_.Controllo_dati(ctx_.catalog);
+    const auto check = frames_.Controllo_Dati(ctx_.catalog);
     if (!check.ok) {
         table_->Set_Current_Cell(check.row, check.col);
         Show_Error(this, Q(check.message));
@@ -527,11 +522,10 @@ void TFCAN_Frames::Import_File(const std::filesystem::path& file)
 void TFCAN_Frames::Import_DBC(const std::filesystem::path& file)
 {
     const TDBC_File database = Read_DBC_File(file);
-    TFCAN_DBC_Import pick(ctx_, database, &frames_.Desc() == &Transmit_CAN_Desc(), CAN_First_Free_Position(frames_),
-                          this);
+    TFCAN_DBC_Import pick(ctx_, database, frames_.Desc().Sends(), CAN_First_Free_Position(frames_), this);
     if (pick.Execute() != QDialog::Accepted) return;
     const bool to_send = pick.To_Send();
-    const bool here = to_send == (&frames_.Desc() == &Transmit_CAN_Desc());
+    const bool here = to_send == frames_.Desc().Sends();
     const auto messages = pick.Picked_Messages();
     if (messages.empty()) return;
     const TCAN_Frames_Desc& desc = to_send ? Transmit_CAN_Desc() : Receive_CAN_Desc();

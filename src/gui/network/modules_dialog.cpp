@@ -192,11 +192,11 @@ void TFPROFINET_Modules_Def::Prepare_Temp_Data()
 void TFPROFINET_Modules_Def::FormShow()
 {
     changed_ = false;
-    Compile_Def_Val_Table();
+    Fill_Slot_Table();
     Show_Submodule_Parameters(0);
 }
 
-void TFPROFINET_Modules_Def::Compile_Def_Val_Table()
+void TFPROFINET_Modules_Def::Fill_Slot_Table()
 {
     filling_ = true;
     slot_rows_ = Slot_Rows(SlotList);
@@ -379,7 +379,7 @@ bool TFPROFINET_Modules_Def::Prepare_Editor(const TTable_View* view, int row, in
     if (col == kPar_Value) {
         auto& value_column = param_table_.Column(kPar_Value);
         value_column.kind = p->DiscreteList.empty() ? TCell_Kind::Text : TCell_Kind::List;
-        value_column.items = Keep(std::make_shared<const std::vector<std::string>>(p->DiscreteSL));
+        value_column.items = Keep(std::make_shared<const std::vector<std::string>>(p->Discrete_Texts()));
     }
     return true;
 }
@@ -411,7 +411,7 @@ void TFPROFINET_Modules_Def::Choose_Module(int row, const std::string& text)
     const int at = slot.GetIndexModule(text);
     slot.Select_Module(at >= 0 ? slot.ModulesList[static_cast<std::size_t>(at)] : nullptr);
     const int slot_index = slot_rows_[r].Slot;
-    Compile_Def_Val_Table();
+    Fill_Slot_Table();
     // The row of the slot's first subslot stays selected.
     int keep = row;
     for (std::size_t i = 0; i < slot_rows_.size(); ++i)
@@ -430,7 +430,7 @@ void TFPROFINET_Modules_Def::Choose_Submodule(int row, const std::string& text)
     changed_ = true;
     const int at = sub->GetIndexSubmodule(text);
     sub->Select_Submodule(at >= 0 ? sub->SubmodulesList[static_cast<std::size_t>(at)] : nullptr);
-    Compile_Def_Val_Table();
+    Fill_Slot_Table();
     ASG_SlotModule_->Set_Current_Cell(row, kCol_Submodule);
     Show_Submodule_Parameters(row);
 }

@@ -34,7 +34,7 @@ public:
     void Prepare_Temp_Data();
 
     // Fills the slot table from the working copy.
-    void Compile_Def_Val_Table();
+    void Fill_Slot_Table();
     // Fills the parameter table with the subslot of slot table row `row` (1-based).
     void Show_Submodule_Parameters(int row);
 

@@ -216,7 +216,8 @@ void TFPROFINET_Network_Access::FormShow()
     shown_ = -1;
     converter_ = Converter();
     read_ = Load_PROFINET_Network_Project(ctx_.state.Files.Network_File, ctx_.state.Project_Folder / kGSDML_Folder_Name,
-                                          devices_, ctx_.catalog);
+                                          ctx_.catalog);
+    devices_ = Take_Devices(read_);
     loaded_xml_ = PROFINET_Network_Xml(devices_);
     Fill_Table();
     Select_Device(devices_.empty() ? -1 : 0);
@@ -265,9 +266,7 @@ void TFPROFINET_Network_Access::Fill_Table()
         fresh.Set_Cell(r, 4, texts.GSDML_FileName);
     }
     table_ = std::move(fresh);
-    clashes_ = Find_Clashes(devices_, converter_);
-    problems_.clear();
-    for (std::size_t i = 0; i < devices_.size(); ++i) problems_.push_back(Device_Problems(*devices_[i], i));
+    marks_ = Mark_Devices(devices_, converter_);
     ACG_ListDevice_->Model().Reload();
     ACG_ListDevice_->resizeColumnsToContents();
     // Reloading drops the selection; the device in the panel stays selected.
@@ -279,17 +278,19 @@ void TFPROFINET_Network_Access::Fill_Table()
 QVariant TFPROFINET_Network_Access::Row_Look(int row, int /*col*/, int role) const
 {
     const auto i = static_cast<std::size_t>(row - 1);
+    if (i >= marks_.size()) return {};
+    const auto& marks = marks_[i];
     // A device the converter cannot use comes first: its problems in the tip.
-    if (i < problems_.size() && !problems_[i].empty()) {
+    if (!marks.Problems.empty()) {
         if (role == Qt::BackgroundRole) return QBrush(QColor(255, 190, 190));
         if (role == Qt::ToolTipRole) {
             std::string tip;
-            for (const auto& p : problems_[i]) tip += (tip.empty() ? "" : "\n") + Message_Text(ctx_.catalog, p);
+            for (const auto& p : marks.Problems) tip += (tip.empty() ? "" : "\n") + Message_Text(ctx_.catalog, p);
             return Q(tip);
         }
         return {};
     }
-    if (i >= clashes_.size() || !clashes_[i].Any()) return {};
+    if (!marks.Clash.Any()) return {};
     if (role == Qt::BackgroundRole) return QBrush(QColor(255, 214, 160));
     if (role == Qt::ToolTipRole) return ctx_.Msg(msg::kNet_Dlg_Clash_Hint);
     return {};
@@ -517,12 +518,14 @@ void TFPROFINET_Network_Access::Btn_OKClick()
     // A value typed but not yet taken is taken (and checked) now.
     if (QWidget::focusWidget() == E_NameOfStation_ && !E_NameOfStationExit()) return;
     if (QWidget::focusWidget() == E_IPAddress_ && !E_IPAddressExit()) return;
+    Fill_Table();  // the marks of the settings as they are now
     std::string lines;
-    for (std::size_t i = 0; i < devices_.size(); ++i) {
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
         const auto& d = *devices_[i];
-        if (clashes_[i].IP)
+        const auto& clash = marks_[i].Clash;
+        if (clash.IP)
             lines += Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_IP, {std::to_string(i + 1), d.IPAddress}}) + "\n";
-        if (clashes_[i].Station)
+        if (clash.Station)
             lines +=
                 Message_Text(ctx_.catalog, {msg::kNet_Dlg_Clash_Station, {std::to_string(i + 1), d.NameOfStation}}) +
                 "\n";
@@ -531,17 +534,17 @@ void TFPROFINET_Network_Access::Btn_OKClick()
         return;
     // An answer time-out the converter cannot keep is refused; other problems
     // are the user's to mend later, once asked.
-    Fill_Table();  // the problems of the settings as they are now
     std::string problems;
-    for (std::size_t i = 0; i < devices_.size(); ++i) {
-        if (Has_Answer_Time_Problem(problems_[i])) {
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        const auto& device_problems = marks_[i].Problems;
+        if (Has_Answer_Time_Problem(device_problems)) {
             Select_Device(static_cast<int>(i));
-            for (const auto& p : problems_[i])
+            for (const auto& p : device_problems)
                 if (Has_Answer_Time_Problem({p})) Show_Error(this, Q(Message_Text(ctx_.catalog, p)));
             CB_AnswerTime_->setFocus();
             return;
         }
-        for (const auto& p : problems_[i]) problems += "- " + Message_Text(ctx_.catalog, p) + "\n";
+        for (const auto& p : device_problems) problems += "- " + Message_Text(ctx_.catalog, p) + "\n";
     }
     if (!problems.empty() &&
         !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Dlg_Problems_Ask, {problems}}))))

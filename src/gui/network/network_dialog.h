@@ -52,9 +52,8 @@ public:
     void Select_Device(int index);
 
     const network::TPROFINET_Device_List& Devices() const { return devices_; }
-    const std::vector<network::TDevice_Clash>& Clashes() const { return clashes_; }
-    // Per device, what keeps its settings from working on the converter.
-    const std::vector<std::vector<TMessage_Text>>& Problems() const { return problems_; }
+    // Per device, its clashes and what keeps its settings from working on the converter.
+    const std::vector<network::TDevice_Marks>& Marks() const { return marks_; }
     const TTable_Data& Device_Table() const { return table_; }
     TFPROFINET_Modules_Def* Modules_Dialog() const { return modules_; }
 
@@ -105,8 +104,7 @@ private:
     TFPROFINET_Modules_Def* modules_ = nullptr;
     std::function<bool()> choose_;
     network::TPROFINET_Device_List devices_;
-    std::vector<network::TDevice_Clash> clashes_;
-    std::vector<std::vector<TMessage_Text>> problems_;  // per device, its settings' problems
+    std::vector<network::TDevice_Marks> marks_;  // per device, as the table was last filled
     network::TConverter_Identity converter_;
     std::string loaded_xml_;              // the network as read, as the file would hold it
     network::TNetwork_Load_Result read_;  // how the file was read

@@ -83,7 +83,7 @@ TEST(CAN_Check_All, Reports_Every_Failing_Cell_Of_Every_Row_And_Controllo_Dati_T
                         {false, 5, "COBID", std::string("Error row 5") + Builtin_English_Text(msg::kCAN_Empty_CobID)},
                     });
 
-    const auto first = frames.Controllo_dati(catalog);
+    const auto first = frames.Controllo_Dati(catalog);
     EXPECT_FALSE(first.ok);
     EXPECT_EQ(first.row, 2);
     EXPECT_EQ(first.col, CAN_Column(Receive_CAN_Desc(), "COBID"));
@@ -100,7 +100,7 @@ TEST(CAN_Check_All, Send_Time_Is_Checked_Only_On_Timer_And_A_Clean_Table_Has_No_
 
     Set_CAN_Row(frames, 2, {{"Time", "10"}});
     EXPECT_TRUE(CAN_Check_All(frames, catalog).empty());
-    EXPECT_TRUE(frames.Controllo_dati(catalog).ok);
+    EXPECT_TRUE(frames.Controllo_Dati(catalog).ok);
 }
 
 struct Conflict_Case {

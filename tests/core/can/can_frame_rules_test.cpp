@@ -214,7 +214,7 @@ TEST(CAN_Frames_Check, Messages_Rows_And_Skipped_Cells)
         SCOPED_TRACE(c.name);
         TCAN_Frames frames(Desc_Of(c.send));
         for (std::size_t i = 0; i < c.rows.size(); ++i) Set_Row(frames, static_cast<int>(i) + 1, c.rows[i]);
-        const auto result = frames.Controllo_dati(catalog);
+        const auto result = frames.Controllo_Dati(catalog);
         EXPECT_EQ(result.ok, c.expected.empty());
         EXPECT_EQ(result.message, c.expected);
         if (!c.expected.empty()) {
@@ -232,7 +232,7 @@ TEST(CAN_Frames_Check, Every_Byte_Message_Names_Its_Byte_And_Bound)
             TCAN_Frames frames(Desc_Of(send));
             Set_Row(frames, 1,
                     With(Good_Row(send), {{"Dim", "8"}, {"Byte" + std::to_string(n), send ? "2300" : "1440"}}));
-            const auto result = frames.Controllo_dati(catalog);
+            const auto result = frames.Controllo_Dati(catalog);
             EXPECT_EQ(result.message, "Error row 1!! Byte" + std::to_string(n) + " must be between 0 and " +
                                           (send ? "2299" : "1439") + " or None")
                 << (send ? "send" : "receive") << " byte " << n;
@@ -244,6 +244,10 @@ TEST(CAN_Frames_Table, Empty_Table_Lists_And_Texts)
 {
     for (const bool send : {false, true}) {
         TCAN_Frames frames(Desc_Of(send));
+        // Each table knows which way its frames go, and which table is the other one.
+        EXPECT_EQ(frames.Desc().Sends(), send);
+        EXPECT_EQ(frames.Desc().direction, send ? TCAN_Direction::Send : TCAN_Direction::Receive);
+        EXPECT_EQ(&Other_CAN_Desc(frames.Desc()), &Desc_Of(!send));
         const auto& table = frames.Table();
         ASSERT_EQ(table.Row_Count(), 513);
         ASSERT_EQ(table.Col_Count(), send ? 18 : 15);

@@ -82,7 +82,7 @@ std::vector<std::vector<std::uint32_t>> Build_Project(const std::filesystem::pat
         devices.push_back(std::move(d));
         idents.push_back(std::move(placed));
     }
-    network::Save_PROFINET_Netword_Project(folder / network::kNetwork_File_Name, devices);
+    network::Save_PROFINET_Network_Project(folder / network::kNetwork_File_Name, devices);
     return idents;
 }
 

@@ -269,7 +269,7 @@ TEST(Device_Build, Parameters_With_Choices_From_The_Value_List)
     EXPECT_EQ(p.DefaultValue, "1");
     EXPECT_EQ(p.AllowedValues, "0..3");
     EXPECT_EQ(p.Value, "");
-    EXPECT_EQ(p.DiscreteSL, (std::vector<std::string>{"T_Off", "T_On", "T_Odd"}));
+    EXPECT_EQ(p.Discrete_Texts(), (std::vector<std::string>{"T_Off", "T_On", "T_Odd"}));
     ASSERT_EQ(p.DiscreteList.size(), 3u);
     EXPECT_EQ(p.DiscreteList[1].Value, 1);
     EXPECT_EQ(p.DiscreteList[2].Value, 0);  // unreadable content reads as 0

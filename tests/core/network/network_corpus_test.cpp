@@ -100,9 +100,9 @@ TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Networ
         }
 
         const auto network_file = project / kNetwork_File_Name;
-        Save_PROFINET_Netword_Project(network_file, devices);
-        TPROFINET_Device_List loaded;
-        const auto result = Load_PROFINET_Network_Project(network_file, gsdml_folder, loaded, catalog);
+        Save_PROFINET_Network_Project(network_file, devices);
+        auto result = Load_PROFINET_Network_Project(network_file, gsdml_folder, catalog);
+        const TPROFINET_Device_List loaded = Take_Devices(result);
         EXPECT_TRUE(result.Complete) << name << ": " << result.Error;
         EXPECT_TRUE(result.Losses.empty()) << name << ": " << (result.Losses.empty() ? "" : result.Losses[0].Text);
         ASSERT_EQ(loaded.size(), devices.size()) << name;

@@ -74,7 +74,9 @@ protected:
 
     TNetwork_Load_Result Load(TPROFINET_Device_List& devices)
     {
-        return Load_PROFINET_Network_Project(file, gsdml_folder, devices, catalog);
+        auto result = Load_PROFINET_Network_Project(file, gsdml_folder, catalog);
+        devices = Take_Devices(result);
+        return result;
     }
 };
 
@@ -87,7 +89,7 @@ std::vector<std::string> Attribute_Names(const pugi::xml_node& node)
 
 TEST_F(Network_File, Empty_Network_Is_The_Root_With_An_Empty_Network_And_The_Version_Comment)
 {
-    Save_PROFINET_Netword_Project(file, {});
+    Save_PROFINET_Network_Project(file, {});
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(file.c_str(), pugi::parse_default | pugi::parse_comments));
     const auto root = doc.first_child();
@@ -111,7 +113,7 @@ TEST_F(Network_File, Writes_Every_Element_And_Attribute_In_Order)
     auto& d = *devices[0];
     d.SlotList[2].SubSlotList[1].Select_Submodule(d.SlotList[2].SubSlotList[1].SubmodulesList[1]);  // S2
     d.SlotList[1].SubSlotList[0].ParametersList[0].Parameters_List[1].Value = "42";
-    Save_PROFINET_Netword_Project(file, devices);
+    Save_PROFINET_Network_Project(file, devices);
 
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_file(file.c_str()));
@@ -189,7 +191,7 @@ TEST_F(Network_File, Round_Trip_Keeps_Choices_Flags_Values_And_Empty_Places)
     d.SlotList[2].Select_Module(nullptr);  // empty although the description places B
     d.SlotList[0].SubSlotList[0].Word_Pos = true;
     d.SlotList[0].SubSlotList[0].Mnemonic = "head";
-    Save_PROFINET_Netword_Project(file, devices);
+    Save_PROFINET_Network_Project(file, devices);
     const std::string saved = Read_Text(file);
 
     TPROFINET_Device_List loaded;
@@ -224,7 +226,7 @@ TEST_F(Network_File, Parameter_Values_And_Empty_Subslots_Come_Back)
     params[1].Value = "abc";
     params[1].Mnemonic = "gain";
     devices[0]->SlotList[2].SubSlotList[0].Select_Submodule(nullptr);  // S1 is the default there
-    Save_PROFINET_Netword_Project(file, devices);
+    Save_PROFINET_Network_Project(file, devices);
 
     TPROFINET_Device_List loaded;
     ASSERT_TRUE(Load(loaded).Complete);
@@ -324,7 +326,7 @@ TEST_F(Network_File, A_File_Written_When_Subslot_Lists_Lost_Their_Last_Item_Load
     EXPECT_NE(result.Warnings[0].find(": 5"), std::string::npos) << result.Warnings[0];
 
     // Saved again, the file holds all three and reads back without a warning.
-    Save_PROFINET_Netword_Project(file, loaded);
+    Save_PROFINET_Network_Project(file, loaded);
     TPROFINET_Device_List again;
     const auto second = Load(again);
     EXPECT_TRUE(second.Losses.empty());
@@ -340,7 +342,7 @@ TEST_F(Network_File, A_Changed_Description_Reports_Every_Choice_It_Drops)
     d.SlotList[1].SubSlotList[0].ParametersList[0].Parameters_List[0].Value = "1";
     d.SlotList[2].SubSlotList[1].Select_Submodule(d.SlotList[2].SubSlotList[1].SubmodulesList[1]);  // S2
     d.SlotList[2].SubSlotList[1].Mnemonic = "kept";
-    Save_PROFINET_Netword_Project(file, devices);
+    Save_PROFINET_Network_Project(file, devices);
 
     // The new description: A has one parameter fewer, S2 is gone.
     std::string changed =
@@ -391,11 +393,12 @@ TEST_F(Network_File, Devices_Without_A_Readable_Copy_Are_Reported_And_The_Others
     Write_Text(file, "<PROFINET_Master_Network><Network>" + device + R"(missing.xml"/>)" + device + R"(broken.xml"/>)" +
                          device + R"(noxml.xml"/>)" + device + R"(dev.xml"/>)" + device +
                          R"(../dev.xml"/></Network></PROFINET_Master_Network>)");
-    TPROFINET_Device_List loaded;
-    const auto result = Load(loaded);
+    const auto result = Load_PROFINET_Network_Project(file, gsdml_folder, catalog);
     ASSERT_TRUE(result.Complete);
-    ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0]->GSDML_FileName(), "dev.xml");
+    // The device kept carries its place in the file, after the three dropped.
+    ASSERT_EQ(result.Devices.size(), 1u);
+    EXPECT_EQ(result.Devices[0].Position, 4);
+    EXPECT_EQ(result.Devices[0].Device->GSDML_FileName(), "dev.xml");
     ASSERT_EQ(result.Losses.size(), 4u);
     EXPECT_EQ(result.Losses[0].Device, 1);
     EXPECT_EQ(result.Losses[0].GSDML_FileName, "missing.xml");
@@ -500,7 +503,7 @@ TEST_F(Network_File, A_Fixed_Choice_Without_An_ID_Survives_The_Round_Trip)
                                                        R"(</SystemDefinedSubmoduleList>)"))
                               .Document()));
     ASSERT_EQ(devices[0]->SlotList[0].SubSlotList.size(), 1u);
-    Save_PROFINET_Netword_Project(file, devices);
+    Save_PROFINET_Network_Project(file, devices);
     TPROFINET_Device_List loaded;
     ASSERT_TRUE(Load(loaded).Complete);
     ASSERT_NE(loaded[0]->SlotList[0].SubSlotList[0].Selected_SubModule, nullptr);
@@ -512,7 +515,7 @@ TEST_F(Network_File, A_Failed_Save_Names_The_File_And_Leaves_The_Old_One)
     Write_Text(file, "old");
     std::filesystem::create_directories(project / "blocked.xml");
     try {
-        Save_PROFINET_Netword_Project(project / "blocked.xml", {});
+        Save_PROFINET_Network_Project(project / "blocked.xml", {});
         FAIL() << "a folder in the way must stop the save";
     } catch (const File_Write_Error& e) {
         EXPECT_NE(std::string(e.what()).find("blocked.xml"), std::string::npos);

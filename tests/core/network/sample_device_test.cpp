@@ -77,7 +77,7 @@ TEST(Sample_Device, Decodes_And_Builds_The_Designed_Slots_And_Defaults)
     const auto& range = record.Parameters_List[0];
     EXPECT_EQ(range.Name, "Measuring range");
     EXPECT_EQ(range.DefaultValue, "1");
-    EXPECT_EQ(range.DiscreteSL, (std::vector<std::string>{"-10..+10 V", "0..10 V", "4..20 mA", "0..20 mA"}));
+    EXPECT_EQ(range.Discrete_Texts(), (std::vector<std::string>{"-10..+10 V", "0..10 V", "4..20 mA", "0..20 mA"}));
     EXPECT_EQ(range.GetDiscreteByValue(2), "4..20 mA");
     EXPECT_EQ(record.Parameters_List[1].DataType, "Bit");
     EXPECT_EQ(record.Parameters_List[2].BitOffset, 1);

@@ -218,10 +218,9 @@ TEST_F(Network_Dialog_Test, Ok_Takes_The_Edit_That_Still_Has_The_Focus)
     dialog->E_IPAddress()->setFocus();
     dialog->E_IPAddress()->setText("192.168.0.9");
     dialog->Btn_OK()->click();
-    TPROFINET_Device_List read;
-    Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", read, texts);
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_EQ(read[0]->IPAddress, "192.168.0.9");
+    const auto read = Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", texts);
+    ASSERT_EQ(read.Devices.size(), 1u);
+    EXPECT_EQ(read.Devices[0].Device->IPAddress, "192.168.0.9");
 
     // An invalid one keeps the dialog open with its message.
     Open();
@@ -295,8 +294,8 @@ TEST_F(Network_Dialog_Test, Settings_The_Converter_Cannot_Use_Are_Marked_And_Ok_
     // A new device has a valid default name and no address yet.
     const auto& d = *dialog->Devices()[0];
     EXPECT_FALSE(d.NameOfStation.empty());
-    ASSERT_EQ(dialog->Problems().at(0).size(), 1u);
-    EXPECT_EQ(dialog->Problems()[0][0].Number, msg::kDevice_IP_Missing);
+    ASSERT_EQ(dialog->Marks().at(0).Problems.size(), 1u);
+    EXPECT_EQ(dialog->Marks()[0].Problems[0].Number, msg::kDevice_IP_Missing);
     const auto& model = dialog->ACG_ListDevice()->Model();
     EXPECT_TRUE(model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
     EXPECT_TRUE(model.data(model.index(0, 1), Qt::ToolTipRole).toString().contains("has no IP address"));
@@ -328,7 +327,7 @@ TEST_F(Network_Dialog_Test, Settings_The_Converter_Cannot_Use_Are_Marked_And_Ok_
     Open();
     Type(dialog->E_NameOfStation(), "io-head");
     Type(dialog->E_IPAddress(), "127.0.0.21");
-    EXPECT_TRUE(dialog->Problems().at(0).empty());
+    EXPECT_TRUE(dialog->Marks().at(0).Problems.empty());
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
     EXPECT_TRUE(dialog->E_IPAddress()->toolTip().isEmpty());
     sink.messages.clear();
@@ -373,11 +372,11 @@ TEST_F(Network_Dialog_Test, Shared_Addresses_Are_Marked_And_Ok_Asks)
     dialog->Select_Device(2);
     Type(dialog->E_IPAddress(), "10.0.0.99");  // the converter's own
     Type(dialog->E_NameOfStation(), "three");
-    ASSERT_EQ(dialog->Clashes().size(), 3u);
-    EXPECT_TRUE(dialog->Clashes()[0].IP);
-    EXPECT_TRUE(dialog->Clashes()[1].IP);
-    EXPECT_TRUE(dialog->Clashes()[2].IP);
-    EXPECT_FALSE(dialog->Clashes()[0].Station);
+    ASSERT_EQ(dialog->Marks().size(), 3u);
+    EXPECT_TRUE(dialog->Marks()[0].Clash.IP);
+    EXPECT_TRUE(dialog->Marks()[1].Clash.IP);
+    EXPECT_TRUE(dialog->Marks()[2].Clash.IP);
+    EXPECT_FALSE(dialog->Marks()[0].Clash.Station);
     EXPECT_TRUE(dialog->ACG_ListDevice()->Model().index(0, 1).data(Qt::BackgroundRole).isValid());
 
     sink.answers = {false};
@@ -629,10 +628,9 @@ TEST_F(Network_Dialog_Test, Leaving_Without_OK_Asks_Only_When_Something_Changed)
         }
     }
     // Nothing reached the file.
-    TPROFINET_Device_List stored;
-    Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", stored, texts);
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_NE(stored[0]->NameOfStation, "changed");
+    const auto stored = Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", texts);
+    ASSERT_EQ(stored.Devices.size(), 1u);
+    EXPECT_NE(stored.Devices[0].Device->NameOfStation, "changed");
 }
 
 TEST_F(Network_Dialog_Test, OK_Over_A_Damaged_File_Asks_And_Keeps_The_Old_One)
@@ -670,10 +668,9 @@ TEST_F(Network_Dialog_Test, OK_Over_A_Damaged_File_Asks_And_Keeps_The_Old_One)
     dialog->Btn_OK()->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(test::Read_Text(backup), text);
-    TPROFINET_Device_List stored;
-    EXPECT_TRUE(Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", stored, texts)
-                    .Complete);
-    EXPECT_EQ(stored.size(), 1u);
+    const auto stored = Load_PROFINET_Network_Project(state.Files.Network_File, state.Project_Folder / "GSDML", texts);
+    EXPECT_TRUE(stored.Complete);
+    EXPECT_EQ(stored.Devices.size(), 1u);
 }
 
 TEST_F(Network_Dialog_Test, A_Newer_Description_Of_The_Same_Name_Is_Not_Copied_Unasked)
