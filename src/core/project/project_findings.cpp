@@ -126,8 +126,8 @@ private:
 
     void Check_Network()
     {
-        const auto result =
-            network::Load_PROFINET_Network_Project(files_.Network_File, folder_ / network::kGSDML_Folder_Name, catalog_);
+        const auto result = network::Load_PROFINET_Network_Project(files_.Network_File,
+                                                                   folder_ / network::kGSDML_Folder_Name, catalog_);
         const auto& file = files_.Network_File;
         if (!result.Complete) {
             unreadable_ = true;
