@@ -12,10 +12,10 @@ cd "$(dirname "$0")/.."
 ./scripts/check-tidy.sh
 echo "== Sanitizer run (core and command-line tests)"
 ./scripts/sanitize.sh
+echo "== Every benchmark, once"
+./scripts/bench-smoke.sh
+# Every test last, so that ctest's summary closes the output.
 echo "== Every test"
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure -j "$(nproc)" --timeout 600
-cd ..
-echo "== Every benchmark, once"
-./scripts/bench-smoke.sh

@@ -69,12 +69,10 @@ TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TCompile_Warnin
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
-    std::uint32_t frames = In_File(files.CAN_Rec_File, [&] {
-        return Read_CAN_Frame_File_Into(c.CAN, Receive_CAN_Desc(), files.CAN_Rec_File, 0);
-    });
-    frames = In_File(files.CAN_Send_File, [&] {
-        return Read_CAN_Frame_File_Into(c.CAN, Transmit_CAN_Desc(), files.CAN_Send_File, frames);
-    });
+    std::uint32_t frames = In_File(
+        files.CAN_Rec_File, [&] { return Read_CAN_Frame_File_Into(c.CAN, Receive_CAN_Desc(), files.CAN_Rec_File, 0); });
+    frames = In_File(files.CAN_Send_File,
+                     [&] { return Read_CAN_Frame_File_Into(c.CAN, Transmit_CAN_Desc(), files.CAN_Send_File, frames); });
     c.Settings.Bytes.put_u32le(settings_field::CAN_Count, frames);
 
     TBank_Images banks;
