@@ -2,6 +2,12 @@
 // the same bytes with pugixml alone (default options). The ratio of the two
 // is what the model building costs on top of the parse.
 //
+// pugixml converts a file declared in ISO-8859-1 itself, with a per-character
+// loop that costs more than the decoder's own conversion; the second
+// comparison, BM_Pugixml_Parse_Utf8, parses the same text already turned into
+// UTF-8 before timing, so that the ratio to it is the decoder's whole cost on
+// top of a parse that converts nothing.
+//
 // Both sides start every pass from the same allocator state: the corpus is
 // read before timing starts, and the heap keeps what it once mapped (glibc
 // would otherwise hand each freed block of a large file back to the system
@@ -10,6 +16,7 @@
 #include "core/gsdml/gsdml_model.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/text_encoding.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -20,6 +27,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,7 +36,23 @@ struct Corpus_File {
     std::string folder;  // with the separator
     std::string name;
     std::string bytes;
+    std::string utf8;  // the same text in UTF-8
 };
+
+// The bytes in UTF-8: a file whose declaration names a single-byte code page
+// is converted (the corpus holds no UTF-16 or UTF-32 files).
+std::string Utf8_Text(const std::string& bytes)
+{
+    std::string text = bytes;
+    const std::string_view decl = std::string_view(bytes).substr(0, bytes.find("?>"));
+    const auto at = decl.find("encoding=");
+    if (at != std::string_view::npos && at + 10 < decl.size()) {
+        const std::string_view rest = decl.substr(at + 10);
+        if (const auto page = cfq::Code_Page_Named(rest.substr(0, rest.find(decl[at + 9]))))
+            cfq::Single_Byte_To_Utf8_In_Place(text, *page);
+    }
+    return text;
+}
 
 const std::vector<Corpus_File>& Corpus()
 {
@@ -36,8 +60,10 @@ const std::vector<Corpus_File>& Corpus()
         std::vector<Corpus_File> out;
         for (const auto& entry : std::filesystem::directory_iterator(CFQ_CORPUS_DIR)) {
             if (entry.path().extension() != ".xml") continue;
+            auto bytes = cfq::Read_Whole_File(entry.path());
+            auto utf8 = Utf8_Text(bytes);
             out.push_back({std::string(CFQ_CORPUS_DIR) + "/", cfq::Utf8_From_Path(entry.path().filename()),
-                           cfq::Read_Whole_File(entry.path())});
+                           std::move(bytes), std::move(utf8)});
         }
         return out;
     }();
@@ -75,6 +101,22 @@ void BM_Pugixml_Parse_Only(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * Corpus_Bytes());
 }
 BENCHMARK(BM_Pugixml_Parse_Only)->Unit(benchmark::kMillisecond);
+
+// pugixml alone on the same text in UTF-8 (converted before timing): copied
+// into the parser's buffer and parsed, nothing converted.
+void BM_Pugixml_Parse_Utf8(benchmark::State& state)
+{
+    const auto& corpus = Corpus();
+    for (auto _ : state) {
+        for (const auto& f : corpus) {
+            pugi::xml_document doc;
+            const auto result = doc.load_buffer(f.utf8.data(), f.utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+            benchmark::DoNotOptimize(result.status);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * Corpus_Bytes());
+}
+BENCHMARK(BM_Pugixml_Parse_Utf8)->Unit(benchmark::kMillisecond);
 
 // The decoder on the same bytes in memory (one copy handed over, parsed in place).
 void BM_Decode_GSDML_Bytes(benchmark::State& state)

@@ -69,7 +69,7 @@ bool TExternalTextList::Read_ExternalTextList(const pugi::xml_node& node, TReade
 bool TApplicationProcess::Read_ApplicationProcess(const pugi::xml_node& node, TReader& r)
 {
     TElement e(node, r);
-    if (!node.child("DeviceAccessPointList")) return r.Fail("no DeviceAccessPointList");
+    if (!e.Child("DeviceAccessPointList")) return r.Fail("no DeviceAccessPointList");
     return e.Optional("DeviceAccessPointList", DeviceAccessPointList,
                       &TDeviceAccessPointList::Read_DeviceAccessPointList) &&
            e.Optional("ModuleList", ModuleList, &TModuleList::Read_ModuleList) &&
@@ -82,7 +82,7 @@ bool TApplicationProcess::Read_ApplicationProcess(const pugi::xml_node& node, TR
            e.Optional("LogBookEntryList", LogBookEntryList, &TLogBookEntryList::Read_LogBookEntryList) &&
            e.Optional("GraphicsList", GraphicsList, &TGraphicsList::Read_GraphicsList) &&
            e.Optional("CategoryList", CategoryList, &TCategoryList::Read_CategoryList) &&
-           (node.child("ExternalTextList")
+           (e.Child("ExternalTextList")
                 ? e.Optional("ExternalTextList", ExternalTextList, &TExternalTextList::Read_ExternalTextList)
                 : r.Fail("no ExternalTextList"));
 }

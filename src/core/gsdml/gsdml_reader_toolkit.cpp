@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace cfq::gsdml {
 
@@ -89,17 +90,44 @@ float TElement::Real_Value(const char* text)
 
 void TElement::List_Attributes()
 {
-    attribute_count_ = 0;
-    for (auto a = node_.first_attribute(); a; a = a.next_attribute()) {
-        if (attribute_count_ == kListedAttributes) {
-            attribute_overflow_ = true;
-            return;
-        }
+    // Kept in locals while the parser's functions are called, so that the
+    // loop does not reload the members after every call. A null attribute has
+    // an empty name and every attribute of a parsed document a non-empty one,
+    // so the name ends the walk without asking the attribute whether it exists.
+    int count = 0;
+    std::uint64_t present = 0;
+    bool overflow = false;
+    for (auto a = node_.first_attribute();; a = a.next_attribute()) {
         const char* name = a.name();
+        if (name[0] == '\0') break;
+        if (count == kListedAttributes) {
+            overflow = true;
+            break;
+        }
         const std::uint32_t key = Key(name[0], std::strlen(name));
-        present_ |= Bit(key);
-        attributes_[attribute_count_++] = {key, name, a.value()};
+        present |= Bit(key);
+        attributes_[count++] = {key, name, a.value()};
     }
+    attribute_count_ = count;
+    present_ = present;
+    attribute_overflow_ = overflow;
+}
+
+void TElement::List_Children()
+{
+    int count = 0;
+    bool overflow = false;
+    for (auto c = node_.first_child(); c; c = c.next_sibling()) {
+        if (count == kListedChildren) {
+            overflow = true;
+            break;
+        }
+        Child_Entry& entry = children_[count++];
+        entry.name = c.name();
+        std::construct_at(&entry.node, c);
+    }
+    child_count_ = count;
+    child_overflow_ = overflow;
 }
 
 void TElement::Fail_Attribute(const char* name, const char* text)

@@ -180,10 +180,22 @@ public:
 
     // ---- children --------------------------------------------------------
 
+    // The first child named exactly `name`, or a null node. The children are
+    // listed once, at the first request, so that an element whose table asks
+    // for several children walks them once.
+    pugi::xml_node Child(const char* name)
+    {
+        if (child_count_ < 0) List_Children();
+        for (int i = 0; i < child_count_; ++i)
+            if (Same_Name(children_[i].name, name)) return children_[i].node;
+        if (child_overflow_) return node_.child(name);
+        return {};
+    }
+
     // The attribute `attribute` of the first child `child`, when both exist.
     TElement& Child_Text(const char* child, const char* attribute, TText& field)
     {
-        if (const auto c = node_.child(child))
+        if (const auto c = Child(child))
             if (const auto a = c.attribute(attribute)) field = reader_.Keep(a.value());
         return *this;
     }
@@ -191,7 +203,7 @@ public:
     // The same, with the child required: absent, the element fails.
     bool Required_Child_Text(const char* child, const char* attribute, TText& field)
     {
-        const auto c = node_.child(child);
+        const auto c = Child(child);
         if (!c) return reader_.Fail(std::string("no ") + child);
         if (const auto a = c.attribute(attribute)) field = reader_.Keep(a.value());
         return true;
@@ -203,7 +215,7 @@ public:
     bool Required(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read,
                   On_Failure on = On_Failure::Propagate)
     {
-        const auto c = node_.child(name);
+        const auto c = Child(name);
         if (!c) return reader_.Fail(std::string("no ") + name);
         return Outcome((object.*read)(c, reader_), name, on);
     }
@@ -214,7 +226,7 @@ public:
     bool Existing(const char* name, T& object, Reader_Of<std::type_identity_t<T>> read,
                   On_Failure on = On_Failure::Propagate)
     {
-        const auto c = node_.child(name);
+        const auto c = Child(name);
         if (!c) return true;
         return Outcome((object.*read)(c, reader_), name, on);
     }
@@ -224,7 +236,7 @@ public:
     bool Optional(const char* name, std::unique_ptr<T>& ref, Reader_Of<std::type_identity_t<T>> read,
                   On_Failure on = On_Failure::Propagate)
     {
-        const auto c = node_.child(name);
+        const auto c = Child(name);
         if (!c) return true;
         ref = std::make_unique<T>();
         return Outcome(((*ref).*read)(c, reader_), name, on);
@@ -237,6 +249,16 @@ public:
     bool Walk(Rules... rules)
     {
         if constexpr (sizeof...(Rules) == 1) (Reserve(*rules.list), ...);
+        if (child_count_ >= 0 && !child_overflow_) {
+            // Listed already: the same walk over the list.
+            for (int i = 0; i < child_count_; ++i) {
+                bool ok = true;
+                const bool matched = (Try_Item(children_[i].node, children_[i].name, rules, ok) || ...);
+                (void)matched;
+                if (!ok) return false;
+            }
+            return true;
+        }
         for (auto c = node_.first_child(); c; c = c.next_sibling()) {
             // A child that is not an element has an empty name and matches no rule.
             const char* name = c.name();
@@ -253,7 +275,7 @@ public:
     template <class... Rules>
     bool Walk_Child(const char* list_name, Rules... rules)
     {
-        const auto c = node_.child(list_name);
+        const auto c = Child(list_name);
         if (!c) return true;
         if (TElement(c, reader_).Walk(rules...)) return true;
         return reader_.Through(list_name);
@@ -287,7 +309,10 @@ private:
     void Reserve(List& list) const
     {
         std::size_t n = 0;
-        for (auto c = node_.first_child(); c; c = c.next_sibling()) ++n;
+        if (child_count_ >= 0 && !child_overflow_)
+            n = static_cast<std::size_t>(child_count_);
+        else
+            for (auto c = node_.first_child(); c; c = c.next_sibling()) ++n;
         list.reserve(list.size() + n);
     }
 
@@ -338,6 +363,7 @@ private:
     // most rows without an attribute are answered without a search.
     static std::uint64_t Bit(std::uint32_t key) { return std::uint64_t{1} << ((key ^ (key >> 8) * 7) & 63); }
     void List_Attributes();
+    void List_Children();
 
     struct Attribute_Entry {
         std::uint32_t key;  // length and first character of the name
@@ -345,6 +371,17 @@ private:
         const char* value;
     };
     static constexpr int kListedAttributes = 48;
+
+    // The node is left unconstructed until listed: the parser's node
+    // constructor is a library call, and most elements list no children.
+    struct Child_Entry {
+        Child_Entry() {}   // NOLINT(modernize-use-equals-default): leaves the node unconstructed
+        const char* name;  // empty for a child that is not an element
+        union {
+            pugi::xml_node node;
+        };
+    };
+    static constexpr int kListedChildren = 24;
 
     pugi::xml_node node_;
     TReader& reader_;
@@ -354,6 +391,9 @@ private:
     int next_ = 0;
     std::uint64_t present_ = 0;
     Attribute_Entry attributes_[kListedAttributes];
+    bool child_overflow_ = false;
+    int child_count_ = -1;
+    Child_Entry children_[kListedChildren];
 };
 
 }  // namespace cfq::gsdml
