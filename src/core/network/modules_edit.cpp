@@ -11,7 +11,9 @@ std::vector<TSlot_Row> Slot_Rows(const std::vector<TPROFINET_Slot>& slots)
     std::vector<TSlot_Row> rows;
     for (std::size_t s = 0; s < slots.size(); ++s) {
         const auto& slot = slots[s];
-        if (!slot.Selected_Module) {
+        // A slot without module, or whose module has no subslots, still gets
+        // its row, so that its module can be seen and changed.
+        if (!slot.Selected_Module || slot.SubSlotList.empty()) {
             rows.push_back({static_cast<int>(s), -1});
             continue;
         }

@@ -14,7 +14,8 @@
 namespace cfq::network {
 
 // A row of the slot table: the slot's position in the working copy and the
-// subslot's position in it (-1: the slot has no module, or no subslot).
+// subslot's position in it (-1: the slot has no module, or its module no
+// subslot; such a slot has one row).
 struct TSlot_Row {
     int Slot = -1;
     int Subslot = -1;

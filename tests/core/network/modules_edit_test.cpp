@@ -52,6 +52,23 @@ TEST(Param_Value_Problem, EachProblemGivesItsMessage)
     }
 }
 
+TEST(Slot_Rows, Every_Slot_Has_A_Row_Even_When_Its_Module_Has_No_Subslot)
+{
+    TPROFINET_Module bare;  // a module without subslots
+    TPROFINET_Module two;
+    two.SubslotsList.resize(2);
+    std::vector<TPROFINET_Slot> slots(3);
+    slots[0].Select_Module(&bare);
+    slots[1].Select_Module(&two);
+    // slots[2]: no module
+    const auto rows = Slot_Rows(slots);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ((std::pair{rows[0].Slot, rows[0].Subslot}), (std::pair{0, -1}));
+    EXPECT_EQ((std::pair{rows[1].Slot, rows[1].Subslot}), (std::pair{1, 0}));
+    EXPECT_EQ((std::pair{rows[2].Slot, rows[2].Subslot}), (std::pair{1, 1}));
+    EXPECT_EQ((std::pair{rows[3].Slot, rows[3].Subslot}), (std::pair{2, -1}));
+}
+
 TEST(Subslot_Settings, Only_A_Subslot_With_A_Submodule_Takes_Flags_And_Mnemonic)
 {
     TPROFINET_Submodule submodule;

@@ -527,6 +527,33 @@ TEST_F(Network_Dialog_Test, The_Edited_Device_Stays_Selected_For_Delete_And_Modu
     }
 }
 
+TEST_F(Network_Dialog_Test, A_Slot_Whose_Module_Has_No_Subslots_Keeps_Its_Row)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    auto* m = dialog->Modules_Dialog();
+    m->Device = dialog->Devices()[0].get();
+    m->Prepare_Temp_Data();
+    // Slot 1's module, as a description may give it: without subslots.
+    auto& slot = m->SlotList[1];
+    ASSERT_NE(slot.Selected_Module, nullptr);
+    const std::string module = slot.Selected_Module->Name;
+    slot.SubSlotList.clear();
+    m->FormShow();
+    const auto& table = m->Slot_Table();
+    int row = 0;
+    for (int r = 1; r < table.Row_Count(); ++r)
+        if (table.Cell(r, 0) == std::to_string(slot.SlotNum)) row = r;
+    ASSERT_GT(row, 0) << "the slot has no row";
+    EXPECT_EQ(table.Cell(row, 2), module);
+    EXPECT_EQ(table.Cell(row, 1), "");
+    // Its module can be changed there.
+    ASSERT_GE(slot.ModNameList.size(), 2u);
+    m->Choose_Module(row, slot.ModNameList[1]);
+    EXPECT_EQ(m->SlotList[1].Selected_Module->Name, slot.ModNameList[1]);
+    EXPECT_FALSE(m->SlotList[1].SubSlotList.empty());
+}
+
 TEST_F(Network_Dialog_Test, Flags_And_Mnemonic_Of_A_Subslot_Take_Input_Only_With_A_Submodule)
 {
     Open();
