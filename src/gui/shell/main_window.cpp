@@ -180,6 +180,11 @@ void TFOrvaneleFirmWare::Build_Controls()
     L_Loading_ = new QLabel(Catalog_Indicator_);
     L_Loading_->setObjectName("L_Loading");
     ind_layout->addWidget(L_Loading_);
+    // Its place stays when it hides, so that the steps below never move
+    // under the pointer while the catalog loads.
+    QSizePolicy keep_place = Catalog_Indicator_->sizePolicy();
+    keep_place.setRetainSizeWhenHidden(true);
+    Catalog_Indicator_->setSizePolicy(keep_place);
     indicator_row->addWidget(Catalog_Indicator_);
     indicator_row->addStretch(1);
     Update_Link_ = new QLabel(this);

@@ -97,7 +97,14 @@ TEST_F(Main_Window_Test, Profinet_Step_Waits_For_The_Catalog)
 
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // The steps stay where they are while the catalog's indicator shows and hides.
+    std::vector<QPoint> places;
+    for (int step = 1; step <= 6; ++step) places.push_back(w->Step_Button(step)->mapTo(w.get(), QPoint(0, 0)));
     QTRY_VERIFY(!w->Catalog_Loading());
+    QApplication::processEvents();
+    for (int step = 1; step <= 6; ++step)
+        EXPECT_EQ(w->Step_Button(step)->mapTo(w.get(), QPoint(0, 0)), places[static_cast<std::size_t>(step - 1)])
+            << "step " << step;
     QString opened;
     test::When_Modal_Opens([&](QWidget* modal) {
         opened = modal->objectName();
