@@ -61,7 +61,7 @@ struct Ten_Device_Project {
             for (auto& slot : d->SlotList)  // a module in every free slot
                 if (!slot.Fixed && !slot.ModulesList.empty()) slot.Select_Module(slot.ModulesList.front());
             d->NameOfStation = "dev-" + std::to_string(i + 1);
-            d->IPAddress = "192.168.0." + std::to_string(i + 11);  // a device the converter can reach
+            d->IPAddress = "127.0.0." + std::to_string(i + 11);  // compiled only: nothing is sent to it
             if (i != kWithout_Copy) {
                 std::filesystem::copy_file(corpus / kDevices[i], folder / "GSDML" / kDevices[i]);
                 copies.push_back(kDevices[i]);

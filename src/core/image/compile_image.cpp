@@ -10,7 +10,6 @@
 #include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
 
-#include <exception>
 #include <system_error>
 
 namespace cfq {
@@ -32,23 +31,10 @@ struct TImage_Compiler {
     TCAN_Table CAN;
 };
 
-// A failure of the stage that reads `file`.
-struct TStage_Failure {
-    std::filesystem::path File;
-    std::exception_ptr Failure;
-};
-
-template <class Stage>
-auto In_File(const std::filesystem::path& file, Stage&& stage)
-{
-    try {
-        return stage();
-    } catch (const std::exception&) {
-        throw TStage_Failure{file, std::current_exception()};
-    }
-}
-
-TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TCompile_Warning>& warnings)
+// Runs the stages; `reading` names the project file each reading stage is
+// about while it runs, so that a failure there can say which file it is.
+TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TCompile_Warning>& warnings,
+                        std::filesystem::path& reading)
 {
     TImage_Compiler c;
     Init_Settings_Block(c.Settings);
@@ -56,24 +42,25 @@ TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TCompile_Warnin
     Init_CAN_Table(c.CAN);
 
     const auto& files = input.Files;
-    In_File(files.ParGen_File, [&] { Read_ParGen(c.Settings, files.ParGen_File); });
+    reading = files.ParGen_File;
+    Read_ParGen(c.Settings, files.ParGen_File);
 
     c.Settings.Bytes.put_u32le(settings_field::Device_Section_Address, kDevice_Section_Address);
+    reading = files.Network_File;
     std::vector<TMessage_Text> device_warnings;
-    const std::uint32_t devices = In_File(files.Network_File, [&] {
-        return Read_Network(c.Devices, c.Settings, files.Network_File, input.GSDML_Folder, kDevice_Section_Address,
-                            device_warnings);
-    });
+    const std::uint32_t devices = Read_Network(c.Devices, c.Settings, files.Network_File, input.GSDML_Folder,
+                                               kDevice_Section_Address, device_warnings);
     // Every warning of the device stage is about a device of the network file.
     for (auto& w : device_warnings) warnings.push_back({std::move(w), files.Network_File});
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
-    std::uint32_t frames = In_File(
-        files.CAN_Rec_File, [&] { return Read_CAN_Frame_File_Into(c.CAN, Receive_CAN_Desc(), files.CAN_Rec_File, 0); });
-    frames = In_File(files.CAN_Send_File,
-                     [&] { return Read_CAN_Frame_File_Into(c.CAN, Transmit_CAN_Desc(), files.CAN_Send_File, frames); });
+    reading = files.CAN_Rec_File;
+    std::uint32_t frames = Read_CAN_Frame_File_Into(c.CAN, Receive_CAN_Desc(), files.CAN_Rec_File, 0);
+    reading = files.CAN_Send_File;
+    frames = Read_CAN_Frame_File_Into(c.CAN, Transmit_CAN_Desc(), files.CAN_Send_File, frames);
     c.Settings.Bytes.put_u32le(settings_field::CAN_Count, frames);
+    reading.clear();
 
     TBank_Images banks;
     Put_Settings_Block(c.Settings, banks.Bank1);
@@ -115,17 +102,12 @@ std::vector<std::string> TCompile_Result::Warning_Messages(const TMessage_Catalo
 TCompile_Result Compile_Image(const TCompile_Input& input)
 {
     TCompile_Result result;
+    std::filesystem::path reading;
     try {
-        result.Banks = Run_Stages(input, result.Warnings);
-    } catch (const TStage_Failure& stage) {
-        try {
-            std::rethrow_exception(stage.Failure);
-        } catch (const std::exception& e) {
-            Set_Failure(result, e);
-            result.Error_File = stage.File;
-        }
+        result.Banks = Run_Stages(input, result.Warnings, reading);
     } catch (const std::exception& e) {
         Set_Failure(result, e);
+        result.Error_File = reading;
     }
     return result;
 }

@@ -80,7 +80,8 @@ void Add_Virtual_Apis(std::vector<std::uint32_t>& apis, const gsdml::TVirtualSub
 
 bool Is_Usable_Subslot(const TStored_Subslot& subslot)
 {
-    return !Trim(subslot.Text("Submodule_ID")).empty() && subslot.Text("ParameterizationDisallowed") != "true";
+    return network::Takes_Part_In_Connection(!Trim(subslot.Text("Submodule_ID")).empty(),
+                                             subslot.Text("ParameterizationDisallowed") == "true");
 }
 
 bool Has_Module(const TStored_Slot& slot) { return !Trim(slot.Text("Module_ID")).empty(); }

@@ -115,13 +115,15 @@ long double Answer_Time_ms(long double send_clock, long double reduction_ratio, 
            (static_cast<long double>(factor_position) + kAnswer_Factor_Offset);
 }
 
+bool Answer_Time_Fits(long double ms) { return ms <= kMax_Answer_Time_ms; }
+
 std::optional<TMessage_Text> Answer_Time_Problem(int send_clock, int reduction_ratio, int factor_position,
                                                  const TDevice_Ref& who)
 {
     if (factor_position < 0 || factor_position >= kAnswer_Time_Count)
         return About(msg::kDevice_Answer_Factor_Not_Valid, who, {std::to_string(factor_position)});
     const long double ms = Answer_Time_ms(send_clock, reduction_ratio, factor_position);
-    if (ms <= kMax_Answer_Time_ms) return std::nullopt;
+    if (Answer_Time_Fits(ms)) return std::nullopt;
     return About(msg::kDevice_Answer_Time_Too_Long, who,
                  {Time_Text(ms), Time_Text(static_cast<long double>(send_clock) * reduction_ratio / 32),
                   std::to_string(factor_position + kAnswer_Factor_Offset), Time_Text(kMax_Answer_Time_ms)});
@@ -134,6 +136,11 @@ std::vector<TMessage_Text> Device_Settings_Problems(const TDevice_Settings& s, c
                          Answer_Time_Problem(s.SendClock, s.ReductionRadio, s.AnswerTime, who)})
         if (problem) problems.push_back(std::move(*problem));
     return problems;
+}
+
+bool Takes_Part_In_Connection(bool has_submodule, bool parameterization_disallowed)
+{
+    return has_submodule && !parameterization_disallowed;
 }
 
 TImage_Bytes Subslot_Image_Bytes(std::int64_t len_in, std::int64_t len_out)

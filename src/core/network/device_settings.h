@@ -53,6 +53,8 @@ std::optional<TMessage_Text> IP_Address_Problem(std::string_view text, const TDe
 // (factor = position + 3) at the given send clock (units of 31.25 us) and
 // reduction ratio.
 long double Answer_Time_ms(long double send_clock, long double reduction_ratio, int factor_position);
+// Whether the converter can keep an answer time-out: at most 1920 ms.
+bool Answer_Time_Fits(long double ms);
 // Why an answer time-out cannot be used: a position outside 0..252, or a
 // time-out longer than 1920 ms.
 std::optional<TMessage_Text> Answer_Time_Problem(int send_clock, int reduction_ratio, int factor_position,
@@ -68,6 +70,11 @@ struct TDevice_Settings {
 };
 // Every problem of the settings, in the order name, address, answer time.
 std::vector<TMessage_Text> Device_Settings_Problems(const TDevice_Settings& settings, const TDevice_Ref& who);
+
+// Whether a subslot takes part in the connection (it is expected, gets its
+// parameter records and has its place in the process image): it holds a
+// submodule, and one that may be parameterised.
+bool Takes_Part_In_Connection(bool has_submodule, bool parameterization_disallowed);
 
 // The process-image positions of one subslot with `len_in` input and
 // `len_out` output data bytes, per direction: that direction's data with its

@@ -22,7 +22,7 @@ int Utf8_Length(std::string_view text)
 
 bool Station_Name_Fits(std::string_view name) { return Utf8_Length(name) <= kMax_Station_Name_Chars; }
 
-bool IP_Address_Valid(std::string_view text) { return Parse_IPv4_Text(text).has_value(); }
+bool IP_Address_Valid(std::string_view text) { return !IP_Address_Problem(text, {}); }
 
 TAdd_Outcome Add_Device_From_Description(TPROFINET_Device_List& devices, const fs::path& source_file,
                                          const fs::path& gsdml_folder, const std::string& dap_name,
@@ -163,10 +163,10 @@ TIO_Bytes Slot_IO_Bytes(const TPROFINET_Slot& slot)
     if (!slot.Selected_Module) return b;
     for (const auto& sub : slot.SubSlotList) {
         const auto* chosen = sub.Selected_SubModule;
-        if (!chosen || chosen->ParameterizationDisallowed) continue;
+        if (!Takes_Part_In_Connection(chosen != nullptr, chosen && chosen->ParameterizationDisallowed)) continue;
         const auto image = Subslot_Image_Bytes(chosen->DataLenIn, chosen->DataLenOut);
-        b.In += static_cast<int>(image.In);
-        b.Out += static_cast<int>(image.Out);
+        b.In += image.In;
+        b.Out += image.Out;
     }
     return b;
 }

@@ -23,7 +23,8 @@ int Utf8_Length(std::string_view text);
 // At most 31 characters (the converter's field); the name rules are
 // Station_Name_Problem's.
 bool Station_Name_Fits(std::string_view name);
-// Four decimal parts of 0..255, blanks only around the whole text.
+// Four decimal parts of 0..255, blanks only around the whole text: the
+// address IP_Address_Problem finds nothing wrong with.
 bool IP_Address_Valid(std::string_view text);
 
 enum class TAdd_Outcome {
@@ -109,10 +110,7 @@ bool Has_Answer_Time_Problem(const std::vector<TMessage_Text>& problems);
 // The process-image positions that the submodules chosen in a device take,
 // counted as the compile counts them: data with status bytes, for every
 // subslot that takes part in the connection.
-struct TIO_Bytes {
-    int In = 0;
-    int Out = 0;
-};
+using TIO_Bytes = TImage_Bytes;
 TIO_Bytes Device_IO_Bytes(const TPROFINET_Device& device);
 TIO_Bytes Slot_IO_Bytes(const TPROFINET_Slot& slot);
 TIO_Bytes Slots_IO_Bytes(const std::vector<TPROFINET_Slot>& slots);

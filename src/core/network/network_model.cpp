@@ -113,7 +113,7 @@ bool TPROFINET_Device::CheckAnswerTime(int Index, long double& AnsTime) const
         ratio = Values_ReductionRadio[static_cast<std::size_t>(UpdateTime % n)];
     }
     AnsTime = Answer_Time_ms(send_clock, ratio, Index);
-    return AnsTime <= kMax_Answer_Time_ms;
+    return Answer_Time_Fits(AnsTime);
 }
 
 bool TPROFINET_Device::Take_Slot_Choices(const std::vector<TPROFINET_Slot>& working)

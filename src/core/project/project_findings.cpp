@@ -147,7 +147,7 @@ private:
             totals.In += bytes.In;
             totals.Out += bytes.Out;
         }
-        for (const auto& problem : network::Image_Totals_Problems({totals.In, totals.Out}))
+        for (const auto& problem : network::Image_Totals_Problems(totals))
             Add(TSeverity::Error, file, Message_Text(catalog_, problem));
     }
 

@@ -52,6 +52,11 @@ void Build_Document(pugi::xml_document& doc, const TParGen& settings)
 
 }  // namespace
 
+std::string Converter_IP_Text(const TParGen& settings)
+{
+    return settings.Address[0] + "." + settings.Address[1] + "." + settings.Address[2] + "." + settings.Address[3];
+}
+
 std::string ParGen_Xml_Text(const TParGen& settings)
 {
     pugi::xml_document doc;

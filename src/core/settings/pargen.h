@@ -59,6 +59,10 @@ void Write_ParGen_File(const std::filesystem::path& file, const TParGen& setting
 // The file's text as Write_ParGen_File stores it.
 std::string ParGen_Xml_Text(const TParGen& settings);
 
+// The converter's own IP address as one dotted text of the four fields as
+// typed (not checked).
+std::string Converter_IP_Text(const TParGen& settings);
+
 struct TParGen_Check {
     bool ok = true;
     int field = -1;   // failing address field 0..11

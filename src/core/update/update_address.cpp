@@ -69,8 +69,7 @@ TUpdate_Addresses Read_Update_Addresses(const std::filesystem::path& project_fol
     }
     try {
         const TParGen settings = Read_ParGen_File(project_folder / "ParGen.xml");
-        a.converter = Address_Or_Empty(settings.Address[0] + "." + settings.Address[1] + "." + settings.Address[2] +
-                                       "." + settings.Address[3]);
+        a.converter = Address_Or_Empty(Converter_IP_Text(settings));
     } catch (const std::exception&) {
         // An unreadable ParGen.xml is the communication step's to report.
     }

@@ -202,8 +202,7 @@ network::TConverter_Identity TFPROFINET_Network_Access::Converter() const
     TConverter_Identity c;
     try {
         const TParGen settings = Read_ParGen_File(ctx_.state.Files.ParGen_File);
-        c.IPAddress =
-            settings.Address[0] + "." + settings.Address[1] + "." + settings.Address[2] + "." + settings.Address[3];
+        c.IPAddress = Converter_IP_Text(settings);
         c.NameOfStation = settings.Station_Name;
     } catch (const std::exception&) {
         // An unreadable ParGen.xml is the communication step's to report.

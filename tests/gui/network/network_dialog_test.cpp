@@ -105,6 +105,15 @@ protected:
 
     QString Msg(int n) const { return QString::fromStdString(texts.Message(n)); }
 
+    // The modules dialog with a fresh working copy of device `index`, not yet shown.
+    TFPROFINET_Modules_Def* Working_Copy_Of(std::size_t index)
+    {
+        auto* m = dialog->Modules_Dialog();
+        m->Device = dialog->Devices().at(index).get();
+        m->Prepare_Temp_Data();
+        return m;
+    }
+
     // A network of the sample device, stored as OK stores it.
     void Add_Sample_Saved()
     {
@@ -494,9 +503,7 @@ TEST_F(Network_Dialog_Test, Devices_Are_Numbered_From_1_And_Empty_Tables_Show_No
     EXPECT_TRUE(ask.contains(Q(Message_Text(texts, {msg::kNet_Dlg_Clash_IP, {"2", "10.0.0.5"}})))) << U8(ask);
 
     // A subslot without parameters: the parameter table's one row is empty.
-    auto* m = dialog->Modules_Dialog();
-    m->Device = dialog->Devices()[0].get();
-    m->Prepare_Temp_Data();
+    auto* m = Working_Copy_Of(0);
     m->FormShow();
     EXPECT_EQ(m->Param_Table().Row_Count(), 2);
     EXPECT_EQ(m->Param_Table().Cell(1, 0), "");
@@ -531,9 +538,7 @@ TEST_F(Network_Dialog_Test, A_Slot_Whose_Module_Has_No_Subslots_Keeps_Its_Row)
 {
     Open();
     Add(std::string(Sample_GSDML_File_Name()));
-    auto* m = dialog->Modules_Dialog();
-    m->Device = dialog->Devices()[0].get();
-    m->Prepare_Temp_Data();
+    auto* m = Working_Copy_Of(0);
     // Slot 1's module, as a description may give it: without subslots.
     auto& slot = m->SlotList[1];
     ASSERT_NE(slot.Selected_Module, nullptr);
@@ -558,9 +563,7 @@ TEST_F(Network_Dialog_Test, Flags_And_Mnemonic_Of_A_Subslot_Take_Input_Only_With
 {
     Open();
     Add(std::string(Sample_GSDML_File_Name()));
-    auto* m = dialog->Modules_Dialog();
-    m->Device = dialog->Devices()[0].get();
-    m->Prepare_Temp_Data();
+    auto* m = Working_Copy_Of(0);
     m->FormShow();
     const auto& table = m->Slot_Table();
     const int submodule_col = 4;
@@ -607,8 +610,7 @@ TEST_F(Network_Dialog_Test, Leaving_Without_OK_Asks_Only_When_Something_Changed)
     Add_Sample_Saved();
     auto* m = dialog->Modules_Dialog();
     const auto open_modules = [&] {
-        m->Device = dialog->Devices()[0].get();
-        m->Prepare_Temp_Data();
+        Working_Copy_Of(0);
         m->FormShow();
         m->show();
     };
