@@ -32,11 +32,11 @@ std::string Count_Text(std::size_t n, const char* one, const char* many)
 
 std::string Name_Of(const project::TFinding& f) { return Utf8_From_Path(f.File.filename()); }
 
-Json_Value Lines_Json(const std::vector<project::TFinding>& findings, bool errors)
+Json_Value Lines_Json(const std::vector<project::TFinding>& findings, project::TSeverity severity)
 {
     Json_Value list = Json_Value::Array();
     for (const auto& f : findings) {
-        if (f.Is_Error() != errors) continue;
+        if (f.Severity != severity) continue;
         list.Append(Json_Value::Object({{"file", Name_Of(f)},
                                         {"row", f.Row > 0 ? Json_Value(f.Row) : Json_Value()},
                                         {"column", f.Column.empty() ? Json_Value() : Json_Value(f.Column)},
@@ -65,16 +65,27 @@ int Run_Check(const std::vector<std::string>& args, Cli_Io& io)
 
     const TMessage_Catalog catalog;
     const auto lines = project::Check_Project(folder, catalog);
-    const auto errors =
-        static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.Is_Error(); }));
+    const auto count = [&lines](project::TSeverity severity) {
+        return static_cast<std::size_t>(
+            std::count_if(lines.begin(), lines.end(), [severity](const auto& l) { return l.Severity == severity; }));
+    };
+    const auto errors = count(project::TSeverity::Error);
+    const auto notes = count(project::TSeverity::Information);
     if (json) {
-        io.out << Json_Text(
-            Json_Value::Object({{"errors", Lines_Json(lines, true)}, {"warnings", Lines_Json(lines, false)}}));
+        io.out << Json_Text(Json_Value::Object({{"errors", Lines_Json(lines, project::TSeverity::Error)},
+                                                {"warnings", Lines_Json(lines, project::TSeverity::Warning)},
+                                                {"notes", Lines_Json(lines, project::TSeverity::Information)}}));
     } else {
-        for (const auto& l : lines)
-            io.out << (l.Is_Error() ? "error: " : "warning: ") << Name_Of(l) << ": " << l.Text << "\n";
+        for (const auto& l : lines) {
+            const char* kind = l.Is_Error()                                    ? "error: "
+                               : l.Severity == project::TSeverity::Information ? "note: "
+                                                                               : "warning: ";
+            io.out << kind << Name_Of(l) << ": " << l.Text << "\n";
+        }
         io.out << "Checked " << folder_arg << ": " << Count_Text(errors, "error", "errors") << ", "
-               << Count_Text(lines.size() - errors, "warning", "warnings") << "\n";
+               << Count_Text(count(project::TSeverity::Warning), "warning", "warnings");
+        if (notes > 0) io.out << ", " << Count_Text(notes, "note", "notes");
+        io.out << "\n";
     }
     return errors > 0 ? 1 : 0;
 }

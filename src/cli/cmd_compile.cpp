@@ -34,7 +34,8 @@ int Run_Compile(const std::vector<std::string>& args, Cli_Io& io)
         io.err << made.Findings.back().Text << "\n";
         return 1;
     }
-    for (const auto& warning : made.Findings) io.err << "Warning: " << warning.Text << "\n";
+    for (const auto& f : made.Findings)
+        io.err << (f.Severity == project::TSeverity::Information ? "Note: " : "Warning: ") << f.Text << "\n";
     const TBank_Images& banks = *made.Banks;
     io.out << "Compiled " << args[0] << ": bank1.bin " << banks.Bank1.size() << " bytes, bank2.bin "
            << banks.Bank2.size() << " bytes, " << banks.CAN_Entries << " CAN entries, " << banks.Devices

@@ -49,7 +49,20 @@ TEST_F(Can_Cli, Check_Of_The_Fixture_Lists_Its_Conflict_As_Warnings_And_Succeeds
 {
     const auto run = Run("check " + Project());
     EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, kConflict_Rec + kConflict_Send + "Checked " + project.string() + ": 0 errors, 2 warnings\n");
+    // The fixture has no devices: every frame byte goes nowhere, and the process image says so.
+    EXPECT_EQ(run.out,
+              kConflict_Rec +
+                  "warning: CAN_Rec_Frames.xml: Receive row 1 (0x181): no device reads the output positions it "
+                  "writes (byte: position 1: 0, 2: 1).\n"
+                  "warning: CAN_Rec_Frames.xml: Receive row 2 (0x18FF0001): no device reads the output "
+                  "positions it writes (byte: position 1: 2, 2: 3, 4: 5).\n"
+                  "warning: CAN_Send_Frames.xml: Send row 1 (0x201): no device fills the input positions it "
+                  "reads, so it always sends 0 there (byte: position 1: 0, 2: 1).\n" +
+                  kConflict_Send +
+                  "warning: CAN_Send_Frames.xml: Send row 2 (0x181): no device fills the input positions it "
+                  "reads, so it always sends 0 there (byte: position 1: 10).\n"
+                  "Checked " +
+                  project.string() + ": 0 errors, 6 warnings\n");
 
     const auto json = Run("check " + Project() + " --json");
     EXPECT_EQ(json.status, 0);
@@ -68,11 +81,18 @@ TEST_F(Can_Cli, Check_Reports_Every_Error_Of_Every_File_And_Fails)
     test::Edit_Text(project / "ParGen.xml", "<PROFINET_Master_IP1>192<", "<PROFINET_Master_IP1>300<");
     const auto run = Run("check " + Project());
     EXPECT_EQ(run.status, 1) << run.out << run.err;
+    // Row 2's Byte1 is an error; the process image does not warn about it again.
     EXPECT_EQ(run.out, "error: ParGen.xml: Error PROFINET Master!! IP Address 1 must be between 0 and 255\n" +
                            kConflict_Rec +
+                           "warning: CAN_Rec_Frames.xml: Receive row 1 (0x181): no device reads the output positions "
+                           "it writes (byte: position 1: 0, 2: 1).\n"
+                           "warning: CAN_Rec_Frames.xml: Receive row 2 (0x18FF0001): no device reads the output "
+                           "positions it writes (byte: position 1: 2, 2: 3, 4: 5).\n"
                            "error: CAN_Send_Frames.xml: Error row 1!! Dimension must be between 1 and 8\n"
+                           "warning: CAN_Send_Frames.xml: Send row 1 (0x201): no device fills the input positions it "
+                           "reads, so it always sends 0 there (byte: position 1: 0, 2: 1).\n"
                            "error: CAN_Send_Frames.xml: Error row 2!! Byte1 must be between 0 and 2299 or None\n" +
-                           kConflict_Send + "Checked " + project.string() + ": 3 errors, 2 warnings\n");
+                           kConflict_Send + "Checked " + project.string() + ": 3 errors, 5 warnings\n");
 
     const auto json = Run("check --json " + Project());
     EXPECT_EQ(json.status, 1);

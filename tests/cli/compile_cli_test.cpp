@@ -80,7 +80,11 @@ TEST_F(Cli_Compile, CompilesAProjectIntoTheBinFolderAndInspectsBothBanks)
 
     const Run_Result compile = Run("compile " + Quote(project.string()));
     ASSERT_EQ(compile.status, 0) << compile.err;
-    EXPECT_TRUE(compile.err.empty()) << compile.err;
+    // Without devices the frames' bytes go nowhere, and the compile says so.
+    EXPECT_EQ(compile.err,
+              "Warning: Receive row 1 (0x181): no device reads the output positions it writes (byte: position 1: 0, "
+              "2: 1).\nWarning: Send row 1 (0x00000100): no device fills the input positions it reads, so it always "
+              "sends 0 there (byte: position 1: 10).\n");
     EXPECT_TRUE(Contains(compile.out, "2048 bytes")) << compile.out;
     EXPECT_TRUE(Contains(compile.out, "33904 bytes")) << compile.out;
     EXPECT_TRUE(Contains(compile.out, "2 CAN entries")) << compile.out;
@@ -201,7 +205,10 @@ TEST_F(Cli_Compile, InspectDecodesTheDeviceSectionFieldByField)
                    test::Device("head.xml", 2, "1", "1") + "</Network></PROFINET_Master_Network>");
     const Run_Result compile = Run("compile " + Quote(project.string()));
     ASSERT_EQ(compile.status, 0) << compile.err;
-    EXPECT_TRUE(compile.err.empty()) << compile.err;
+    // Only notes: the devices' inputs go into no CAN frame.
+    EXPECT_FALSE(Contains(compile.err, "Warning")) << compile.err;
+    EXPECT_TRUE(Contains(compile.err, "Note: io-1 (device 1) / slot 1 M8 / subslot 1 SM8: input data bytes 0 to 7"))
+        << compile.err;
 
     const Run_Result text = Run("inspect " + Quote((project / "bin" / "bank2.bin").string()));
     ASSERT_EQ(text.status, 0) << text.err;
@@ -288,6 +295,10 @@ TEST_F(Cli_Compile, EveryWarningOfTheCompileIsAWarningOfTheCheckAboutItsFile)
     std::istringstream lines(compile.err);
     int warnings = 0;
     for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Note: ")) {
+            EXPECT_TRUE(Contains(check.out, "note: PROFINET_Master_Network.xml: " + line.substr(6) + "\n")) << line;
+            continue;
+        }
         ASSERT_TRUE(line.starts_with("Warning: ")) << line;
         ++warnings;
         EXPECT_TRUE(Contains(check.out, "warning: PROFINET_Master_Network.xml: " + line.substr(9) + "\n"))

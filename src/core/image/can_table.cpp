@@ -2,6 +2,7 @@
 
 #include "core/can/can_frame_file.h"
 #include "core/image/compile_error.h"
+#include "core/image/image_layout.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 
@@ -32,8 +33,35 @@ TCAN_Frame_Entry Frame_Entry_Of_Rule(const TCAN_Frame_Rule& rule, TCAN_Direction
 
 }  // namespace
 
+namespace {
+
+TFrame_Place Place_Of_Row(const TCAN_Frames_Desc& desc, const TCAN_File_Row& row, const TCAN_Frame_Entry& entry,
+                          std::size_t row_number)
+{
+    TFrame_Place place = Frame_Place_Of_Entry(entry, static_cast<int>(row_number));
+    if (const int mnemonic = desc.Column_Of(TCAN_Field::Mnemonic); mnemonic > 0)
+        place.Mnemonic = row.Value(mnemonic).value_or("");
+    return place;
+}
+
+}  // namespace
+
+std::vector<TFrame_Place> Frame_Places_Of_Rows(const TCAN_Frames_Desc& desc, const std::vector<TCAN_File_Row>& rows)
+{
+    std::vector<TFrame_Place> places;
+    std::size_t row_number = 0;
+    for (const TCAN_File_Row& row : rows) {
+        ++row_number;
+        const TCAN_Frame_Rule rule = CAN_Compile_Rule(desc, row);
+        if (rule.Enabled)
+            places.push_back(Place_Of_Row(desc, row, Frame_Entry_Of_Rule(rule, desc.direction), row_number));
+    }
+    return places;
+}
+
 std::uint32_t Read_CAN_Frame_File_Into(TCAN_Table& table, const TCAN_Frames_Desc& desc,
-                                       const std::filesystem::path& file, std::uint32_t k)
+                                       const std::filesystem::path& file, std::uint32_t k,
+                                       std::vector<TFrame_Place>* places)
 {
     const TCAN_Frame_File frames = Read_CAN_Frame_File(desc, file);
     std::size_t row_number = 0;
@@ -44,7 +72,9 @@ std::uint32_t Read_CAN_Frame_File_Into(TCAN_Table& table, const TCAN_Frames_Desc
         if (k >= table.size())
             throw Compile_Error(msg::kToo_Many_CAN_Frames, {std::to_string(row_number), Utf8_From_Path(file),
                                                             std::to_string(k + 1), std::to_string(table.size())});
-        table[k++] = Frame_Entry_Of_Rule(rule, desc.direction);
+        table[k] = Frame_Entry_Of_Rule(rule, desc.direction);
+        if (places) places->push_back(Place_Of_Row(desc, row, table[k], row_number));
+        ++k;
     }
     return k;
 }

@@ -14,6 +14,8 @@
 
 namespace cfq {
 
+struct TFrame_Place;
+
 inline constexpr std::size_t kCAN_Table_Entries = 1024;
 inline constexpr std::size_t kCAN_Entry_Size = 32;
 inline constexpr std::size_t kCAN_Table_Size = kCAN_Table_Entries * kCAN_Entry_Size;
@@ -67,9 +69,15 @@ void Init_CAN_Table(TCAN_Table& table);
 std::uint32_t Read_CAN_Frames(TCAN_Table& table, const std::filesystem::path& receive_file,
                               const std::filesystem::path& send_file);
 // One of the two: the enabled rules of the frame file of table `desc` from
-// entry `k` on; returns the new k.
+// entry `k` on; returns the new k. When `places` is given, each rule's place
+// (with its row and mnemonic) is added to it.
 std::uint32_t Read_CAN_Frame_File_Into(TCAN_Table& table, const TCAN_Frames_Desc& desc,
-                                       const std::filesystem::path& file, std::uint32_t k);
+                                       const std::filesystem::path& file, std::uint32_t k,
+                                       std::vector<TFrame_Place>* places = nullptr);
+
+// The places of the enabled rules among `rows` of table `desc`, each with
+// its row (from 1) and mnemonic, as the compile takes them.
+std::vector<TFrame_Place> Frame_Places_Of_Rows(const TCAN_Frames_Desc& desc, const std::vector<TCAN_File_Row>& rows);
 
 // Writes the 1024 entries into `bank` from offset `at`; returns the offset after them.
 std::size_t Put_CAN_Table(const TCAN_Table& table, Byte_Buffer& bank, std::size_t at);

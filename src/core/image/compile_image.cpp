@@ -48,21 +48,22 @@ TBank_Images Run_Stages(const TCompile_Input& input, std::vector<TCompile_Warnin
     c.Settings.Bytes.put_u32le(settings_field::Device_Section_Address, kDevice_Section_Address);
     reading = files.Network_File;
     std::vector<TMessage_Text> device_warnings;
+    TBank_Images banks;
     const std::uint32_t devices = Read_Network(c.Devices, c.Settings, files.Network_File, input.GSDML_Folder,
-                                               kDevice_Section_Address, device_warnings);
+                                               kDevice_Section_Address, device_warnings, &banks.Layout.Devices);
     // Every warning of the device stage is about a device of the network file.
     for (auto& w : device_warnings) warnings.push_back({std::move(w), files.Network_File});
     c.Settings.Bytes.put_u32le(settings_field::Device_Count, devices);
 
     c.Settings.Bytes.put_u32le(settings_field::CAN_Table_Address, kCAN_Table_Device_Address);
     reading = files.CAN_Rec_File;
-    std::uint32_t frames = Read_CAN_Frame_File_Into(c.CAN, Receive_CAN_Desc(), files.CAN_Rec_File, 0);
+    std::uint32_t frames =
+        Read_CAN_Frame_File_Into(c.CAN, Receive_CAN_Desc(), files.CAN_Rec_File, 0, &banks.Layout.Frames);
     reading = files.CAN_Send_File;
-    frames = Read_CAN_Frame_File_Into(c.CAN, Transmit_CAN_Desc(), files.CAN_Send_File, frames);
+    frames = Read_CAN_Frame_File_Into(c.CAN, Transmit_CAN_Desc(), files.CAN_Send_File, frames, &banks.Layout.Frames);
     c.Settings.Bytes.put_u32le(settings_field::CAN_Count, frames);
     reading.clear();
 
-    TBank_Images banks;
     Put_Settings_Block(c.Settings, banks.Bank1);
     Put_CAN_Table(c.CAN, banks.Bank2, 0);
     Put_Device_Section(c.Devices, banks.Bank2);
@@ -110,6 +111,23 @@ TCompile_Result Compile_Image(const TCompile_Input& input)
         result.Error_File = reading;
     }
     return result;
+}
+
+TImage_Layout Device_Layout(const TCompile_Input& input)
+{
+    TImage_Layout layout;
+    try {
+        TImage_Compiler c;
+        Init_Settings_Block(c.Settings);
+        Clear_Device_Tables(c.Devices);
+        std::vector<TMessage_Text> warnings;
+        Read_Network(c.Devices, c.Settings, input.Files.Network_File, input.GSDML_Folder, kDevice_Section_Address,
+                     warnings, &layout.Devices);
+    } catch (const std::exception&) {
+        layout.Devices.clear();
+        layout.Devices_Known = false;
+    }
+    return layout;
 }
 
 void Write_Bank_Files(const TBank_Images& banks, const TProject_Files& files)

@@ -3,6 +3,7 @@
 // its tables from scratch in state owned by the call.
 #pragma once
 
+#include "core/image/image_layout.h"
 #include "core/messages/message_catalog.h"
 #include "core/messages/message_text.h"
 #include "core/shell/app_state.h"
@@ -32,6 +33,7 @@ struct TBank_Images {
     Byte_Buffer Bank2;  // 32768 bytes of CAN table, then the device section
     std::uint32_t CAN_Entries = 0;
     std::uint32_t Devices = 0;
+    TImage_Layout Layout;  // what the banks put where in the process images, with names
 };
 
 class TMessage_Catalog;
@@ -64,6 +66,10 @@ struct TCompile_Result {
 // Runs the compile stages in their order. A file that is not well-formed XML,
 // or content the converter cannot take, gives an error naming the file.
 TCompile_Result Compile_Image(const TCompile_Input& input);
+
+// The devices of the input's network file as the compile places them (its
+// device stage alone); Devices_Known is false when that stage fails.
+TImage_Layout Device_Layout(const TCompile_Input& input);
 
 // Writes bank1.bin and bank2.bin (the `bin` folder is created when missing)
 // as one unit: both are replaced or neither (see Write_Files_Atomic). Throws

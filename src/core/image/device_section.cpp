@@ -1,5 +1,7 @@
 #include "core/image/device_section.h"
 
+#include "core/image/image_layout.h"
+
 #include "core/gsdml/gsdml_model.h"
 #include "core/image/compile_error.h"
 #include "core/image/device_context.h"
@@ -35,7 +37,7 @@ bool Description_Copy_Exists(const std::filesystem::path& gsdml_folder, const st
 
 std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
                            const std::filesystem::path& network_file, const std::filesystem::path& gsdml_folder,
-                           std::uint32_t base, std::vector<TMessage_Text>& warnings)
+                           std::uint32_t base, std::vector<TMessage_Text>& warnings, std::vector<TDevice_Place>* places)
 {
     const std::vector<network::TStored_Device> devices = network::Read_Stored_Network(network_file);
     // The tables have ten places: an eleventh device (a hand-edited file) has
@@ -66,7 +68,10 @@ std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
             context.Warn(msg::kDevice_Copy_Not_Decoded, {gsdml_name, gsdml.Decode_Failure()});
             continue;
         }
-        if (Compile_Device(section, totals, device, gsdml, context)) ++compiled;
+        if (!Compile_Device(section, totals, device, gsdml, context)) continue;
+        ++compiled;
+        if (places)
+            places->push_back(Device_Place_Of_Compile(device, gsdml, section.Rules[p], static_cast<int>(p) + 1));
     }
 
     for (const auto& problem : network::Image_Totals_Problems({totals.Input_Sum, totals.Output_Sum}))

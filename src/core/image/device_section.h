@@ -25,6 +25,7 @@ struct TStored_Device;
 struct TDevice_Context;
 struct TMessage_Text;
 struct TSettings_Block;
+struct TDevice_Place;
 
 inline constexpr std::size_t kMax_Devices = 10;
 inline constexpr std::uint32_t kDevice_Section_Address = 0x58000;
@@ -209,9 +210,11 @@ void Clear_Device_Tables(TDevice_Section& section);
 // description copy missing or not decodable) keeps its place empty and adds
 // a warning, as do values of its parameters that cannot be encoded. Throws
 // Xml_Error or Compile_Error.
+// When `places` is given, the place of each compiled device is added to it.
 std::uint32_t Read_Network(TDevice_Section& section, TSettings_Block& settings,
                            const std::filesystem::path& network_file, const std::filesystem::path& gsdml_folder,
-                           std::uint32_t base, std::vector<TMessage_Text>& warnings);
+                           std::uint32_t base, std::vector<TMessage_Text>& warnings,
+                           std::vector<TDevice_Place>* places = nullptr);
 
 // Builds the rule and records of the device at `context.Position` from its
 // stored element and its decoded description copy; true when compiled.

@@ -694,6 +694,34 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kDBC_Select_All, "Select All"},
     {msg::kDBC_Other_Saved, "%1 rows were added to %2 and the file was saved."},
 
+    // --- Process image map: 3300 to 3349 ---
+    {msg::kMap_Send_Unfilled,
+     "Send row %1 (%2): no device fills the input positions it reads, so it always sends 0 there (byte: position "
+     "%3)."},
+    {msg::kMap_Receive_Unread,
+     "Receive row %1 (%2): no device reads the output positions it writes (byte: position %3)."},
+    {msg::kMap_Output_Unfed,
+     "%1: output data bytes %2 to %3 (output positions %4 to %5) are filled by no received frame; the device gets 0."},
+    {msg::kMap_Input_Unsent, "%1: input data bytes %2 to %3 (input positions %4 to %5) are sent in no CAN frame."},
+    {msg::kMap_Value_Partly, "%1: value %2 (data bytes %3 to %4) is carried only partly: %5 of its %6 bytes."},
+    {msg::kMap_Value_Split, "%1: value %2 (data bytes %3 to %4) is split across frames: %5."},
+    {msg::kMap_Receive_Overlap,
+     "Receive row %1 (%2) byte %3 writes output position %7, which receive row %4 (%5) byte %6 writes too; it "
+     "feeds %8."},
+    {msg::kMap_Outside_Image, "%1 names position %2, outside the %3 image (0 to %4)."},
+    {msg::kMap_End_Receive, "receive row %1 (%2) byte %3"},
+    {msg::kMap_End_Send, "send row %1 (%2) byte %3"},
+    {msg::kMap_End_Device, "%1 (device %2) / slot %3 %4 / subslot %5 %6"},
+    {msg::kMap_Role_Input, "input byte %1"},
+    {msg::kMap_Role_Output, "output byte %1"},
+    {msg::kMap_Role_Provider, "provider status"},
+    {msg::kMap_Role_Consumer, "consumer status"},
+    {msg::kMap_Input_Image, "input"},
+    {msg::kMap_Output_Image, "output"},
+    {msg::kMap_Rule_Receive, "receive row %1 (%2)"},
+    {msg::kMap_Rule_Send, "send row %1 (%2)"},
+    {msg::kMap_No_Reader, "no device"},
+
 };
 
 constexpr bool Is_Sorted_By_Index()

@@ -3,7 +3,7 @@
 // the tooltip of the field or button of the same name). Then the
 // configurator's own texts: those no dialog block holds (failure reports,
 // checks and notices the configurator adds of its own), in the block 3000 to
-// 3299, which no dialog uses. A language file sets any of them like any other
+// 3399, which no dialog uses. A language file sets any of them like any other
 // entry.
 #pragma once
 
@@ -617,5 +617,28 @@ inline constexpr int kDBC_Start = 3296;
 inline constexpr int kDBC_From_Signals = 3297;
 inline constexpr int kDBC_Select_All = 3298;
 inline constexpr int kDBC_Other_Saved = 3299;  // %1 rows, %2 file
+
+// --- Process image map: 3300 to 3349 ---
+inline constexpr int kMap_Send_Unfilled = 3300;   // %1 row, %2 identifier, %3 "byte: position" pairs
+inline constexpr int kMap_Receive_Unread = 3301;  // %1 row, %2 identifier, %3 "byte: position" pairs
+inline constexpr int kMap_Output_Unfed = 3302;    // %1 subslot, %2 %3 first and last byte, %4 %5 positions
+inline constexpr int kMap_Input_Unsent = 3303;    // %1 subslot, %2 %3 first and last byte, %4 %5 positions
+inline constexpr int kMap_Value_Partly = 3304;    // %1 subslot, %2 value, %3 %4 bytes, %5 carried, %6 of
+inline constexpr int kMap_Value_Split = 3305;     // %1 subslot, %2 value, %3 %4 bytes, %5 the frames
+inline constexpr int kMap_Receive_Overlap =
+    3306;  // %1 %2 %3 row, identifier, byte; %4 %5 %6 the other; %7 position, %8 reader
+inline constexpr int kMap_Outside_Image = 3307;  // %1 rule, %2 position, %3 image, %4 last position
+inline constexpr int kMap_End_Receive = 3308;    // %1 row, %2 identifier, %3 byte
+inline constexpr int kMap_End_Send = 3309;       // %1 row, %2 identifier, %3 byte
+inline constexpr int kMap_End_Device = 3310;     // %1 station, %2 device, %3 slot, %4 module, %5 subslot, %6 submodule
+inline constexpr int kMap_Role_Input = 3311;     // %1 byte
+inline constexpr int kMap_Role_Output = 3312;    // %1 byte
+inline constexpr int kMap_Role_Provider = 3313;
+inline constexpr int kMap_Role_Consumer = 3314;
+inline constexpr int kMap_Input_Image = 3315;
+inline constexpr int kMap_Output_Image = 3316;
+inline constexpr int kMap_Rule_Receive = 3317;  // %1 row, %2 identifier
+inline constexpr int kMap_Rule_Send = 3318;     // %1 row, %2 identifier
+inline constexpr int kMap_No_Reader = 3319;
 
 }  // namespace cfq::msg

@@ -151,6 +151,38 @@ TImage_Bytes Subslot_Image_Bytes(std::int64_t len_in, std::int64_t len_out)
     return {(l > 0 ? l + 1 : 0) + (m > 0 ? 1 : 0), (l > 0 ? 1 : 0) + (m > 0 ? m + 1 : 0)};
 }
 
+TImage_Byte Subslot_Image_Byte(std::int64_t len_in, std::int64_t len_out, bool input, std::int64_t index)
+{
+    const std::int64_t own = std::max<std::int64_t>(input ? len_in : len_out, 0);
+    const std::int64_t other = std::max<std::int64_t>(input ? len_out : len_in, 0);
+    // Without data of either kind the input carries a provider status only,
+    // the output a consumer status only.
+    if (own == 0 && other == 0) return {input ? TImage_Role::Provider_Status : TImage_Role::Consumer_Status, 0};
+    std::int64_t i = index;
+    if (other > 0) {
+        if (i == 0) return {TImage_Role::Consumer_Status, 0};
+        --i;
+    }
+    if (own > 0 && i < own) return {TImage_Role::Data, i};
+    return {TImage_Role::Provider_Status, 0};
+}
+
+std::optional<TImage_Bytes> Subslot_Data_Lengths(const TImage_Bytes& positions)
+{
+    const auto [in, out] = positions;
+    if (in < 1 || out < 1) return std::nullopt;
+    TImage_Bytes lengths;
+    if (in >= 2 && out >= 2)
+        lengths = {in - 2, out - 2};
+    else if (in >= 2)
+        lengths = {in - 1, 0};
+    else if (out >= 2)
+        lengths = {0, out - 1};
+    const TImage_Bytes again = Subslot_Image_Bytes(lengths.In, lengths.Out);
+    if (again.In != in || again.Out != out) return std::nullopt;
+    return lengths;
+}
+
 std::vector<TMessage_Text> Image_Totals_Problems(const TImage_Bytes& totals)
 {
     std::vector<TMessage_Text> problems;

@@ -86,6 +86,22 @@ struct TImage_Bytes {
 };
 TImage_Bytes Subslot_Image_Bytes(std::int64_t len_in, std::int64_t len_out);
 
+// What one of a subslot's process-image positions carries, laid out as the
+// connection's frames lay it out: in each direction that direction's data is
+// followed by its provider status, and the consumer status of the other
+// direction's data comes first; a submodule without data has its provider
+// status in the input and its consumer status in the output.
+enum class TImage_Role { Data, Provider_Status, Consumer_Status };
+struct TImage_Byte {
+    TImage_Role Role = TImage_Role::Data;
+    std::int64_t Byte = 0;  // from 0 within the role: the data byte, 0 for a status
+};
+// Position `index` (from 0) of the subslot's input (`input`) or output positions.
+TImage_Byte Subslot_Image_Byte(std::int64_t len_in, std::int64_t len_out, bool input, std::int64_t index);
+// The data lengths (In, Out) that give these position counts; nothing when
+// no subslot takes them (Subslot_Image_Bytes read backwards).
+std::optional<TImage_Bytes> Subslot_Data_Lengths(const TImage_Bytes& positions);
+
 // Why totals of the whole network do not fit the converter's process image.
 std::vector<TMessage_Text> Image_Totals_Problems(const TImage_Bytes& totals);
 

@@ -1,5 +1,7 @@
 #include "core/project/project_findings.h"
 
+#include "core/project/project_map.h"
+
 #include "core/can/can_check.h"
 #include "core/can/can_frame_rules.h"
 #include "core/messages/error_message.h"
@@ -13,12 +15,15 @@
 
 namespace cfq::project {
 
-std::vector<TFinding> Compile_Findings(const TCompile_Result& result, const TMessage_Catalog& catalog)
+std::vector<TFinding> Compile_Findings(const TCompile_Result& result, const TProject_Files& files,
+                                       const TMessage_Catalog& catalog)
 {
     if (!result.Ok()) return {{TSeverity::Error, result.Error_File, 0, {}, result.Error_Message(catalog)}};
     std::vector<TFinding> findings;
     for (const auto& w : result.Warnings)
         findings.push_back({TSeverity::Warning, w.File, 0, {}, Message_Text(catalog, w)});
+    for (auto& f : Map_Findings(Build_Image_Map(result.Banks->Layout, catalog), files, catalog))
+        findings.push_back(std::move(f));
     return findings;
 }
 
@@ -43,7 +48,7 @@ public:
         // A compile reads the same files: it has nothing to add about a file
         // that could not be read at all.
         if (!unreadable_)
-            for (auto& f : Compile_Findings(Compile_Image(TCompile_Input::For_Project(folder_)), catalog_))
+            for (auto& f : Compile_Findings(Compile_Image(TCompile_Input::For_Project(folder_)), files_, catalog_))
                 Add(std::move(f));
         std::stable_sort(findings_.begin(), findings_.end(), [this](const TFinding& a, const TFinding& b) {
             const int rank_a = Rank_Of(a.File), rank_b = Rank_Of(b.File);
@@ -65,9 +70,14 @@ private:
 
     void Add(TFinding finding)
     {
-        // The network's reading and the compile may tell one thing in the same words.
-        for (const auto& f : findings_)
+        // The network's reading and the compile may tell one thing in the same
+        // words; a cell that fails the error rules is not warned about again.
+        for (const auto& f : findings_) {
             if (f.Severity == finding.Severity && f.File == finding.File && f.Text == finding.Text) return;
+            if (f.Is_Error() && !finding.Is_Error() && finding.Row > 0 && f.File == finding.File &&
+                f.Row == finding.Row && f.Column == finding.Column)
+                return;
+        }
         findings_.push_back(std::move(finding));
     }
 

@@ -13,7 +13,9 @@
 
 namespace cfq::project {
 
-enum class TSeverity { Error, Warning };
+// Information tells what a configuration leaves unused on purpose or not
+// (device inputs no frame sends); it never stops or questions anything.
+enum class TSeverity { Error, Warning, Information };
 
 struct TFinding {
     TSeverity Severity = TSeverity::Error;
@@ -26,8 +28,10 @@ struct TFinding {
     bool operator==(const TFinding&) const = default;
 };
 
-// What a compile says: its failure, or its warnings, each with its file.
-std::vector<TFinding> Compile_Findings(const TCompile_Result& result, const TMessage_Catalog& catalog);
+// What a compile says: its failure, or its warnings, each with its file,
+// then the findings of the process-image map of its banks.
+std::vector<TFinding> Compile_Findings(const TCompile_Result& result, const TProject_Files& files,
+                                       const TMessage_Catalog& catalog);
 
 // Every check of every project file as the dialogs make them on OK
 // (ParGen.xml, both CAN frame files with every error of each and the

@@ -13,12 +13,16 @@ TBanks_Result Make_Banks(const std::filesystem::path& project_folder, const TMes
     TBanks_Result r;
     const TCompile_Input input = TCompile_Input::For_Project(project_folder);
     TCompile_Result compiled = Compile_Image(input);
-    r.Findings = Compile_Findings(compiled, catalog);
+    r.Findings = Compile_Findings(compiled, input.Files, catalog);
     if (!compiled.Ok()) {
         r.Outcome = TBanks_Outcome::Compile_Failed;
         return r;
     }
-    if (!r.Findings.empty() && go_on && !go_on(r.Findings)) {
+    // Information does not question the update; the question shows the warnings.
+    std::vector<TFinding> warnings;
+    for (const auto& f : r.Findings)
+        if (f.Severity == TSeverity::Warning) warnings.push_back(f);
+    if (!warnings.empty() && go_on && !go_on(warnings)) {
         r.Outcome = TBanks_Outcome::Declined;
         return r;
     }

@@ -69,17 +69,23 @@ TEST_F(Project_Service, Check_Step_Six_And_The_Compile_Say_The_Same_With_Files_A
     });
     EXPECT_EQ(made.Outcome, TBanks_Outcome::Declined);
     EXPECT_FALSE(std::filesystem::exists(folder / "bin" / "bank1.bin"));
-    EXPECT_EQ(asked, made.Findings);
-    const auto compiled = Compile_Findings(Compile_Image(TCompile_Input::For_Project(folder)), catalog);
+    // The question shows the warnings; information does not ask.
+    std::vector<TFinding> warnings;
+    for (const auto& f : made.Findings)
+        if (f.Severity == TSeverity::Warning) warnings.push_back(f);
+    EXPECT_EQ(asked, warnings);
+    const auto input = TCompile_Input::For_Project(folder);
+    const auto compiled = Compile_Findings(Compile_Image(input), input.Files, catalog);
     EXPECT_EQ(made.Findings, compiled);
 
-    // Both compile warnings, about the network file, and every one of them in the check too.
-    ASSERT_EQ(compiled.size(), 2u);
-    for (const auto& f : compiled) {
-        EXPECT_EQ(f.Severity, TSeverity::Warning);
-        EXPECT_EQ(f.File, folder / "PROFINET_Master_Network.xml");
-        EXPECT_TRUE(Holds(check, f)) << f.Text;
+    // Both compile warnings, about the network file, then what the process
+    // image map says of the banks; every one of them in the check too.
+    ASSERT_GT(compiled.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(compiled[i].Severity, TSeverity::Warning);
+        EXPECT_EQ(compiled[i].File, folder / "PROFINET_Master_Network.xml");
     }
+    for (const auto& f : compiled) EXPECT_TRUE(Holds(check, f)) << f.Text;
     // The check's own findings name their file, row and column as data.
     const auto has = [&](TSeverity s, const char* file, int row, const char* column) {
         return std::any_of(check.begin(), check.end(), [&](const TFinding& f) {
