@@ -79,7 +79,6 @@ struct TCell_Ref {
     const TCAN_Frames* frames = nullptr;
     int row = 0;
     int col = 0;
-    int byte = 0;  // data byte number, for positions
 };
 
 std::string Identifier_Text(std::int64_t id)
@@ -101,7 +100,6 @@ public:
         Scan(receive_);
         Scan(send_);
         for (const auto& [key, group] : identifiers_) Identifier_Warnings(key, group);
-        for (std::size_t p = 0; p < positions_.size(); ++p) Position_Warnings(p, positions_[p]);
         // One order whatever the hash map's: receive before send, then row and column.
         std::sort(findings_.begin(), findings_.end(), [](const TCAN_Finding& a, const TCAN_Finding& b) {
             const bool a_send = a.table->Sends();
@@ -120,7 +118,6 @@ private:
         const auto& table = frames.Table();
         const TRule_Columns c(desc);
         const bool sent = &frames == &send_;
-        if (!sent) positions_.resize(static_cast<std::size_t>(desc.max_byte));
         const int rows = frames.Rows_In_Use();
         for (int r = 1; r <= rows; ++r) {
             if (!CAN_Flag_Set(table.Cell(r, c.enable))) continue;
@@ -128,13 +125,6 @@ private:
             if (row.id_ok)
                 identifiers_[static_cast<std::uint64_t>(row.id) * 2 + (row.extended ? 1 : 0)].push_back(
                     {&frames, r, c.cobid});
-            if (!sent && row.dim_ok) {
-                for (int n = 1; n <= row.dim; ++n) {
-                    const int col = c.first_byte + n - 1;
-                    const auto position = Byte_Position(table.Cell(r, col), desc.max_byte);
-                    if (position >= 0) positions_[static_cast<std::size_t>(position)].push_back({&frames, r, col, n});
-                }
-            }
             if (sent) {
                 const bool on_timer = CAN_Flag_Set(table.Cell(r, c.on_timer));
                 if (!CAN_Flag_Set(table.Cell(r, c.on_change)) && !CAN_Flag_Set(table.Cell(r, c.on_cmd)) && !on_timer)
@@ -167,17 +157,6 @@ private:
         }
     }
 
-    void Position_Warnings(std::size_t position, const std::vector<TCell_Ref>& group)
-    {
-        if (group.size() < 2) return;
-        for (std::size_t i = 0; i < group.size(); ++i) {
-            const auto& other = Other_Of(group, i);
-            Warn(group[i], msg::kCAN_Same_Position,
-                 {std::to_string(group[i].byte), std::to_string(position), std::to_string(other.row),
-                  std::to_string(other.byte)});
-        }
-    }
-
     // A warning about `cell`: the row fills %1, `args` the places from %2.
     void Warn(const TCell_Ref& cell, int number, std::vector<std::string> args)
     {
@@ -190,7 +169,6 @@ private:
     const TCAN_Frames& send_;
     const TMessage_Catalog& catalog_;
     std::unordered_map<std::uint64_t, std::vector<TCell_Ref>> identifiers_;
-    std::vector<std::vector<TCell_Ref>> positions_;  // by process-image position, received bytes
     std::vector<TCAN_Finding> findings_;
 };
 

@@ -30,9 +30,10 @@ struct TCAN_Finding {
 std::vector<TCAN_Finding> CAN_Check_All(const TCAN_Frames& frames, const TMessage_Catalog& catalog);
 
 // Warnings over the enabled rows in use of both tables: the same identifier
-// and frame format in two rows (of one table or of both), two received bytes
-// written to the same process-image position, a sent frame without trigger,
-// and a sent frame on timer with Time 0. A cell that fails the error rules
+// and frame format in two rows (of one table or of both), a sent frame
+// without trigger, and a sent frame on timer with Time 0. (Two received
+// bytes on one process-image position are a finding of the process-image
+// map, which names the device byte they feed.) A cell that fails the error rules
 // is not warned about. Each finding names the other row where there is one;
 // receive findings come first, each table top to bottom.
 std::vector<TCAN_Finding> CAN_Check_Conflicts(const TCAN_Frames& receive, const TCAN_Frames& send,

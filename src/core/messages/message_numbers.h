@@ -378,9 +378,8 @@ inline constexpr int kCAN_Empty_CobID = 3002;
 inline constexpr int kCAN_Same_Identifier = 3003;          // %2 identifier, %3 frame type, %4 row of the same table
 inline constexpr int kCAN_Same_Identifier_Receive = 3004;  // ... %4 row of the receive table
 inline constexpr int kCAN_Same_Identifier_Send = 3005;     // ... %4 row of the send table
-inline constexpr int kCAN_Same_Position = 3006;       // %2 byte number, %3 position, %4 other row, %5 its byte number
-inline constexpr int kCAN_No_Trigger = 3007;          // %1 row
-inline constexpr int kCAN_Timer_Without_Time = 3008;  // %1 row
+inline constexpr int kCAN_No_Trigger = 3007;               // %1 row
+inline constexpr int kCAN_Timer_Without_Time = 3008;       // %1 row
 // Spreadsheet text pasted or imported into a table; %1 the line of the text
 // (counted from 1, the column names' line included).
 inline constexpr int kCAN_Text_Past_Last_Row = 3009;     // %2 the last row
