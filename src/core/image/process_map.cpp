@@ -238,7 +238,7 @@ private:
                 continue;
             }
             int e = b;
-            while (e + 1 < len && carriers[static_cast<std::size_t>(e + 1)].empty()) ++e;
+            while (e + 1 < len && carriers[static_cast<std::size_t>(e) + 1].empty()) ++e;
             Add(input ? TMap_Finding_Kind::Input_Unsent : TMap_Finding_Kind::Output_Unfed,
                 {input ? msg::kMap_Input_Unsent : msg::kMap_Output_Unfed,
                  {who, std::to_string(b), std::to_string(e), std::to_string(first + b), std::to_string(first + e)}},
