@@ -600,6 +600,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCatalog_Skipped_Hint,
      "Show or hide the files of the catalog folder that are not in the catalog, with the reason for each"},
     {msg::kCatalog_Import_Title, "Import a device description into the catalog"},
+    {msg::kCatalog_Choose_Device,
+     "Choose a device: open the folders and select a device (shown with its file name), then press OK."},
 
     // --- PROFINET network: 3230 to 3259 ---
     {msg::kNet_Range_Not_Expanded, "A slot or subslot range of more than 32767 numbers was not expanded: "},

@@ -538,6 +538,7 @@ inline constexpr int kCatalog_Import_Onto_Itself = 3214;  // + file
 inline constexpr int kCatalog_Import_Rename = 3215;       // + the matching name
 inline constexpr int kCatalog_Skipped_Hint = 3216;
 inline constexpr int kCatalog_Import_Title = 3217;
+inline constexpr int kCatalog_Choose_Device = 3218;
 
 // --- PROFINET network: 3230 to 3259 ---
 // Device warnings, each followed by what it is about.

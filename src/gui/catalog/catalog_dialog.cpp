@@ -83,7 +83,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
     buttons->addWidget(Btn_Cancel_);
     layout->addLayout(buttons);
 
-    connect(Btn_OK_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Btn_OK_, &QPushButton::clicked, this, &TFPROFINETCatalog::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_AddDevice_, &QPushButton::clicked, this, &TFPROFINETCatalog::Btn_AddDeviceClick);
     connect(E_Search_, &QLineEdit::textChanged, this, &TFPROFINETCatalog::Show_Catalog);
@@ -92,7 +92,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
             [this](QTreeWidgetItem* item) { TW_CatalogClick(item); });
     connect(TW_Catalog_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         TW_CatalogClick(item);
-        if (Selected_GSDML) accept();
+        if (Selected_GSDML) Btn_OKClick();
     });
     connect(Btn_Skipped_, &QToolButton::toggled, this, [this](bool on) {
         Btn_Skipped_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
@@ -124,8 +124,29 @@ void TFPROFINETCatalog::Set_Lang()
 void TFPROFINETCatalog::FormShow()
 {
     Clear_Pick();
+    const auto* entry = catalog_.Find_File(last_pick_.Path, last_pick_.File);
+    if (entry && entry->GSDML.Find_Dap(last_pick_.Device, last_pick_.CategoryRef)) {
+        Selected_GSDML = entry;
+        Selected_Device = last_pick_.Device;
+        Selected_CategoryRef = last_pick_.CategoryRef;
+    }
+    {
+        const QSignalBlocker block(E_Search_);
+        E_Search_->clear();
+    }
     Show_Catalog();
     E_Search_->setFocus();
+}
+
+void TFPROFINETCatalog::Btn_OKClick()
+{
+    if (!Selected_GSDML) {
+        Show_Information(this, ctx_.Msg(msg::kCatalog_Choose_Device));
+        return;
+    }
+    last_pick_ = {Selected_GSDML->GSDML.GSDML_Path, Selected_GSDML->GSDML.GSDML_FileName, Selected_Device,
+                  Selected_CategoryRef};
+    accept();
 }
 
 void TFPROFINETCatalog::Clear_Pick()
@@ -152,6 +173,7 @@ void TFPROFINETCatalog::Show_Catalog()
         if (n.Entry != picked || n.ModuleName != device || n.CategoryRef != category) continue;
         for (QTreeWidgetItemIterator it(TW_Catalog_); *it; ++it)
             if ((*it)->data(0, kNode_Role).toULongLong() == i + 1) {
+                for (auto* p = (*it)->parent(); p; p = p->parent()) p->setExpanded(true);
                 TW_Catalog_->setCurrentItem(*it);
                 TW_Catalog_->scrollToItem(*it);
                 break;
@@ -209,7 +231,16 @@ void TFPROFINETCatalog::Btn_AddDeviceClick()
         catalog::Import_Catalog_File(catalog_, ctx_.state.Catalog_Folder, Path_From_Utf8(U8(chosen)), questions);
     Report_Import(result);
     if (result.Outcome != catalog::TImport_Outcome::Imported) return;
-    if (Selected_GSDML) {
+    // The new device is what the user came for: pick it and show it, even
+    // where the search would hide it.
+    if (result.Entry && !result.Entry->GSDML.Daps.empty()) {
+        const auto& dap = result.Entry->GSDML.Daps.front();
+        Selected_GSDML = result.Entry;
+        Selected_Device = dap.Name;
+        Selected_CategoryRef = dap.CategoryRef;
+        const QSignalBlocker block(E_Search_);
+        E_Search_->clear();
+    } else if (Selected_GSDML) {
         const auto* entry = catalog_.Find_File(picked_path, picked_name);
         if (entry && entry->GSDML.Find_Dap(Selected_Device, Selected_CategoryRef))
             Selected_GSDML = entry;

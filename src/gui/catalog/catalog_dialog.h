@@ -29,15 +29,20 @@ public:
 
     void Set_Lang() override;
 
-    // Clears the pick and rebuilds the tree.
+    // Shows the whole tree (the search emptied) with the device picked last
+    // time selected and visible.
     void FormShow() override;
 
     // Rebuilds the tree from the catalog, filtered by the search text.
     void Show_Catalog();
     // Picks the device node `item`; a folder or no node picks nothing.
     void TW_CatalogClick(QTreeWidgetItem* item);
-    // Imports a description file chosen by the user into the catalog.
+    // Imports a description file chosen by the user into the catalog; its
+    // first device is then picked and shown, whatever the search.
     void Btn_AddDeviceClick();
+    // Closes with the pick; without one (a folder selected), says that a
+    // device must be chosen and stays open.
+    void Btn_OKClick();
 
     // The catalog files that are not in the tree, with their reasons.
     void Set_Skipped(std::vector<catalog::TSkipped_File> skipped);
@@ -45,8 +50,7 @@ public:
     // Chooses the file to import; returns an empty text for Cancel.
     void Set_File_Chooser(std::function<QString()> choose) { choose_file_ = std::move(choose); }
 
-    // The pick, read by the caller after the dialog closed (OK is returned
-    // even when nothing is picked).
+    // The pick, read by the caller after the dialog closed with OK.
     const catalog::TCat_GSDML* Selected_GSDML = nullptr;
     std::string Selected_Device;
     std::string Selected_CategoryRef;
@@ -66,6 +70,11 @@ private:
     void Report_Import(const catalog::TImport_Result& result);
 
     catalog::TPROFINET_Catalog& catalog_;
+    // The device of the last OK, by file and access point: the catalog may
+    // be reloaded between two showings.
+    struct TLast_Pick {
+        std::string Path, File, Device, CategoryRef;
+    } last_pick_;
     std::vector<catalog::TSkipped_File> skipped_;
     std::vector<catalog::TCat_Node> nodes_;  // the device nodes of the tree, by the index the items carry
     std::function<QString()> choose_file_;

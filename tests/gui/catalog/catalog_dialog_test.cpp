@@ -136,11 +136,36 @@ TEST_F(Catalog_Dialog_Test, Picking_A_Device_Sets_The_Three_Fields_And_A_Folder_
         EXPECT_EQ(dialog->Selected_GSDML, nullptr);
         EXPECT_EQ(dialog->Selected_Device, "");
         EXPECT_EQ(dialog->Selected_CategoryRef, "");
+        // OK on a folder says what to do and keeps the dialog open.
+        dialog->Btn_OK()->click();
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].text, Msg(msg::kCatalog_Choose_Device));
+        EXPECT_TRUE(dialog->isVisible());
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(dialog->Selected_GSDML, nullptr);
+}
+
+TEST_F(Catalog_Dialog_Test, Reopening_Shows_The_Last_Pick_Selected_And_Visible_With_The_Search_Empty)
+{
+    Run([&] {
+        auto* tw = dialog->TW_Catalog();
+        QTest::keyClicks(dialog->E_Search(), "basic");
+        Click(tw, Item(tw, "Adv (GSDML-io.xml)"));
         dialog->Btn_OK()->click();
     });
-    // OK is OK even with nothing picked; the caller tests the pick.
-    EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_EQ(dialog->Selected_GSDML, nullptr);
+    // The catalog is loaded again between the two showings.
+    catalog::Load_Catalog(tree, state.Catalog_Folder);
+    Run([&] {
+        auto* tw = dialog->TW_Catalog();
+        EXPECT_TRUE(dialog->E_Search()->text().isEmpty());
+        EXPECT_TRUE(Item(tw, "Coupler (GSDML-zeta.xml)") != nullptr);
+        auto* adv = Item(tw, "Adv (GSDML-io.xml)");
+        ASSERT_NE(adv, nullptr);
+        EXPECT_EQ(tw->currentItem(), adv);
+        for (auto* p = adv->parent(); p; p = p->parent()) EXPECT_TRUE(p->isExpanded()) << p->text(0).toStdString();
+        EXPECT_EQ(dialog->Selected_Device, "Adv");
+    });
 }
 
 TEST_F(Catalog_Dialog_Test, Search_Filters_As_The_User_Types_And_Double_Click_Picks_And_Closes)
@@ -189,8 +214,28 @@ TEST_F(Catalog_Dialog_Test, Import_Over_A_Filed_File_Asks_No_Changes_Nothing_Yes
         EXPECT_EQ(sink.messages.size(), 2u);
         EXPECT_TRUE(Item(tw, "Newer (GSDML-io.xml)") != nullptr);
         EXPECT_EQ(Item(tw, "Std (GSDML-io.xml)"), nullptr);
-        // The pick made before the import stays.
-        EXPECT_EQ(dialog->Selected_Device, "Coupler");
+    });
+}
+
+TEST_F(Catalog_Dialog_Test, An_Imported_Device_Is_Picked_And_Shown_Whatever_The_Search)
+{
+    Description added;
+    added.vendor = "Omega";
+    added.daps = {{"A1", "Added", "", ""}};
+    added.Write(dir / "downloads" / "GSDML-added.xml");
+    dialog->Set_File_Chooser(
+        [&] { return QString::fromStdString(Utf8_From_Path(dir / "downloads" / "GSDML-added.xml")); });
+    Run([&] {
+        auto* tw = dialog->TW_Catalog();
+        QTest::keyClicks(dialog->E_Search(), "ZETA");
+        dialog->Btn_AddDevice()->click();
+        EXPECT_TRUE(dialog->E_Search()->text().isEmpty());
+        auto* item = Item(tw, "Added (GSDML-added.xml)");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(tw->currentItem(), item);
+        EXPECT_EQ(dialog->Selected_Device, "Added");
+        ASSERT_NE(dialog->Selected_GSDML, nullptr);
+        EXPECT_EQ(dialog->Selected_GSDML->GSDML.GSDML_FileName, "GSDML-added.xml");
     });
 }
 
