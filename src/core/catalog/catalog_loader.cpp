@@ -117,6 +117,39 @@ private:
 
 bool Stopped(const TLoad_Options& options) { return options.Stop && options.Stop->load(); }
 
+// Files from this size on take a decode that needs several times their size
+// (the parsed document, the model); only one worker decodes them.
+constexpr std::uintmax_t kLarge_File = 2 * 1024 * 1024;
+
+// The files to decode, handed to the workers in file order. The first worker
+// takes every file; the others leave the large ones to it. The memory a
+// worker's allocator once held stays with that worker until the load ends,
+// so a single worker that meets the large files keeps the peak near what one
+// large decode needs, while the others go on with the rest.
+class TWork_List {
+public:
+    explicit TWork_List(std::vector<bool> large) : large_(std::move(large)), taken_(large_.size(), false) {}
+
+    // The next file for the worker `worker` (0: the one for the large
+    // files), or none when no file is left for it.
+    std::optional<std::size_t> Take(unsigned worker)
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t& k = worker == 0 ? next_any_ : next_small_;
+        while (k < taken_.size() && (taken_[k] || (worker != 0 && large_[k]))) ++k;
+        if (k == taken_.size()) return std::nullopt;
+        taken_[k] = true;
+        return k++;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<bool> large_;
+    std::vector<bool> taken_;
+    std::size_t next_any_ = 0;
+    std::size_t next_small_ = 0;
+};
+
 }  // namespace
 
 bool Is_Catalog_File_Name(std::string_view name)
@@ -246,13 +279,17 @@ TLoad_Result Load_Catalog(TPROFINET_Catalog& catalog, const std::filesystem::pat
     unsigned threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, to_decode.size()));
     TResult_Slots slots(files.size());
-    std::atomic<std::size_t> next{0};
+    std::vector<bool> large(to_decode.size());
+    for (std::size_t k = 0; k < to_decode.size(); ++k) large[k] = files[to_decode[k]].Size >= kLarge_File;
+    TWork_List work(std::move(large));
     std::vector<std::jthread> workers;
     if (threads > 1) {
         for (unsigned t = 0; t < threads; ++t)
-            workers.emplace_back([&] {
-                for (std::size_t k = next++; k < to_decode.size() && !Stopped(options); k = next++) {
-                    const std::size_t i = to_decode[k];
+            workers.emplace_back([&, t] {
+                while (!Stopped(options)) {
+                    const auto k = work.Take(t);
+                    if (!k) break;
+                    const std::size_t i = to_decode[*k];
                     slots.Put(i, Decode_Catalog_File(folder_text, files[i].Name));
                 }
                 slots.Wake_All();  // a stopped load must not wait for files no worker takes

@@ -3,9 +3,11 @@
 // The catalog files are the regular files of the folder (no subfolders) whose
 // name matches "GSDML*.xml" without regard to case, taken in file-name order
 // (case-insensitive, then byte order) so that the tree is the same on every
-// machine and file system. Files are decoded on a pool of worker threads and
-// filed in that order, so that the tree is exactly the one a single thread
-// builds. Every file that is not filed is listed with its reason.
+// machine and file system. Files are decoded on a pool of worker threads (all
+// the large ones by the same worker, so that the memory a large decode needs
+// is taken once, not once a worker) and filed in that order, so that the tree
+// is exactly the one a single thread builds. Every file that is not filed is
+// listed with its reason.
 //
 // A cache file keeps the summary of every file by name, size and
 // modification time; at the next load only new or changed files are decoded.

@@ -115,15 +115,19 @@ void TElement::List_Attributes()
 
 void TElement::List_Children()
 {
+    // An element has a name, so only a child without one is asked whether
+    // it is the end of the list.
     int count = 0;
     bool overflow = false;
-    for (auto c = node_.first_child(); c; c = c.next_sibling()) {
+    for (auto c = node_.first_child();; c = c.next_sibling()) {
+        const char* name = c.name();
+        if (name[0] == '\0' && !c) break;
         if (count == kListedChildren) {
             overflow = true;
             break;
         }
         Child_Entry& entry = children_[count++];
-        entry.name = c.name();
+        entry.name = name;
         std::construct_at(&entry.node, c);
     }
     child_count_ = count;

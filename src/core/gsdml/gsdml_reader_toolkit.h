@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -141,7 +142,7 @@ public:
     {
         static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
         if (const char* value = Find(name, N - 1))
-            field = static_cast<T>(static_cast<std::uint32_t>(Parse_Int_Text(value).value_or(fallback)));
+            field = static_cast<T>(static_cast<std::uint32_t>(Int_Value(value).value_or(fallback)));
         return *this;
     }
 
@@ -151,7 +152,7 @@ public:
     {
         static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
         if (const char* value = Find(name, N - 1)) {
-            if (const auto number = Parse_Int_Text(value))
+            if (const auto number = Int_Value(value))
                 field = static_cast<T>(static_cast<std::uint32_t>(*number));
             else
                 Fail_Attribute(name, value);
@@ -163,7 +164,7 @@ public:
     template <std::size_t N>
     TElement& Flag(const char (&name)[N], bool& field)
     {
-        if (const char* value = Find(name, N - 1)) field = Is_True_Text(value);
+        if (const char* value = Find(name, N - 1)) field = Flag_Value(value);
         return *this;
     }
 
@@ -259,9 +260,11 @@ public:
             }
             return true;
         }
-        for (auto c = node_.first_child(); c; c = c.next_sibling()) {
-            // A child that is not an element has an empty name and matches no rule.
+        for (auto c = node_.first_child();; c = c.next_sibling()) {
+            // A child that is not an element has an empty name and matches no
+            // rule; only such a child is asked whether it ends the list.
             const char* name = c.name();
+            if (name[0] == '\0' && !c) break;
             bool ok = true;
             const bool matched = (Try_Item(c, name, rules, ok) || ...);
             (void)matched;
@@ -332,6 +335,30 @@ private:
 
     void Fail_Attribute(const char* name, const char* text);
     static float Real_Value(const char* text);
+
+    // The integer text rule, with the usual text (one to nine decimal digits
+    // and nothing else) read on the spot.
+    static std::optional<std::int32_t> Int_Value(const char* text)
+    {
+        std::int32_t value = 0;
+        int n = 0;
+        for (; n < 9; ++n) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[n])) - '0';
+            if (digit > 9) break;
+            value = value * 10 + static_cast<std::int32_t>(digit);
+        }
+        if (n > 0 && text[n] == '\0') return value;
+        return Parse_Int_Text(text);
+    }
+
+    // The Boolean rule, with the usual texts "true" and "false" told on the spot.
+    static bool Flag_Value(const char* text)
+    {
+        if (text[0] == 't' && text[1] == 'r' && text[2] == 'u' && text[3] == 'e' && text[4] == '\0') return true;
+        if (text[0] == 'f' && text[1] == 'a' && text[2] == 'l' && text[3] == 's' && text[4] == 'e' && text[5] == '\0')
+            return false;
+        return Is_True_Text(text);
+    }
 
     // The value of the attribute named exactly `name` (of `length` bytes), or
     // null when the element has none. The element's attributes are listed
