@@ -12,6 +12,7 @@
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -435,30 +436,11 @@ std::optional<std::uint32_t> Bank1_Device_Count(const std::filesystem::path& ban
     }
 }
 
-int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
+// Inspects one bank file: prints it (text), or sets `json_out` (--json).
+// Returns the exit status.
+int Inspect_File(const std::filesystem::path& path, const std::string& file, bool json,
+                 std::optional<Json_Value>& json_out, Cli_Io& io)
 {
-    std::string file;
-    bool json = false;
-    for (const auto& a : args) {
-        if (a == "--json") {
-            json = true;
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            file.clear();
-            break;
-        }
-    }
-    if (file.empty()) {
-        io.err << "Usage: cfq4410-cli inspect FILE [--json]\n";
-        return 2;
-    }
-    const std::filesystem::path path = Path_From_Utf8(file);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        io.err << file << ": a folder, not a bank file\n";
-        return 1;
-    }
     const TMessage_Catalog english;
     std::string bytes;
     try {
@@ -482,7 +464,7 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
         if (bank.size() == kSettings_Block_Size) {
             const TBank1_Contents c = Decode_Bank1(bank);
             if (json)
-                io.out << Json_Text(Bank1_Json(c));
+                json_out = Bank1_Json(c);
             else
                 Print_Bank1(c, io.out);
             if (!c.Checksum_Ok()) {
@@ -501,7 +483,7 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
         if (json) {
             Json_Value o = Bank2_Json(c, bank.size());
             o.Set("bank1_device_count", devices ? Json_Value(*devices) : Json_Value());
-            io.out << Json_Text(o);
+            json_out = std::move(o);
         } else {
             Print_Bank2(c, bank.size(), io.out);
             if (devices) io.out << "bank 1 beside it: " << *devices << " devices compiled\n";
@@ -513,8 +495,61 @@ int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
     }
 }
 
+// A project folder: both banks of its bin folder, bank 1 first.
+int Inspect_Project(const std::filesystem::path& folder, const std::string& file, bool json, Cli_Io& io)
+{
+    const auto bin = folder / "bin";
+    std::error_code ec;
+    const bool any = std::filesystem::exists(bin / "bank1.bin", ec) || std::filesystem::exists(bin / "bank2.bin", ec);
+    if (!any) {
+        io.err << file << ": a folder without bank files (bin/bank1.bin, bin/bank2.bin); compile the project first\n";
+        return 1;
+    }
+    int status = 0;
+    Json_Value both = Json_Value::Object({});
+    for (const char* name : {"bank1", "bank2"}) {
+        const auto path = bin / (std::string(name) + ".bin");
+        const std::string shown = Utf8_From_Path(path);
+        std::optional<Json_Value> one;
+        if (!json) io.out << "== " << shown << " ==\n";
+        status = std::max(status, Inspect_File(path, shown, json, one, io));
+        if (json) both.Set(name, one ? std::move(*one) : Json_Value());
+    }
+    if (json) io.out << Json_Text(both);
+    return status;
+}
+
+int Run_Inspect(const std::vector<std::string>& args, Cli_Io& io)
+{
+    std::string file;
+    bool json = false;
+    for (const auto& a : args) {
+        if (a == "--json") {
+            json = true;
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            file.clear();
+            break;
+        }
+    }
+    if (file.empty()) {
+        io.err << "Usage: cfq4410-cli inspect FILE|PROJECT_FOLDER [--json]\n";
+        return 2;
+    }
+    const std::filesystem::path path = Path_From_Utf8(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return Inspect_Project(path, file, json, io);
+    std::optional<Json_Value> one;
+    const int status = Inspect_File(path, file, json, one, io);
+    if (one) io.out << Json_Text(*one);
+    return status;
+}
+
 const Cli_Command_Registration registration{
-    {"inspect", "inspect FILE [--json]", "print a bank1.bin or bank2.bin file (as JSON with --json)", Run_Inspect}};
+    {"inspect", "inspect FILE|PROJECT_FOLDER [--json]",
+     "print a bank1.bin or bank2.bin file, or both banks of a project's bin folder (as JSON with --json)",
+     Run_Inspect}};
 
 }  // namespace
 

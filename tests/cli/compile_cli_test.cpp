@@ -121,6 +121,17 @@ TEST_F(Cli_Compile, CompilesAProjectIntoTheBinFolderAndInspectsBothBanks)
     for (const char* part :
          {"\"can_entries_in_use\": 2", "\"identifier\": 256", "\"format\": \"29-bit\"", "\"iocr_table\": 361504"})
         EXPECT_TRUE(Contains(json2.out, part)) << part << "\n" << json2.out;
+
+    // The project folder itself: both banks of its bin folder, bank 1 first.
+    const Run_Result both = Run("inspect " + Quote(project.string()));
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out, "== " + (project / "bin" / "bank1.bin").string() + " ==\n" + bank1.out +
+                            "== " + (project / "bin" / "bank2.bin").string() + " ==\n" + bank2.out);
+    const Run_Result both_json = Run("inspect --json " + Quote(project.string()));
+    ASSERT_EQ(both_json.status, 0) << both_json.err;
+    EXPECT_TRUE(Contains(both_json.out, "\"bank1\": {")) << both_json.out;
+    EXPECT_TRUE(Contains(both_json.out, "\"bank2\": {")) << both_json.out;
+    EXPECT_TRUE(Contains(both_json.out, "\"can_entries_in_use\": 2")) << both_json.out;
 }
 
 // The whole JSON document of a bank 1, as a script reads it: members in key
@@ -393,7 +404,9 @@ TEST_F(Cli_Compile, InspectRefusesFilesThatAreNotBanks)
     // A folder instead of a file.
     const Run_Result folder = Run("inspect " + Quote((project / "bin").string()));
     EXPECT_NE(folder.status, 0);
-    EXPECT_TRUE(Contains(folder.err, (project / "bin").string() + ": a folder")) << folder.err;
+    EXPECT_TRUE(Contains(folder.err,
+                         (project / "bin").string() + ": a folder without bank files (bin/bank1.bin, bin/bank2.bin)"))
+        << folder.err;
     EXPECT_TRUE(folder.out.empty());
 
     // A device section address that is not where the layout puts it.
