@@ -576,6 +576,14 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kBoot_Use_Converter, "Use %1"},
     {msg::kBoot_Use_Converter_Hint, "Propose the converter's address set in this project's communication settings"},
     {msg::kUpdate_Address_Not_Kept, "The address could not be remembered for this project in %1:\n%2"},
+    {msg::kMain_Open_Project_First,
+     "Open a project or create one in step 1 first: steps 2 to 6 work on the project that is open."},
+    {msg::kName_Rule_Dot_First, "A project name may not begin with a dot."},
+    {msg::kName_Rule_Character, "A project name may not hold the character %1 (nor any of / \\ : * ? \" < > |)."},
+    {msg::kName_Rule_Control, "A project name may not hold control characters."},
+    {msg::kName_Rule_Ends, "A project name may not end with a dot or a blank."},
+    {msg::kName_Rule_Device, "%1 is a name that Windows keeps for a device; choose another."},
+    {msg::kName_Rule_One_Folder, "A project name names one folder: no drive, path or separator."},
 
     // --- Device catalog: 3200 to 3229 ---
     {msg::kCatalog_Not_Well_Formed, "not well-formed XML: "},

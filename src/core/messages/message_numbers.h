@@ -517,6 +517,13 @@ inline constexpr int kBoot_Source_Factory = 3169;
 inline constexpr int kBoot_Use_Converter = 3170;  // %1 the converter's address in the project
 inline constexpr int kBoot_Use_Converter_Hint = 3171;
 inline constexpr int kUpdate_Address_Not_Kept = 3172;  // %1 file, %2 reason
+inline constexpr int kMain_Open_Project_First = 3173;
+inline constexpr int kName_Rule_Dot_First = 3174;
+inline constexpr int kName_Rule_Character = 3175;  // %1 the character
+inline constexpr int kName_Rule_Control = 3176;
+inline constexpr int kName_Rule_Ends = 3177;
+inline constexpr int kName_Rule_Device = 3178;  // %1 the name
+inline constexpr int kName_Rule_One_Folder = 3179;
 
 // --- Device catalog: 3200 to 3229 ---
 // Why a catalog file is not in the catalog.

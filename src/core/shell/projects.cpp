@@ -33,12 +33,12 @@ bool Is_Reserved_Device_Name(const std::string& name)
 
 }  // namespace
 
-bool Is_Safe_Project_Name(const std::string& name)
+std::optional<TMessage_Text> Project_Name_Problem(const std::string& name)
 {
     // A leading "." also hides the folder from the project list.
-    if (name.empty() || name.front() == '.') return false;
+    if (!name.empty() && name.front() == '.') return TMessage_Text{msg::kName_Rule_Dot_First, {}};
     for (const unsigned char c : name) {
-        if (c < 32) return false;
+        if (c < 32) return TMessage_Text{msg::kName_Rule_Control, {}};
         switch (c) {
         case '/':
         case '\\':
@@ -48,16 +48,20 @@ bool Is_Safe_Project_Name(const std::string& name)
         case '"':
         case '<':
         case '>':
-        case '|': return false;
+        case '|': return TMessage_Text{msg::kName_Rule_Character, {std::string(1, static_cast<char>(c))}};
         default: break;
         }
     }
     // Windows drops trailing dots and blanks, which would name another folder.
-    if (name.back() == '.' || name.back() == ' ') return false;
-    if (Is_Reserved_Device_Name(name)) return false;
+    if (!name.empty() && (name.back() == '.' || name.back() == ' ')) return TMessage_Text{msg::kName_Rule_Ends, {}};
+    if (Is_Reserved_Device_Name(name)) return TMessage_Text{msg::kName_Rule_Device, {name}};
     const auto p = Path_From_Utf8(name);
-    return !p.is_absolute() && !p.has_root_name() && !p.has_root_directory() && std::distance(p.begin(), p.end()) == 1;
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || std::distance(p.begin(), p.end()) != 1)
+        return TMessage_Text{msg::kName_Rule_One_Folder, {}};
+    return std::nullopt;
 }
+
+bool Is_Safe_Project_Name(const std::string& name) { return !name.empty() && !Project_Name_Problem(name); }
 
 int Create_New_Project(TApp_State& state, const std::string& name)
 {

@@ -1,8 +1,11 @@
 // Configuration projects: named folders below Projects_Folder.
 #pragma once
 
+#include "core/messages/message_text.h"
+
 #include "core/shell/app_state.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ int Create_New_Project(TApp_State& state, const std::string& name);
 // absolute, no character or name that the file systems of the supported
 // platforms reserve.
 bool Is_Safe_Project_Name(const std::string& name);
+// Which of those rules a non-empty name breaks, as a message; nothing when it
+// keeps them all.
+std::optional<TMessage_Text> Project_Name_Problem(const std::string& name);
 
 // Folder names of Projects_Folder (not hidden), sorted without regard to
 // letter case.

@@ -355,7 +355,7 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
     }
     if (sender == Btn_Options_) return Show_Options();
     if (!ctx_.state.Project_Open()) {
-        Show_Error(this, ctx_.Msg(msg::kMain_Project_Not_Valid));
+        Show_Error(this, ctx_.Msg(msg::kMain_Project_Not_Valid) + "\n" + ctx_.Msg(msg::kMain_Open_Project_First));
         return;
     }
     // A project folder deleted or moved away while open: nothing may be read

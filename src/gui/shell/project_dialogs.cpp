@@ -72,8 +72,13 @@ void TFNew_Project::Btn_OKClick()
 {
     const int message = Create_New_Project(ctx_.state, U8(E_Name_->text()));
     if (message != 0) {
-        // The folder message names the folder of the configurations.
-        Show_Error(this, Q(Message_Text(ctx_.catalog, {message, {Utf8_From_Path(ctx_.state.Projects_Folder)}})));
+        // The folder message names the folder of the configurations; a name
+        // that is not valid says which rule it breaks.
+        QString text = Q(Message_Text(ctx_.catalog, {message, {Utf8_From_Path(ctx_.state.Projects_Folder)}}));
+        if (message == msg::kNew_Name_Not_Valid)
+            if (const auto problem = Project_Name_Problem(U8(E_Name_->text())))
+                text += "\n" + Q(Message_Text(ctx_.catalog, *problem));
+        Show_Error(this, text);
         return;
     }
     accept();

@@ -51,6 +51,26 @@ TEST_F(Projects, Refusals_Create_Nothing)
     EXPECT_EQ(folders, 1);
 }
 
+TEST(Project_Names, A_Refused_Name_Says_Which_Rule_It_Breaks)
+{
+    const std::pair<const char*, TMessage_Text> cases[] = {
+        {".hidden", {msg::kName_Rule_Dot_First, {}}},  {"..", {msg::kName_Rule_Dot_First, {}}},
+        {"what?", {msg::kName_Rule_Character, {"?"}}}, {"a/b", {msg::kName_Rule_Character, {"/"}}},
+        {"tab\there", {msg::kName_Rule_Control, {}}},  {"name.", {msg::kName_Rule_Ends, {}}},
+        {"name ", {msg::kName_Rule_Ends, {}}},         {"LPT1.txt", {msg::kName_Rule_Device, {"LPT1.txt"}}},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        const auto problem = Project_Name_Problem(name);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->Number, expected.Number);
+        EXPECT_EQ(problem->Args, expected.Args);
+        EXPECT_FALSE(Is_Safe_Project_Name(name));
+    }
+    EXPECT_FALSE(Project_Name_Problem("Line 4"));
+    EXPECT_TRUE(Is_Safe_Project_Name("Line 4"));
+}
+
 TEST_F(Projects, A_Missing_Projects_Folder_Is_Named_Instead_Of_Refusing_The_Name)
 {
     std::filesystem::remove(dir / "PROJECTS");

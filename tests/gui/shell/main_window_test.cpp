@@ -68,9 +68,10 @@ TEST_F(Main_Window_Test, Without_A_Project_Every_Project_Step_Is_Refused)
     EXPECT_EQ(w->Status_Line_2()->text(), Msg(10));
     for (int step = 2; step <= 6; ++step) w->Step_Button(step)->click();
     ASSERT_EQ(sink.messages.size(), 5u);
+    // Each says what to do: open or create a project in step 1.
     for (const auto& m : sink.messages) {
         EXPECT_EQ(m.kind, Msg_Kind::Error);
-        EXPECT_EQ(m.text, Msg(18));
+        EXPECT_EQ(m.text, Msg(18) + "\n" + Msg(msg::kMain_Open_Project_First));
     }
     EXPECT_FALSE(w->Update_Timer()->isActive());
 }
@@ -230,7 +231,8 @@ TEST_F(Main_Window_Test, New_Project_Refusals_Then_Creation)
     EXPECT_EQ(attempts, 2);
     ASSERT_EQ(sink.messages.size(), 2u);
     EXPECT_EQ(sink.messages[0].text, Msg(107));
-    EXPECT_EQ(sink.messages[1].text, Msg(105));
+    // The refusal says which rule the name breaks.
+    EXPECT_EQ(sink.messages[1].text, Msg(105) + "\n" + Msg(msg::kName_Rule_Dot_First));
     EXPECT_FALSE(std::filesystem::exists(dir / "outside"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "PROJECTS" / "Line 7" / "bin"));
     EXPECT_EQ(w->Status_Line_1()->text(), Msg(11));
@@ -413,7 +415,7 @@ TEST_F(Main_Window_Test, A_Project_Whose_Folder_Went_Away_Is_Closed_By_Every_Ste
     sink.messages.clear();
     w->Step_Button(6)->click();
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, Msg(18));
+    EXPECT_EQ(sink.messages[0].text, Msg(18) + "\n" + Msg(msg::kMain_Open_Project_First));
 }
 
 TEST_F(Main_Window_Test, The_Title_Names_The_Open_Project_And_Focus_Starts_On_Step_1)
