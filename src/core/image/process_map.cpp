@@ -15,9 +15,8 @@ using network::TImage_Role;
 
 int TProcess_Image::Used() const
 {
-    return static_cast<int>(std::count_if(Cells.begin(), Cells.end(), [](const TImage_Cell& c) {
-        return !c.Writers.empty() || !c.Readers.empty();
-    }));
+    return static_cast<int>(std::count_if(
+        Cells.begin(), Cells.end(), [](const TImage_Cell& c) { return !c.Writers.empty() || !c.Readers.empty(); }));
 }
 
 const char* Map_Finding_Kind_Name(TMap_Finding_Kind kind)
@@ -72,7 +71,8 @@ std::string Role_Text(const TImage_End& end, const TMessage_Catalog& catalog)
     case TImage_Role::Consumer_Status: return catalog.Message(msg::kMap_Role_Consumer);
     case TImage_Role::Data: break;
     }
-    return Message_Text(catalog, {end.Input ? msg::kMap_Role_Input : msg::kMap_Role_Output, {std::to_string(end.Byte)}});
+    return Message_Text(catalog,
+                        {end.Input ? msg::kMap_Role_Input : msg::kMap_Role_Output, {std::to_string(end.Byte)}});
 }
 
 class TMap_Builder {
@@ -307,9 +307,9 @@ std::string End_Text(const TImage_Map& map, const TImage_End& end, const TMessag
 {
     if (end.CAN) {
         const auto& f = map.Layout.Frames.at(static_cast<std::size_t>(end.Frame));
-        std::string text = Message_Text(catalog, {f.Send ? msg::kMap_End_Send : msg::kMap_End_Receive,
-                                                  {std::to_string(f.Row), Identifier_Text(f.Identifier, f.Extended),
-                                                   std::to_string(end.Byte)}});
+        std::string text = Message_Text(
+            catalog, {f.Send ? msg::kMap_End_Send : msg::kMap_End_Receive,
+                      {std::to_string(f.Row), Identifier_Text(f.Identifier, f.Extended), std::to_string(end.Byte)}});
         if (!f.Mnemonic.empty()) text += " " + f.Mnemonic;
         return text;
     }

@@ -20,10 +20,10 @@ namespace cfq {
 
 // One writer or reader of a position.
 struct TImage_End {
-    bool CAN = false;    // a CAN rule's byte; else a device subslot's byte
-    bool Input = true;   // in the input image
-    int Device = 0;    // device: index into the layout's devices
-    int Subslot = 0;   // device: index into that device's subslots
+    bool CAN = false;   // a CAN rule's byte; else a device subslot's byte
+    bool Input = true;  // in the input image
+    int Device = 0;     // device: index into the layout's devices
+    int Subslot = 0;    // device: index into that device's subslots
     network::TImage_Role Role = network::TImage_Role::Data;
     int Byte = 0;   // device: from 0 within the role; CAN: the data byte, 1 to 8
     int Frame = 0;  // CAN: index into the layout's frames

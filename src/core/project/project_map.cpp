@@ -47,7 +47,10 @@ std::vector<TFinding> Map_Findings(const TImage_Map& map, const TProject_Files& 
 {
     std::vector<TFinding> findings;
     for (const auto& f : map.Findings) {
-        TFinding finding{f.Information ? TSeverity::Information : TSeverity::Warning, files.Network_File, 0, {},
+        TFinding finding{f.Information ? TSeverity::Information : TSeverity::Warning,
+                         files.Network_File,
+                         0,
+                         {},
                          Message_Text(catalog, f.Text)};
         if (f.Frame) {
             const auto& frame = map.Layout.Frames.at(static_cast<std::size_t>(*f.Frame));

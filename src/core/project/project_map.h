@@ -31,8 +31,7 @@ TImage_Map Map_Bank_Files(const std::filesystem::path& folder, const TMessage_Ca
 
 // The map's findings as project findings: those about a CAN rule name its
 // file and row, those about a device the network file.
-std::vector<TFinding> Map_Findings(const TImage_Map& map, const TProject_Files& files,
-                                   const TMessage_Catalog& catalog);
+std::vector<TFinding> Map_Findings(const TImage_Map& map, const TProject_Files& files, const TMessage_Catalog& catalog);
 
 // The devices of a project as the compile places them (nothing is written):
 // for the CAN dialogs, which lay their own tables over them. Devices_Known is
