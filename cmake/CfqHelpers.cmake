@@ -62,6 +62,8 @@ function(cfq_bench_file file)
   target_link_libraries(${stem} PRIVATE cfq_core benchmark::benchmark_main)
   target_compile_definitions(${stem} PRIVATE CFQ_CORPUS_DIR="${CFQ_CORPUS_DIR}")
   if(stem MATCHES "^gui_")
+    # One main for the GUI benchmarks: it makes the QApplication.
+    target_sources(${stem} PRIVATE ${PROJECT_SOURCE_DIR}/bench/gui_bench_main.cpp)
     target_link_libraries(${stem} PRIVATE cfq_gui_shell)
   endif()
 endfunction()

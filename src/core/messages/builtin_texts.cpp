@@ -730,6 +730,33 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kMap_Rule_Receive, "receive row %1 (%2)"},
     {msg::kMap_Rule_Send, "send row %1 (%2)"},
     {msg::kMap_No_Reader, "no device"},
+    {msg::kImage_Caption, "Process Image"},
+    {msg::kImage_Title, "Where each byte of the two process images comes from and goes to"},
+    {msg::kImage_Input_Tab, "Input image: %1 of %2 positions used"},
+    {msg::kImage_Output_Tab, "Output image: %1 of %2 positions used"},
+    {msg::kImage_Device_Filter, "Device:"},
+    {msg::kImage_Frame_Filter, "CAN frame:"},
+    {msg::kImage_All_Devices, "All devices"},
+    {msg::kImage_All_Frames, "All frames"},
+    {msg::kImage_Col_Position, "Position"},
+    {msg::kImage_Col_Writer, "Written by"},
+
+    // --- Process image window: 3350 to 3369 ---
+    {msg::kImage_Col_Reader, "Read by"},
+    {msg::kImage_Col_Flags, "Flags"},
+    {msg::kImage_Findings, "Findings of the map: %1 warnings, %2 notes"},
+    {msg::kImage_Not_Compiled, "The project does not compile, so there is no process image to show:\n%1"},
+    {msg::kImage_Cell_Tip, "Position %1\nWritten by: %2\nRead by: %3"},
+    {msg::kImage_Nothing, "nothing"},
+    {msg::kImage_Unsaved,
+     "This shows the project files as last saved: changes not yet confirmed with OK are not in it."},
+    {msg::kImage_Double_Click_Hint, "Double-click a position to open its CAN row or its device's slot."},
+    {msg::kImage_Close, "Close"},
+    {msg::kImage_Button, "Process Image..."},
+    {msg::kImage_Button_Hint, "Show where each byte of the process images comes from and goes to"},
+    {msg::kImage_Device_Item, "%2 (device %1)"},
+    {msg::kNet_Col_Station, "Name of Station"},
+    {msg::kNet_Col_IP, "IP Address"},
 
 };
 

@@ -647,5 +647,32 @@ inline constexpr int kMap_Output_Image = 3316;
 inline constexpr int kMap_Rule_Receive = 3317;  // %1 row, %2 identifier
 inline constexpr int kMap_Rule_Send = 3318;     // %1 row, %2 identifier
 inline constexpr int kMap_No_Reader = 3319;
+// The process-image window and the byte pickers of the CAN tables.
+inline constexpr int kImage_Caption = 3340;
+inline constexpr int kImage_Title = 3341;
+inline constexpr int kImage_Input_Tab = 3342;   // %1 positions used, %2 of
+inline constexpr int kImage_Output_Tab = 3343;  // %1 positions used, %2 of
+inline constexpr int kImage_Device_Filter = 3344;
+inline constexpr int kImage_Frame_Filter = 3345;
+inline constexpr int kImage_All_Devices = 3346;
+inline constexpr int kImage_All_Frames = 3347;
+inline constexpr int kImage_Col_Position = 3348;
+inline constexpr int kImage_Col_Writer = 3349;
+
+// --- Process image window: 3350 to 3369 ---
+inline constexpr int kImage_Col_Reader = 3350;
+inline constexpr int kImage_Col_Flags = 3351;
+inline constexpr int kImage_Findings = 3352;      // %1 warnings, %2 notes
+inline constexpr int kImage_Not_Compiled = 3353;  // %1 why the compile failed
+inline constexpr int kImage_Cell_Tip = 3354;      // %1 position, %2 writers, %3 readers
+inline constexpr int kImage_Nothing = 3355;
+inline constexpr int kImage_Unsaved = 3356;
+inline constexpr int kImage_Double_Click_Hint = 3357;
+inline constexpr int kImage_Close = 3358;
+inline constexpr int kImage_Button = 3359;
+inline constexpr int kImage_Button_Hint = 3360;
+inline constexpr int kImage_Device_Item = 3361;  // %1 device number, %2 station name
+inline constexpr int kNet_Col_Station = 3362;
+inline constexpr int kNet_Col_IP = 3363;
 
 }  // namespace cfq::msg

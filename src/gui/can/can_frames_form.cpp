@@ -9,13 +9,16 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/message_text.h"
 #include "core/project/project_can.h"
+#include "core/project/project_map.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "gui/can/dbc_import_dialog.h"
 #include "gui/common/message_box.h"
+#include "gui/common/table_model.h"
 #include "gui/common/table_view.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -71,6 +74,33 @@ QString Lower_Extension(const std::filesystem::path& file)
     return QString::fromStdString(Utf8_From_Path(file.extension())).toLower();
 }
 
+// The items of the byte columns' drop-down: "None", then every position;
+// each takes the cell's value as its edit text and shows what the position
+// holds.
+class TPosition_Items : public QAbstractListModel {
+public:
+    TPosition_Items(int max_byte, std::function<QString(int)> text, QObject* parent)
+        : QAbstractListModel(parent), max_byte_(max_byte), text_(std::move(text))
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : max_byte_ + 1; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid()) return {};
+        const int row = index.row();
+        if (role == Qt::EditRole) return row == 0 ? QString::fromLatin1(kCAN_Byte_None) : QString::number(row - 1);
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return row == 0 ? QString::fromLatin1(kCAN_Byte_None) : text_(row - 1);
+        return {};
+    }
+
+private:
+    int max_byte_;
+    std::function<QString(int)> text_;
+};
+
 }  // namespace
 
 TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std::filesystem::path TProject_Files::*file,
@@ -86,6 +116,14 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
     table_->Allow_Range_Selection();
     table_->Set_History(&history_);
     table_->Set_Row_Dimmed([this](int row) { return CAN_Row_Unused(frames_, row); });
+    // The byte cells and their drop-down name what each position holds.
+    table_->Model().Set_Cell_Look([this](int row, int col, int role) { return Cell_Look(row, col, role); });
+    auto* positions = new TPosition_Items(
+        desc.max_byte, [this](int position) { return Position_Text(position); }, this);
+    const int popup_width = fontMetrics().averageCharWidth() * 110;
+    for (int c = 1; c < desc.Col_Count(); ++c)
+        if (desc.columns[static_cast<std::size_t>(c - 1)].field == TCAN_Field::Byte)
+            table_->Model().Set_Items_Model(c, positions, popup_width);
     split->addWidget(table_);
 
     auto* panel = new QWidget(split);
@@ -99,7 +137,15 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
     findings_->setHeaderHidden(true);
     findings_->setColumnCount(1);
     findings_->setUniformRowHeights(true);
-    panel_layout->addWidget(findings_summary_);
+    // The map behind the findings, a click away.
+    auto* summary_row = new QHBoxLayout;
+    summary_row->addWidget(findings_summary_, 1);
+    image_ = new QPushButton(panel);
+    image_->setObjectName("Btn_ProcessImage");
+    image_->setAutoDefault(false);
+    image_->setVisible(false);
+    summary_row->addWidget(image_);
+    panel_layout->addLayout(summary_row);
     panel_layout->addWidget(findings_, 1);
     split->addWidget(panel);
     split->setStretchFactor(0, 4);
@@ -145,6 +191,7 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
     connect(fill_, &QPushButton::clicked, this, &TFCAN_Frames::Btn_FillClick);
     connect(import_, &QPushButton::clicked, this, &TFCAN_Frames::Btn_ImportClick);
     connect(export_, &QPushButton::clicked, this, &TFCAN_Frames::Btn_ExportClick);
+    connect(image_, &QPushButton::clicked, this, &TFCAN_Frames::Btn_ProcessImageClick);
     connect(findings_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { Finding_Activated(item); });
 
@@ -221,6 +268,8 @@ void TFCAN_Frames::Set_Lang()
     fill_action_->setText(fill_->text());
     import_->setText(ctx_.Msg(msg::kCAN_Import_Button));
     export_->setText(ctx_.Msg(msg::kCAN_Export_Button));
+    image_->setText(ctx_.Msg(msg::kImage_Button));
+    image_->setToolTip(ctx_.Msg(msg::kImage_Button_Hint));
     for (std::size_t i = 0; i < actions_.size(); ++i) actions_[i]->setText(ctx_.Msg(kAction_Msgs[i]));
     frames_.Apply_Texts(ctx_.catalog);
     emit table_->model()->headerDataChanged(Qt::Horizontal, 0, frames_.Table().Col_Count() - 1);
@@ -273,6 +322,7 @@ void TFCAN_Frames::FormShow()
     loaded_ = frames_.Table();
     history_.Clear();
     Load_Other();
+    Load_Devices();
     frames_.Apply_Texts(ctx_.catalog);
     table_->Reload();
     table_->Set_Current_Cell(1, 1);
@@ -280,6 +330,10 @@ void TFCAN_Frames::FormShow()
     do_copy_ = false;
     table_->setFocus();
     Refresh_Findings();
+    if (pending_cell_) {
+        Go_To_Row(pending_cell_->first, pending_cell_->second);
+        pending_cell_.reset();
+    }
 
     switch (result.status) {
     case TCAN_Load_Result::TStatus::Unreadable: Show_Error(this, Q(result.error)); break;
@@ -299,6 +353,66 @@ void TFCAN_Frames::Load_Other()
         other_.Reset();
     else
         other_.Load_File(Other_File());
+}
+
+void TFCAN_Frames::Load_Devices()
+{
+    if (ctx_.state.Project_Folder.empty()) {
+        devices_ = {};
+        devices_.Devices_Known = false;
+        return;
+    }
+    devices_ = project::Project_Devices(ctx_.state.Project_Folder);
+}
+
+QString TFCAN_Frames::Position_Text(int position) const
+{
+    if (!map_) return QString::number(position);
+    return Q(cfq::Position_Text(*map_, frames_.Desc().Sends(), position, ctx_.catalog));
+}
+
+QVariant TFCAN_Frames::Cell_Look(int row, int col, int role) const
+{
+    const auto& desc = frames_.Desc();
+    if (role != Qt::ToolTipRole || col < 1 || desc.columns[static_cast<std::size_t>(col - 1)].field != TCAN_Field::Byte)
+        return {};
+    std::string stored;
+    if (CAN_Position_Typed(frames_.Table().Cell(row, col), desc.max_byte, &stored) != TTyped_Text::Acceptable ||
+        stored.empty() || stored == kCAN_Byte_None)
+        return {};
+    return Position_Text(std::stoi(stored));
+}
+
+void TFCAN_Frames::Go_To_Row(int row, int can_byte)
+{
+    if (row < 1 || row >= frames_.Table().Row_Count()) return;
+    const int col = can_byte >= 1 && can_byte <= 8 ? frames_.Desc().Column_Of(TCAN_Field::Byte) + can_byte - 1 : 1;
+    table_->Select_Block({row, row, col, col});
+    table_->scrollTo(table_->currentIndex());
+    table_->setFocus();
+}
+
+int TFCAN_Frames::Execute_At_Row(int row, int can_byte)
+{
+    pending_cell_ = {row, can_byte};
+    return Execute();
+}
+
+void TFCAN_Frames::Set_Show_Process_Image(TShow_Image show)
+{
+    show_image_ = std::move(show);
+    image_->setVisible(static_cast<bool>(show_image_));
+}
+
+void TFCAN_Frames::Btn_ProcessImageClick()
+{
+    if (!show_image_) return;
+    table_->Commit_Edit();
+    show_image_(this, Has_Changes());
+    // What was opened from the window may have saved the other table or the network.
+    Load_Other();
+    Load_Devices();
+    Refresh_Findings();
 }
 
 void TFCAN_Frames::Table_Changed()
@@ -324,6 +438,11 @@ void TFCAN_Frames::Refresh_Findings()
                                                   : CAN_Check_Conflicts(frames_, other_, ctx_.catalog);
     for (const auto& finding : conflicts)
         if (finding.table->direction == frames_.Desc().direction) findings.push_back(finding);
+    // Where the bytes of both tables go in the process images, over the devices.
+    map_ = frames_.Desc().Sends() ? project::Map_Of_Tables(devices_, other_, frames_, ctx_.catalog)
+                                  : project::Map_Of_Tables(devices_, frames_, other_, ctx_.catalog);
+    for (auto& finding : project::Map_CAN_Findings(*map_, ctx_.catalog))
+        if (finding.table->direction == frames_.Desc().direction) findings.push_back(std::move(finding));
 
     findings_->clear();
     int errors = 0;

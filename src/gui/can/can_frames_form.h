@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/can/can_frame_rules.h"
+#include "core/image/process_map.h"
 #include "core/shell/table_history.h"
 #include "gui/common/form.h"
 
@@ -67,8 +68,26 @@ public:
     void Import_File(const std::filesystem::path& file);
     void Export_File(const std::filesystem::path& file);
 
-    // Runs every check now (it also runs shortly after each edit).
+    // Runs every check now (it also runs shortly after each edit): the
+    // table's errors, the conflicts with the other table and the findings of
+    // the process-image map of both tables over the project's devices.
     void Refresh_Findings();
+
+    // Makes byte `can_byte` (1 to 8; 0: the first cell) of `row` the current cell.
+    void Go_To_Row(int row, int can_byte);
+    // Execute with that cell current once the file is loaded.
+    int Execute_At_Row(int row, int can_byte);
+
+    // Who opens the process-image window over this dialog (`unsaved`: the
+    // table holds changes the window does not show); without one the
+    // dialog has no such button.
+    using TShow_Image = std::function<void(QWidget* over, bool unsaved)>;
+    void Set_Show_Process_Image(TShow_Image show);
+    void Btn_ProcessImageClick();
+
+    // What a position of this table's image holds, as the byte cells' tips
+    // and the position lists name it ("12: io-head-1 (device 1) / ...").
+    QString Position_Text(int position) const;
 
     TCAN_Frames& Frames() { return frames_; }
     TTable_View& Table_View() { return *table_; }
@@ -100,10 +119,16 @@ private:
     // The file the user picks to read or to write (empty: none).
     std::filesystem::path Chosen_File(bool for_saving);
     void Load_Other();
+    // The project's devices as the compile places them, for the map.
+    void Load_Devices();
+    QVariant Cell_Look(int row, int col, int role) const;
 
     TCAN_Frames frames_;
-    TCAN_Frames other_;                  // the other direction's table, for the conflict warnings
-    std::optional<TTable_Data> loaded_;  // the table as the file gave it
+    TCAN_Frames other_;                                // the other direction's table, for the conflict warnings
+    TImage_Layout devices_;                            // the project's devices when the dialog opened
+    std::optional<TImage_Map> map_;                    // both tables over them, as of the last check
+    std::optional<std::pair<int, int>> pending_cell_;  // row and byte to show once loaded
+    std::optional<TTable_Data> loaded_;                // the table as the file gave it
     TTable_History history_;
     std::filesystem::path TProject_Files::*file_;
     QLabel* title_ = nullptr;
@@ -116,6 +141,8 @@ private:
     QPushButton* fill_ = nullptr;
     QPushButton* import_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* image_ = nullptr;
+    TShow_Image show_image_;
     std::array<QAction*, 6> actions_{};
     QAction* fill_action_ = nullptr;
     bool do_copy_ = false;

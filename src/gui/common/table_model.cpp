@@ -75,8 +75,22 @@ QVariant TTable_Model::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-QStringListModel* TTable_Model::Items_Model(int column)
+void TTable_Model::Set_Items_Model(int column, QAbstractItemModel* items, int popup_width)
 {
+    own_items_.push_back({column, items, popup_width});
+}
+
+int TTable_Model::Items_Popup_Width(int column) const
+{
+    for (const auto& own : own_items_)
+        if (own.column == column) return own.popup_width;
+    return 0;
+}
+
+QAbstractItemModel* TTable_Model::Items_Model(int column)
+{
+    for (const auto& own : own_items_)
+        if (own.column == column) return own.items;
     const auto& items = data_.Column(column).items;
     if (!items) return nullptr;
     for (std::size_t i = 0; i < item_sources_.size(); ++i)

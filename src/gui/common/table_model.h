@@ -26,8 +26,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     TTable_Data& Table() { return data_; }
-    // The item list of a drop-down column as a Qt model (built once per list).
-    QStringListModel* Items_Model(int column);
+    // The item list of a drop-down column as a Qt model (built once per
+    // list), or the dialog's own list for that column.
+    QAbstractItemModel* Items_Model(int column);
+    // A dialog's own list for a drop-down column: each item's edit text is
+    // the value the cell takes, its display text what the open list shows
+    // (at least `popup_width` pixels wide). The model stays the dialog's.
+    void Set_Items_Model(int column, QAbstractItemModel* items, int popup_width);
+    int Items_Popup_Width(int column) const;
 
     // What a dialog adds to a cell's look (colours, fonts, tooltips): called
     // for the roles the cells do not answer themselves, with data row and
@@ -54,6 +60,12 @@ private:
     TTable_Data& data_;
     std::vector<std::unique_ptr<QStringListModel>> item_models_;
     std::vector<const std::vector<std::string>*> item_sources_;
+    struct TOwn_Items {
+        int column;
+        QAbstractItemModel* items;
+        int popup_width;
+    };
+    std::vector<TOwn_Items> own_items_;
     bool Editable(int row, int col) const { return !editable_ || editable_(row, col); }
 
     TCell_Look look_;

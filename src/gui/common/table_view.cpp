@@ -4,6 +4,7 @@
 #include "gui/common/message_box.h"
 #include "gui/common/table_model.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -58,6 +59,7 @@ QWidget* TTable_Delegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         auto* combo = new QComboBox(parent);
         combo->setObjectName("Table_Cell_List");
         if (auto* items = model_.Items_Model(col)) combo->setModel(items);
+        if (const int width = model_.Items_Popup_Width(col)) combo->view()->setMinimumWidth(width);
         combo->setMaxVisibleItems(20);
         const auto& column = model_.Table().Column(col);
         if (column.typed) {
@@ -82,7 +84,8 @@ void TTable_Delegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         const QString text = index.data(Qt::EditRole).toString();
-        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+        // Items are found by the value they give the cell (their edit text).
+        combo->setCurrentIndex(combo->findData(text, Qt::EditRole, Qt::MatchExactly));
         if (combo->isEditable()) combo->setEditText(text);
         return;
     }
@@ -100,7 +103,7 @@ void TTable_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
                 model->setData(index, Q(stored), Qt::EditRole);
             return;
         }
-        if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::EditRole);
+        if (combo->currentIndex() >= 0) model->setData(index, combo->currentData(Qt::EditRole), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

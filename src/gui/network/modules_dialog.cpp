@@ -194,6 +194,25 @@ void TFPROFINET_Modules_Def::FormShow()
     changed_ = false;
     Fill_Slot_Table();
     Show_Submodule_Parameters(0);
+    if (!pending_subslot_) return;
+    const auto [slot, subslot] = *pending_subslot_;
+    pending_subslot_.reset();
+    int row = 0;
+    for (std::size_t r = 0; r < slot_rows_.size(); ++r) {
+        if (slot_rows_[r].Slot < 0) continue;
+        const auto& s = SlotList[static_cast<std::size_t>(slot_rows_[r].Slot)];
+        if (s.SlotNum != slot) continue;
+        if (row == 0) row = static_cast<int>(r) + 1;
+        if (slot_rows_[r].Subslot >= 0 &&
+            s.SubSlotList[static_cast<std::size_t>(slot_rows_[r].Subslot)].SubslotNum == subslot) {
+            row = static_cast<int>(r) + 1;
+            break;
+        }
+    }
+    if (row == 0) return;
+    ASG_SlotModule_->Set_Current_Cell(row, kCol_Module);
+    ASG_SlotModule_->selectRow(row - 1);
+    ASG_SlotModule_->scrollTo(ASG_SlotModule_->currentIndex());
 }
 
 void TFPROFINET_Modules_Def::Fill_Slot_Table()

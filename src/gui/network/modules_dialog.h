@@ -9,6 +9,8 @@
 #include "gui/common/form.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -32,6 +34,10 @@ public:
     std::vector<network::TPROFINET_Slot> SlotList;
     // A fresh working copy of Device's slots.
     void Prepare_Temp_Data();
+
+    // The next opening shows that subslot's row (the slot's first row when
+    // the subslot has none) current, with its parameters.
+    void Show_Subslot_At_Opening(int slot, int subslot) { pending_subslot_ = {slot, subslot}; }
 
     // Fills the slot table from the working copy.
     void Fill_Slot_Table();
@@ -78,8 +84,9 @@ private:
     std::vector<network::TParam_Row> param_rows_;
     int param_slot_row_ = 0;  // the slot table row whose parameters are shown
     bool filling_ = false;
-    bool changed_ = false;            // a choice or cell was changed since FormShow
-    std::vector<TItems> kept_lists_;  // the lists of the editors opened since the last fill
+    bool changed_ = false;                                // a choice or cell was changed since FormShow
+    std::optional<std::pair<int, int>> pending_subslot_;  // slot and subslot to show at the next opening
+    std::vector<TItems> kept_lists_;                      // the lists of the editors opened since the last fill
 
     QLabel* L_Header_ = nullptr;
     TTable_View* ASG_SlotModule_ = nullptr;

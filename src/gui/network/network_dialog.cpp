@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace cfq::gui {
@@ -33,7 +34,11 @@ namespace {
 
 using namespace cfq::network;
 
-constexpr int kDevice_Columns = 6;  // "Device #", vendor, families, file, mnemonic
+// "Device #", vendor, families, file, mnemonic, then the name of station and
+// the address, shown after the number.
+constexpr int kDevice_Columns = 8;
+constexpr int kCol_Station = 6;
+constexpr int kCol_IP = 7;
 constexpr const char* kPlace = "TFPROFINET_Network_Access";
 
 std::vector<TColumn_Spec> Device_Columns()
@@ -59,6 +64,8 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFIN
     ACG_ListDevice_->setSelectionBehavior(QAbstractItemView::SelectRows);
     ACG_ListDevice_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ACG_ListDevice_->horizontalHeader()->setStretchLastSection(true);
+    ACG_ListDevice_->horizontalHeader()->moveSection(kCol_Station, 1);
+    ACG_ListDevice_->horizontalHeader()->moveSection(kCol_IP, 2);
     ACG_ListDevice_->Model().Set_Cell_Look([this](int row, int col, int role) { return Row_Look(row, col, role); });
     ACG_ListDevice_->installEventFilter(this);
     ACG_ListDevice_->viewport()->installEventFilter(this);
@@ -138,11 +145,15 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFIN
     Btn_Add_ = make("Btn_AddFromCatalog");
     Btn_Delete_ = make("Btn_DeleteDevice");
     Btn_Modules_ = make("Btn_Modules");
+    Btn_Image_ = make("Btn_ProcessImage");
+    Btn_Image_->setVisible(false);
     Btn_OK_ = make("Btn_OK");
     Btn_Cancel_ = make("Btn_Cancel");
     buttons->addWidget(Btn_Add_);
     buttons->addWidget(Btn_Delete_);
     buttons->addWidget(Btn_Modules_);
+    buttons->addSpacing(12);
+    buttons->addWidget(Btn_Image_);
     buttons->addStretch(1);
     buttons->addWidget(Btn_OK_);
     buttons->addWidget(Btn_Cancel_);
@@ -150,6 +161,9 @@ TFPROFINET_Network_Access::TFPROFINET_Network_Access(TGui_Context& ctx, TFPROFIN
     connect(Btn_Add_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Add_Device);
     connect(Btn_Delete_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Delete_Device);
     connect(Btn_Modules_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Modules_Definition);
+    connect(Btn_Image_, &QPushButton::clicked, this, [this] {
+        if (show_image_) show_image_(this, Has_Changes());
+    });
     connect(Btn_OK_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &TFPROFINET_Network_Access::reject);
 
@@ -170,7 +184,9 @@ void TFPROFINET_Network_Access::Set_Lang()
     using namespace msg;
     setWindowTitle(ctx_.Msg(kNet_Caption));
     L_Header_->setText(ctx_.Msg(kNet_Title));
-    for (int c = 0; c < kDevice_Columns; ++c) table_.Set_Cell(0, c, U8(ctx_.Msg(kNet_Device_Number + c)));
+    for (int c = 0; c < kCol_Station; ++c) table_.Set_Cell(0, c, U8(ctx_.Msg(kNet_Device_Number + c)));
+    table_.Set_Cell(0, kCol_Station, U8(ctx_.Msg(kNet_Col_Station)));
+    table_.Set_Cell(0, kCol_IP, U8(ctx_.Msg(kNet_Col_IP)));
     ACG_ListDevice_->Model().Reload();
     CP_Properties_->setTitle(ctx_.Msg(kNet_Properties));
     L_NameOfStation_->setText(ctx_.Msg(kNet_Station_Name));
@@ -193,6 +209,8 @@ void TFPROFINET_Network_Access::Set_Lang()
         button->setText(ctx_.Msg(n));
         button->setToolTip(ctx_.Msg(n + 1));
     }
+    Btn_Image_->setText(ctx_.Msg(kImage_Button));
+    Btn_Image_->setToolTip(ctx_.Msg(kImage_Button_Hint));
     if (!devices_.empty() || L_Summary_) Show_Summary();
     modules_->Set_Lang();
 }
@@ -263,6 +281,8 @@ void TFPROFINET_Network_Access::Fill_Table()
         fresh.Set_Cell(r, 2, texts.MainFamily);
         fresh.Set_Cell(r, 3, texts.ProductFamily);
         fresh.Set_Cell(r, 4, texts.GSDML_FileName);
+        fresh.Set_Cell(r, kCol_Station, devices_[i]->NameOfStation);
+        fresh.Set_Cell(r, kCol_IP, devices_[i]->IPAddress);
     }
     table_ = std::move(fresh);
     marks_ = Mark_Devices(devices_, converter_);
@@ -494,6 +514,36 @@ void TFPROFINET_Network_Access::Delete_Device()
     devices_.erase(devices_.begin() + index);
     Fill_Table();
     Select_Device(std::min(index, static_cast<int>(devices_.size()) - 1));
+}
+
+void TFPROFINET_Network_Access::Set_Show_Process_Image(TShow_Image show)
+{
+    show_image_ = std::move(show);
+    Btn_Image_->setVisible(static_cast<bool>(show_image_));
+}
+
+void TFPROFINET_Network_Access::Open_Modules_At(int device, int slot, int subslot)
+{
+    if (device < 0 || device >= static_cast<int>(devices_.size())) return;
+    Select_Device(device);
+    modules_->Show_Subslot_At_Opening(slot, subslot);
+    Modules_Definition();
+}
+
+int TFPROFINET_Network_Access::Execute_At_Slot(int device, int slot, int subslot)
+{
+    pending_slot_ = {device, slot, subslot};
+    return Execute();
+}
+
+void TFPROFINET_Network_Access::showEvent(QShowEvent* event)
+{
+    TForm::showEvent(event);
+    if (!pending_slot_) return;
+    const auto at = *pending_slot_;  // device, slot, subslot
+    pending_slot_.reset();
+    // Once the dialog shows, as when the user opens the modules.
+    QTimer::singleShot(0, this, [this, at] { Open_Modules_At(at[0], at[1], at[2]); });
 }
 
 void TFPROFINET_Network_Access::Modules_Definition()

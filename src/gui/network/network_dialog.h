@@ -9,8 +9,10 @@
 #include "core/shell/table_data.h"
 #include "gui/common/form.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -42,6 +44,17 @@ public:
     void Set_Catalog_Chooser(std::function<bool()> choose) { choose_ = std::move(choose); }
     void Delete_Device();
     void Modules_Definition();
+    // Selects device `device` (its place in the list, from 0) and opens its
+    // modules with that slot's subslot current.
+    void Open_Modules_At(int device, int slot, int subslot);
+    // Execute, then Open_Modules_At once the dialog shows.
+    int Execute_At_Slot(int device, int slot, int subslot);
+
+    // Who opens the process-image window over this dialog (`unsaved`: the
+    // network holds changes the window does not show); without one the
+    // dialog has no such button.
+    using TShow_Image = std::function<void(QWidget* over, bool unsaved)>;
+    void Set_Show_Process_Image(TShow_Image show);
     // Takes a pending edit, warns about shared addresses, writes the file and
     // closes with OK; stays open when a check or the save fails.
     void Btn_OKClick();
@@ -68,6 +81,7 @@ public:
     QPushButton* Btn_Add() const { return Btn_Add_; }
     QPushButton* Btn_Delete() const { return Btn_Delete_; }
     QPushButton* Btn_Modules() const { return Btn_Modules_; }
+    QPushButton* Btn_Process_Image() const { return Btn_Image_; }
     QPushButton* Btn_OK() const { return Btn_OK_; }
     QPushButton* Btn_Cancel() const { return Btn_Cancel_; }
 
@@ -83,6 +97,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The network differs from the file as read, or an edit holds a text not taken yet.
     bool Has_Changes() const override;
 
@@ -103,6 +118,8 @@ private:
     TFPROFINETCatalog& catalog_dialog_;
     TFPROFINET_Modules_Def* modules_ = nullptr;
     std::function<bool()> choose_;
+    TShow_Image show_image_;
+    std::optional<std::array<int, 3>> pending_slot_;  // device, slot, subslot to open once shown
     network::TPROFINET_Device_List devices_;
     std::vector<network::TDevice_Marks> marks_;  // per device, as the table was last filled
     network::TConverter_Identity converter_;
@@ -130,6 +147,7 @@ private:
     QPushButton* Btn_Add_ = nullptr;
     QPushButton* Btn_Delete_ = nullptr;
     QPushButton* Btn_Modules_ = nullptr;
+    QPushButton* Btn_Image_ = nullptr;
     QPushButton* Btn_OK_ = nullptr;
     QPushButton* Btn_Cancel_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "gui/catalog/catalog_loader_thread.h"
 #include "gui/common/message_box.h"
 #include "gui/common/window_place.h"
+#include "gui/image/process_image_dialog.h"
 #include "gui/network/network_dialog.h"
 #include "gui/options/soft_options_dialog.h"
 #include "gui/options/version_service.h"
@@ -205,6 +206,7 @@ void TFOrvaneleFirmWare::Build_Controls()
     Btn_Receive_ = Make_Step_Button(this, "Btn_Receive");
     Btn_Send_ = Make_Step_Button(this, "Btn_Send");
     Btn_Update_ = Make_Step_Button(this, "Btn_Update");
+    Btn_Image_ = Make_Step_Button(this, "Btn_ProcessImage");
     const std::vector<std::vector<QPushButton*>> rows = {{Btn_New_, Btn_Open_}, {Btn_Communication_}, {Btn_PROFINET_},
                                                          {Btn_Receive_},        {Btn_Send_},          {Btn_Update_}};
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -216,6 +218,8 @@ void TFOrvaneleFirmWare::Build_Controls()
         int col = 1;
         for (auto* b : rows[static_cast<std::size_t>(i)]) grid->addWidget(b, i, col++);
     }
+    // The process image beside the frame steps that map its bytes.
+    grid->addWidget(Btn_Image_, 4, 2);
     L_Maker_Link_ = new QLabel(this);
     L_Maker_Link_->setObjectName("L_Maker_Link");
     L_Maker_Link_->setOpenExternalLinks(true);
@@ -224,9 +228,9 @@ void TFOrvaneleFirmWare::Build_Controls()
     outer->addLayout(grid);
     outer->addStretch(1);
 
-    for (QAbstractButton* b :
-         std::initializer_list<QAbstractButton*>{Btn_New_, Btn_Open_, Btn_Communication_, Btn_PROFINET_, Btn_Receive_,
-                                                 Btn_Send_, Btn_Update_, Btn_Info_, Btn_Options_, Btn_Close_})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             Btn_New_, Btn_Open_, Btn_Communication_, Btn_PROFINET_, Btn_Receive_, Btn_Send_, Btn_Update_, Btn_Image_,
+             Btn_Info_, Btn_Options_, Btn_Close_})
         connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
 
     Update_Timer_ = new QTimer(this);
@@ -259,6 +263,11 @@ void TFOrvaneleFirmWare::Create_Dialogs()
     dialogs_.push_back(catalog_dialog_);
     network_dialog_ = new TFPROFINET_Network_Access(ctx_, *catalog_dialog_, this);
     dialogs_.push_back(network_dialog_);
+    // Step 3 and the frame dialogs open the process-image window.
+    const auto show_image = [this](QWidget* over, bool unsaved) { Show_Process_Image(over, unsaved); };
+    receive_can_->Set_Show_Process_Image(show_image);
+    transmit_can_->Set_Show_Process_Image(show_image);
+    network_dialog_->Set_Show_Process_Image(show_image);
     // The dialogs with tables or trees open where the user left them.
     for (TForm* dialog :
          {static_cast<TForm*>(receive_can_), static_cast<TForm*>(transmit_can_), static_cast<TForm*>(catalog_dialog_)})
@@ -317,6 +326,8 @@ void TFOrvaneleFirmWare::Set_Lang()
     Btn_Send_->setToolTip(ctx_.Msg(msg::kMain_Send_Hint));
     Btn_Update_->setText(ctx_.Msg(msg::kMain_Update));
     Btn_Update_->setToolTip(ctx_.Msg(msg::kMain_Update_Hint));
+    Btn_Image_->setText(ctx_.Msg(msg::kImage_Button));
+    Btn_Image_->setToolTip(ctx_.Msg(msg::kImage_Button_Hint));
     if (!Update_Link_->isHidden()) Update_Link_->setText(Update_Link_Text());
 }
 
@@ -387,6 +398,7 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
         return;
     }
     if (sender == Btn_Update_) return Update_Device();
+    if (sender == Btn_Image_) return Show_Process_Image(this, false);
     // Steps whose dialogs do not exist yet do nothing.
 }
 
@@ -435,6 +447,43 @@ void TFOrvaneleFirmWare::Update_Device()
     }
     boot_->Set_Form_Type(1);
     boot_->Execute();
+}
+
+void TFOrvaneleFirmWare::Show_Process_Image(QWidget* over, bool unsaved)
+{
+    TFProcessImage window(ctx_, over ? over : this);
+    window.Set_Unsaved_Note(unsaved);
+    window.Set_Open_Target([this, &window](const TImage_Target& target) { Open_Image_Target(window, target); });
+    window.Execute();
+}
+
+void TFOrvaneleFirmWare::Open_Image_Target(TFProcessImage& window, const TImage_Target& target)
+{
+    if (target.Kind != TImage_Target::TKind::Device_Slot) {
+        TFCAN_Frames* frames = target.Kind == TImage_Target::TKind::Send_Row ? static_cast<TFCAN_Frames*>(transmit_can_)
+                                                                             : static_cast<TFCAN_Frames*>(receive_can_);
+        if (frames->isVisible()) {
+            window.accept();
+            frames->Go_To_Row(target.Row, target.Can_Byte);
+            return;
+        }
+        frames->Execute_At_Row(target.Row, target.Can_Byte);
+        window.FormShow();
+        return;
+    }
+    if (network_dialog_->isVisible()) {
+        window.accept();
+        QTimer::singleShot(0, network_dialog_, [dialog = network_dialog_, target] {
+            dialog->Open_Modules_At(target.Device, target.Slot, target.Subslot);
+        });
+        return;
+    }
+    if (Catalog_Loading()) {
+        Show_Information(&window, ctx_.Msg(msg::kMain_Wait_Catalog));
+        return;
+    }
+    network_dialog_->Execute_At_Slot(target.Device, target.Slot, target.Subslot);
+    window.FormShow();
 }
 
 void TFOrvaneleFirmWare::Enable_Update_Timer_By_Settings()

@@ -35,6 +35,8 @@ class TFParGen;
 class TFReceiveCAN;
 class TFSoftOptions;
 class TFTransmitCAN;
+class TFProcessImage;
+struct TImage_Target;
 
 class TFOrvaneleFirmWare : public QWidget {
     Q_OBJECT
@@ -51,6 +53,13 @@ public:
     // The one handler of every button of the window.
     void Btn_Click(QObject* sender);
     void Update_Device();
+    // Opens the process-image window of the open project over `over` (a
+    // dialog, or this window); `unsaved`: the dialog holds changes not saved.
+    void Show_Process_Image(QWidget* over, bool unsaved);
+    // What a double-click in that window opens: the CAN dialog at the row,
+    // or the network dialog with the device's modules at the slot. A dialog
+    // that is open below the window is gone back to instead.
+    void Open_Image_Target(TFProcessImage& window, const TImage_Target& target);
     void Timer_UpdateTimer();
 
     // Loading of the device catalog (the indicator is the signal).
@@ -76,6 +85,7 @@ public:
     QLabel* Status_Line_2() const { return L_Status2_; }
     QPushButton* Step_Button(int step) const;  // 1: New, 0: Open is Btn_Open
     QPushButton* Btn_Open() const { return Btn_Open_; }
+    QPushButton* Btn_Process_Image() const { return Btn_Image_; }
     QToolButton* Btn_Info() const { return Btn_Info_; }
     QToolButton* Btn_Options() const { return Btn_Options_; }
     QToolButton* Btn_Close() const { return Btn_Close_; }
@@ -137,6 +147,7 @@ private:
     QPushButton* Btn_Receive_ = nullptr;
     QPushButton* Btn_Send_ = nullptr;
     QPushButton* Btn_Update_ = nullptr;
+    QPushButton* Btn_Image_ = nullptr;
     QTimer* Update_Timer_ = nullptr;
 
     TFNew_Project* new_project_ = nullptr;

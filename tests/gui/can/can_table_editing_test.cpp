@@ -3,8 +3,10 @@
 #include "gui/can/transmit_can_dialog.h"
 
 #include "core/messages/message_numbers.h"
+#include "core/project/project_map.h"
 #include "gui/common/table_view.h"
 #include "gui/gui_test_support.h"
+#include "support/sample_network.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace cfq::gui {
@@ -68,6 +71,17 @@ protected:
         std::vector<QString> lines;
         auto& tree = dlg->Findings();
         for (int i = 0; i < tree.topLevelItemCount(); ++i) lines.push_back(tree.topLevelItem(i)->text(0));
+        return lines;
+    }
+    // The lines of the errors; they come before every warning.
+    std::vector<QString> Errors() const
+    {
+        auto lines = Findings();
+        const auto first_warning =
+            std::find_if(lines.begin(), lines.end(), [](const QString& line) { return !line.startsWith("Error"); });
+        for (auto it = first_warning; it != lines.end(); ++it)
+            EXPECT_FALSE(it->startsWith("Error")) << "an error after a warning: " << it->toStdString();
+        lines.erase(first_warning, lines.end());
         return lines;
     }
 
@@ -145,7 +159,8 @@ TEST_F(CAN_Table_Editing, The_Panel_Lists_Every_Error_Jumps_To_Its_Cell_And_OK_S
         "<row Enable=\"Y\" COBID=\"3\" CAN_Type=\"2.0A (11 bits)\" Dim=\"9\" TimeOut=\"0\"/>\n");
     const std::string on_disk = Read_Text(state.Files.CAN_Rec_File);
     dlg->FormShow();
-    const auto lines = Findings();
+    // (Row 2 also writes a position no device reads: a warning after the errors.)
+    const auto lines = Errors();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].startsWith("Error row 1")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith("Error row 3")) << lines[1].toStdString();
@@ -165,8 +180,8 @@ TEST_F(CAN_Table_Editing, The_Panel_Lists_Every_Error_Jumps_To_Its_Cell_And_OK_S
     auto* model = dlg->Table_View().model();
     model->setData(model->index(0, Col(TCAN_Field::CobID)), "0x10", Qt::EditRole);
     dlg->Refresh_Findings();
-    ASSERT_EQ(Findings().size(), 1u);
-    EXPECT_TRUE(Findings()[0].startsWith("Error row 3"));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Errors()[0].startsWith("Error row 3"));
 }
 
 TEST_F(CAN_Table_Editing, Conflicts_Are_Warnings_In_The_Panel_And_OK_Still_Saves)
@@ -228,6 +243,60 @@ TEST_F(CAN_Table_Editing, A_Position_Is_Typed_Checked_As_Typed_And_Filled_Over_S
     EXPECT_EQ(Cell(2, TCAN_Field::Byte, 4), "");
     Keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(Cell(1, TCAN_Field::Byte, 1), "144");
+}
+
+TEST_F(CAN_Table_Editing, Byte_Cells_Name_What_Their_Position_Holds_And_The_Map_Findings_Are_Listed)
+{
+    test::Write_Sample_Network(dir.path(), {"io-a"});
+    const auto devices = Build_Image_Map(project::Project_Devices(dir.path()), catalog);
+    const int out = test::First_Data_Position(devices, false, 0);
+    ASSERT_GE(out, 0);
+    constexpr int kUnread = 1400;
+    Write_Rules("<row Enable=\"Y\" COBID=\"0x181\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"0\" Byte1=\"" +
+                std::to_string(out) + "\" Byte2=\"" + std::to_string(kUnread) + "\"/>\n");
+    dlg->FormShow();
+
+    // The byte cells' tips: the device byte at the position, or the position alone.
+    auto& view = dlg->Table_View();
+    auto* model = view.model();
+    const QString tip = model->data(model->index(0, Col(TCAN_Field::Byte, 1)), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.startsWith(QString("%1: io-a (device 1) / slot ").arg(out))) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith(" / output byte 0")) << tip.toStdString();
+    EXPECT_EQ(model->data(model->index(0, Col(TCAN_Field::Byte, 2)), Qt::ToolTipRole).toString(),
+              QString::number(kUnread));
+    EXPECT_FALSE(model->data(model->index(1, Col(TCAN_Field::Byte, 1)), Qt::ToolTipRole).isValid())
+        << "an empty cell has no tip";
+
+    // The drop-down lists the same texts and still gives the cell the number.
+    const auto index = model->index(0, Col(TCAN_Field::Byte, 1));
+    view.setCurrentIndex(index);
+    view.edit(index);
+    auto* combo = dlg->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), out + 1);
+    EXPECT_EQ(combo->itemData(out + 1, Qt::DisplayRole).toString(), tip) << "the open list shows the text";
+    EXPECT_EQ(combo->currentText(), QString::number(out));
+    combo->setCurrentIndex(out + 2);
+    emit combo->activated(out + 2);
+    EXPECT_EQ(Cell(1, TCAN_Field::Byte, 1), std::to_string(out + 1));
+
+    // The map's findings join the panel as warnings at their cell.
+    const QString unread =
+        QString("Receive row 1 (0x181): no device reads the output positions it writes (byte: position 2: %1).")
+            .arg(kUnread);
+    auto& tree = dlg->Findings();
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        if (tree.topLevelItem(i)->text(0) == unread) item = tree.topLevelItem(i);
+    ASSERT_NE(item, nullptr) << "findings: " << Findings().size();
+    emit tree.itemDoubleClicked(item, 0);
+    EXPECT_EQ(view.currentIndex(), model->index(0, Col(TCAN_Field::Byte, 2)));
+
+    // Recomputed after an edit: the byte moved to a position the device reads.
+    model->setData(model->index(0, Col(TCAN_Field::Byte, 2)), QString::number(out), Qt::EditRole);
+    dlg->Refresh_Findings();
+    const auto after = Findings();
+    EXPECT_EQ(std::count(after.begin(), after.end(), unread), 0);
 }
 
 TEST_F(CAN_Table_Editing, A_CSV_Export_Reads_Back_Into_The_Same_Table)

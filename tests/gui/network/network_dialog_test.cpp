@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -507,6 +508,43 @@ TEST_F(Network_Dialog_Test, Devices_Are_Numbered_From_1_And_Empty_Tables_Show_No
     m->FormShow();
     EXPECT_EQ(m->Param_Table().Row_Count(), 2);
     EXPECT_EQ(m->Param_Table().Cell(1, 0), "");
+}
+
+TEST_F(Network_Dialog_Test, The_Device_Table_Shows_Each_Name_Of_Station_And_Address_After_The_Number)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    Add(kCorpus_A);
+    const char* names[] = {"head-a", "adam-b"};
+    const char* ips[] = {"127.0.0.21", "127.0.0.22"};
+    for (int i = 0; i < 2; ++i) {
+        dialog->Select_Device(i);
+        Type(dialog->E_NameOfStation(), names[i]);
+        Type(dialog->E_IPAddress(), ips[i]);
+    }
+    const auto& table = dialog->Device_Table();
+    int station = -1, ip = -1;
+    for (int c = 0; c < table.Col_Count(); ++c) {
+        if (table.Cell(0, c) == texts.Message(msg::kNet_Col_Station)) station = c;
+        if (table.Cell(0, c) == texts.Message(msg::kNet_Col_IP)) ip = c;
+    }
+    ASSERT_GE(station, 0);
+    ASSERT_GE(ip, 0);
+    auto* header = dialog->ACG_ListDevice()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(station), 1);
+    EXPECT_EQ(header->visualIndex(ip), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(table.Cell(i + 1, station), names[i]);
+        EXPECT_EQ(table.Cell(i + 1, ip), ips[i]);
+    }
+    EXPECT_EQ(table.Cell(2, 4), kCorpus_A) << "the other columns keep their places";
+    // Shown, not edited there: the edits beside the table change them.
+    auto& model = dialog->ACG_ListDevice()->Model();
+    EXPECT_FALSE(model.flags(model.index(0, station)) & Qt::ItemIsEditable);
+    dialog->Select_Device(1);
+    Type(dialog->E_NameOfStation(), "adam-c");
+    EXPECT_EQ(table.Cell(2, station), "adam-c");
+    EXPECT_EQ(model.data(model.index(1, station), Qt::DisplayRole).toString(), "adam-c");
 }
 
 TEST_F(Network_Dialog_Test, The_Edited_Device_Stays_Selected_For_Delete_And_Modules)

@@ -7,7 +7,9 @@
 #include "core/shell/projects.h"
 #include "core/shell/xml_file.h"
 #include "gui/can/receive_can_dialog.h"
+#include "gui/common/table_view.h"
 #include "gui/gui_test_support.h"
+#include "gui/image/process_image_dialog.h"
 #include "gui/options/soft_options_dialog.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/project_dialogs.h"
@@ -133,6 +135,46 @@ TEST_F(Main_Window_Test, Steps_Open_Their_Dialogs_With_A_Project)
         w->Step_Button(step.number)->click();
         EXPECT_EQ(opened, step.dialog);
     }
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(Main_Window_Test, The_Process_Image_Opens_Over_The_Project_And_Leads_To_A_CAN_Row)
+{
+    auto w = Start();
+    w->Btn_Process_Image()->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, Msg(18)) << "no project: refused like the steps";
+    sink.messages.clear();
+
+    ASSERT_EQ(Create_New_Project(state, "P"), 0);
+    test::Write_Text(
+        state.Files.CAN_Rec_File,
+        "<Receive_Frames>"
+        "<row Enable=\"Y\" COBID=\"0x10\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" Byte1=\"3\"/>"
+        "<row Enable=\"Y\" COBID=\"0x11\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"0\" Byte1=\"8\" "
+        "Byte2=\"7\"/></Receive_Frames>");
+    // In the window, a double-click on output position 7 opens the receive
+    // dialog at row 2, byte 2; closing it goes back to the window.
+    QString image, opened;
+    QModelIndex current;
+    test::When_Modal_Opens([&](QWidget* modal) {
+        image = modal->objectName();
+        auto* window = qobject_cast<TFProcessImage*>(modal);
+        ASSERT_NE(window, nullptr);
+        test::When_Modal_Opens([&](QWidget* dialog) {
+            opened = dialog->objectName();
+            if (auto* frames = qobject_cast<TFCAN_Frames*>(dialog)) current = frames->Table_View().currentIndex();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        window->Show_Image(false);
+        window->Open_Position(7);
+        window->reject();
+    });
+    w->Btn_Process_Image()->click();
+    EXPECT_EQ(image, "TFProcessImage");
+    EXPECT_EQ(opened, "FReceiveCAN");
+    EXPECT_EQ(current.row(), 1);
+    EXPECT_EQ(current.column(), Receive_CAN_Desc().Column_Of(TCAN_Field::Byte) + 1);
     EXPECT_TRUE(sink.messages.empty());
 }
 

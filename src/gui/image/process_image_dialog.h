@@ -1,0 +1,120 @@
+// The process-image window: the open project's map as the compile lays it
+// out, each image as a grid of coloured positions (one colour per device and
+// per CAN frame) and as a table of positions with their writers, readers and
+// flags, filtered by device and by frame, with the map's findings below. A
+// double-click on a position asks the opener to show the CAN row or the
+// device slot behind it.
+#pragma once
+
+#include "core/project/project_map.h"
+#include "gui/common/form.h"
+
+#include <QColor>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace cfq::gui {
+
+class TImage_Grid_Model;
+class TImage_Rows_Model;
+
+// What a position leads to: a row of a CAN table or a device's subslot.
+struct TImage_Target {
+    enum class TKind { Receive_Row, Send_Row, Device_Slot };
+    TKind Kind = TKind::Receive_Row;
+    int Row = 0;       // CAN: the table row, from 1
+    int Can_Byte = 0;  // CAN: the data byte, 1 to 8
+    int Device = 0;    // device: its place in the network file, from 0
+    int Slot = 0;      // device: slot and subslot numbers
+    int Subslot = 0;
+    bool operator==(const TImage_Target&) const = default;
+};
+
+class TFProcessImage : public TForm {
+    Q_OBJECT
+public:
+    explicit TFProcessImage(TGui_Context& ctx, QWidget* parent = nullptr);
+    ~TFProcessImage() override;
+
+    void Set_Lang() override;
+    // Compiles the open project in memory and shows its map, or why it does
+    // not compile.
+    void FormShow() override;
+
+    // The opener has changes not yet saved, which the window does not show.
+    void Set_Unsaved_Note(bool unsaved);
+    // Who shows a CAN row or a device slot on a double-click (none: nothing happens).
+    using TOpen_Target = std::function<void(const TImage_Target&)>;
+    void Set_Open_Target(TOpen_Target open);
+
+    // The image shown: input (true) or output.
+    void Show_Image(bool input);
+    bool Input_Shown() const { return input_; }
+    // What a double-click on a position does; `writer` picks the writer or
+    // the reader behind it, none prefers a CAN rule.
+    void Open_Position(int position, std::optional<bool> writer = std::nullopt);
+    // Selects a position in the grid and, when the filters show it, in the table.
+    void Go_To_Position(int position);
+
+    const std::optional<TImage_Map>& Map() const { return map_; }
+    // The colour of device `index` and of frame `index` of the map's layout.
+    static QColor Device_Colour(int index);
+    static QColor Frame_Colour(int index);
+
+    QTabBar* Image_Tabs() const { return TB_Image_; }
+    QComboBox* CB_Device() const { return CB_Device_; }
+    QComboBox* CB_Frame() const { return CB_Frame_; }
+    QTableView* Grid() const { return ACG_Grid_; }
+    QTableView* Table() const { return ACG_Positions_; }
+    QTreeWidget* Findings() const { return TV_Findings_; }
+    QLabel* Failure() const { return L_Failure_; }
+    QLabel* Unsaved_Note() const { return L_Unsaved_; }
+    // The positions the table lists, in order.
+    const std::vector<int>& Table_Positions() const;
+
+private:
+    void Show_Map();
+    void Fill_Filters();
+    void Apply_Filters();
+    void Show_Findings();
+    void Finding_Activated(QTreeWidgetItem* item);
+    void Grid_Double_Clicked(const QModelIndex& index);
+    void Table_Double_Clicked(const QModelIndex& index);
+    void Size_Grid();
+
+    std::optional<TImage_Map> map_;
+    bool input_ = true;
+    TOpen_Target open_;
+    TImage_Grid_Model* grid_model_ = nullptr;
+    TImage_Rows_Model* rows_model_ = nullptr;
+
+    QLabel* L_Header_ = nullptr;
+    QLabel* L_Unsaved_ = nullptr;
+    QStackedWidget* SW_Pages_ = nullptr;
+    QLabel* L_Failure_ = nullptr;
+    QTabBar* TB_Image_ = nullptr;
+    QLabel* L_Device_ = nullptr;
+    QComboBox* CB_Device_ = nullptr;
+    QLabel* L_Frame_ = nullptr;
+    QComboBox* CB_Frame_ = nullptr;
+    QTableView* ACG_Grid_ = nullptr;
+    QTableView* ACG_Positions_ = nullptr;
+    QLabel* L_Hint_ = nullptr;
+    QLabel* L_Findings_ = nullptr;
+    QTreeWidget* TV_Findings_ = nullptr;
+    QPushButton* Btn_Close_ = nullptr;
+};
+
+}  // namespace cfq::gui
