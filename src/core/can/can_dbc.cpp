@@ -5,6 +5,7 @@
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_encoding.h"
+#include "core/shell/text_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -89,6 +90,13 @@ bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
+std::string Number_Text(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+}
+
 // A comment or attribute value that names its object by the file's message
 // number; applied once every message is read, wherever the statement stood.
 struct TPending_Text {
@@ -101,6 +109,21 @@ struct TPending_Cycle {
     std::uint32_t raw_id = 0;
     std::uint32_t value = 0;
 };
+
+// The value of a message attribute the frame tables take: a text in quotes
+// or a number (an enumeration gives the index of its value).
+struct TAttribute_Value {
+    std::string text;
+    std::optional<double> number;
+};
+
+// The message attributes read besides the cycle time.
+constexpr std::string_view kKept_Attributes[] = {kDBC_Frame_Format_Attribute};
+
+bool Is_Kept_Attribute(std::string_view name)
+{
+    return std::ranges::find(kKept_Attributes, name) != std::end(kKept_Attributes);
+}
 
 class TDBC_Parser {
 public:
@@ -363,6 +386,8 @@ private:
             multi_line_ = true;
             if (keyword == "CM_") {
                 Comment();
+            } else if (keyword == "BA_DEF_") {
+                Attribute_Definition();
             } else if (keyword == "BA_DEF_DEF_") {
                 Attribute_Default();
             } else if (keyword == "BA_") {
@@ -422,9 +447,16 @@ private:
         message.transmitter = At_Line_End() ? kDBC_No_Node : Identifier("transmitter");
         Line_End();
         const auto [it, added] = message_at_.emplace(raw, Message_Place{file_.messages.size(), id_at.line});
-        if (!added)
-            Fail(id_at, "message identifier " + std::to_string(raw) + " is already defined on line " +
-                            std::to_string(it->second.line));
+        // A second message with an identifier is left out with its signals;
+        // what names the identifier later belongs to the first.
+        dropping_ = !added;
+        if (!added) {
+            const TDBC_Message& first = file_.messages[it->second.index];
+            file_.warnings.push_back({{msg::kDBC_Same_Id_Dropped,
+                                       {std::to_string(id_at.line), message.name, DBC_Hex_Id(message.id), first.name,
+                                        std::to_string(it->second.line)}}});
+            return;
+        }
         file_.messages.push_back(std::move(message));
     }
 
@@ -482,7 +514,7 @@ private:
             if (receiver != kDBC_No_Node) signal.receivers.push_back(std::move(receiver));
             Accept(',');
         }
-        file_.messages.back().signal_list.push_back(std::move(signal));
+        if (!dropping_) file_.messages.back().signal_list.push_back(std::move(signal));
     }
 
     void Comment()
@@ -519,19 +551,62 @@ private:
         return static_cast<std::uint32_t>(value);
     }
 
-    void Attribute_Default()
+    TAttribute_Value Attribute_Text()
     {
-        if (Quoted("attribute name") != kDBC_Cycle_Time_Attribute) {
+        Skip();
+        TAttribute_Value value;
+        if (Peek() == '"')
+            value.text = Quoted("attribute value");
+        else
+            value.number = Number("attribute value");
+        return value;
+    }
+
+    // BA_DEF_ BO_ "name" ENUM "value","value"...; only the values of the
+    // enumerations the tables take are kept.
+    void Attribute_Definition()
+    {
+        Skip();
+        const TMark kind_at = Here();
+        if (Word() != "BO_") {
+            m_ = kind_at;
             Skip_Statement();
             return;
         }
-        cycle_default_ = Cycle_Time();
+        const std::string name = Quoted("attribute name");
+        Skip();
+        const TMark type_at = Here();
+        if (!Is_Kept_Attribute(name) || Word() != "ENUM") {
+            m_ = type_at;
+            Skip_Statement();
+            return;
+        }
+        auto& values = enum_values_[name];
+        values.clear();
+        do values.push_back(Quoted("enumeration value"));
+        while (Accept(','));
+        Expect(';', "at the end of the attribute definition");
+    }
+
+    void Attribute_Default()
+    {
+        const std::string name = Quoted("attribute name");
+        if (name == kDBC_Cycle_Time_Attribute) {
+            cycle_default_ = Cycle_Time();
+        } else if (Is_Kept_Attribute(name)) {
+            defaults_[name] = Attribute_Text();
+        } else {
+            Skip_Statement();
+            return;
+        }
         Expect(';', "at the end of the attribute default");
     }
 
     void Attribute_Value()
     {
-        if (Quoted("attribute name") != kDBC_Cycle_Time_Attribute) {
+        const std::string name = Quoted("attribute name");
+        const bool cycle = name == kDBC_Cycle_Time_Attribute;
+        if (!cycle && !Is_Kept_Attribute(name)) {
             Skip_Statement();
             return;
         }
@@ -542,11 +617,35 @@ private:
             Skip_Statement();  // the attribute of another object: nothing a frame takes
             return;
         }
-        TPending_Cycle pending;
-        pending.raw_id = Unsigned("message identifier");
-        pending.value = Cycle_Time();
-        cycles_.push_back(pending);
+        const std::uint32_t raw_id = Unsigned("message identifier");
+        if (cycle)
+            cycles_.push_back({raw_id, Cycle_Time()});
+        else
+            values_[name].emplace_back(raw_id, Attribute_Text());
         Expect(';', "at the end of the attribute value");
+    }
+
+    // The text of a kept attribute: an enumeration's index becomes its value.
+    std::string Attribute_Value_Text(const std::string& name, const TAttribute_Value& value) const
+    {
+        if (!value.number) return value.text;
+        const auto it = enum_values_.find(name);
+        const double index = *value.number;
+        if (it == enum_values_.end() || index < 0 || index != std::floor(index) ||
+            index >= static_cast<double>(it->second.size()))
+            return Number_Text(index);
+        return it->second[static_cast<std::size_t>(index)];
+    }
+
+    // Each message's value of a kept attribute, or the default.
+    std::unordered_map<std::uint32_t, std::string> Attribute_Of_Messages(const std::string& name) const
+    {
+        std::unordered_map<std::uint32_t, std::string> texts;
+        if (const auto def = defaults_.find(name); def != defaults_.end())
+            for (const auto& [raw, place] : message_at_) texts[raw] = Attribute_Value_Text(name, def->second);
+        if (const auto set = values_.find(name); set != values_.end())
+            for (const auto& [raw, value] : set->second) texts[raw] = Attribute_Value_Text(name, value);
+        return texts;
     }
 
     // ---- the end: what names messages by number -------------------------
@@ -565,6 +664,8 @@ private:
             if (TDBC_Message* m = Find(cycle.raw_id)) m->cycle_time = cycle.value;
         for (auto& m : file_.messages)
             if (!m.cycle_time) m.cycle_time = cycle_default_;
+        for (const auto& [raw, format] : Attribute_Of_Messages(kDBC_Frame_Format_Attribute))
+            if (TDBC_Message* m = Find(raw)) m->fd = format.ends_with("CAN_FD");
         for (auto& comment : comments_) {
             TDBC_Message* m = Find(comment.raw_id);
             if (!m) continue;
@@ -590,21 +691,18 @@ private:
     std::string_view s_;
     TMark m_;
     bool multi_line_ = false;
+    bool dropping_ = false;  // the signals read belong to a message left out
     TDBC_File file_;
     std::unordered_map<std::uint32_t, Message_Place> message_at_;
     std::vector<TPending_Text> comments_;
     std::vector<TPending_Cycle> cycles_;
     std::optional<std::uint32_t> cycle_default_;
+    std::map<std::string, std::vector<std::string>, std::less<>> enum_values_;
+    std::map<std::string, TAttribute_Value, std::less<>> defaults_;
+    std::map<std::string, std::vector<std::pair<std::uint32_t, TAttribute_Value>>, std::less<>> values_;
 };
 
 // ---- writing ----------------------------------------------------------------
-
-std::string Number_Text(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
 
 // A backslash is doubled only where the reader would otherwise take it
 // together with the next character; a quote always gets one.
@@ -673,6 +771,14 @@ TDBC_File Parse_DBC(std::string_view text)
     if (Is_Valid_Utf8(text)) return TDBC_Parser(text).Parse();
     const std::string utf8 = Utf8_Or_Windows1252(text);
     return TDBC_Parser(utf8).Parse();
+}
+
+std::string DBC_Hex_Id(std::uint32_t id)
+{
+    std::array<char, 16> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), id, 16);
+    (void)ec;  // eight digits always fit
+    return "0x" + Upper_Ascii(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
 }
 
 std::string DBC_Identifier(std::string_view text)

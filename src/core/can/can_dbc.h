@@ -43,16 +43,32 @@ struct TDBC_Message {
     // The message's "GenMsgCycleTime" attribute, else the attribute's default
     // when the file gives one.
     std::optional<std::uint32_t> cycle_time;
+    // The "VFrameFormat" attribute (or its default) names a CAN FD frame
+    // ("StandardCAN_FD", "ExtendedCAN_FD").
+    bool fd = false;
     std::string comment;
     std::vector<TDBC_Signal> signal_list;  // not "signals": a Qt keyword
 
     bool operator==(const TDBC_Message&) const = default;
 };
 
+// What the reader left out of a file and the user should know.
+struct TDBC_Warning {
+    TMessage_Text text;
+
+    bool operator==(const TDBC_Warning& other) const
+    {
+        return text.Number == other.text.Number && text.Args == other.text.Args;
+    }
+};
+
 struct TDBC_File {
     std::string version;
     std::vector<std::string> nodes;
     std::vector<TDBC_Message> messages;  // in file order
+    // What the reader left out and the user should know (a second message
+    // with an identifier already defined), in file order.
+    std::vector<TDBC_Warning> warnings;
 
     bool operator==(const TDBC_File&) const = default;
 };
@@ -65,6 +81,7 @@ inline std::uint32_t DBC_Message_Number(const TDBC_Message& m) { return m.extend
 
 inline constexpr const char* kDBC_No_Node = "Vector__XXX";
 inline constexpr const char* kDBC_Cycle_Time_Attribute = "GenMsgCycleTime";
+inline constexpr const char* kDBC_Frame_Format_Attribute = "VFrameFormat";
 
 // What the reader cannot read, with its place (both counted from 1; columns
 // in characters). what() gives "line L, column C: reason", with the file's
@@ -106,6 +123,9 @@ std::string Format_DBC(const TDBC_File& file);
 // throws File_Read_Error (a Message_Error naming it); a text the reader
 // cannot read throws DBC_Error naming the file.
 TDBC_File Read_DBC_File(const std::filesystem::path& file);
+
+// "0x" and the identifier in upper-case hexadecimal, as the frame tables write it.
+std::string DBC_Hex_Id(std::uint32_t id);
 
 // The text as a DBC identifier ([A-Za-z_][A-Za-z0-9_]*): every other
 // character (a UTF-8 character counts once) becomes "_", and "_" goes before

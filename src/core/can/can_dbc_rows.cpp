@@ -22,14 +22,6 @@ constexpr std::size_t kName_Max = 32;
 
 [[noreturn]] void Refuse(int number, std::vector<std::string> args) { throw Catalog_Error(number, std::move(args)); }
 
-std::string Hex_Id(std::uint32_t id)
-{
-    char buffer[16];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, id, 16);
-    (void)ec;  // eight digits always fit
-    return "0x" + Upper_Ascii(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
-}
-
 // The position a signal written by CAN_Table_To_DBC is named after: "P"
 // with the position, and "_" with a number when that name was taken.
 std::optional<int> Named_Position(std::string_view name)
@@ -84,6 +76,14 @@ std::string Unique_Name(const std::string& base, std::set<std::string>& used, st
 
 }  // namespace
 
+std::optional<TMessage_Text> DBC_Not_For_Converter(const TDBC_Message& message)
+{
+    if (message.fd) return TMessage_Text{msg::kDBC_FD_Frame, {message.name, DBC_Hex_Id(message.id)}};
+    if (message.dlc < 1 || message.dlc > 8)
+        return TMessage_Text{msg::kDBC_Bad_Length, {message.name, DBC_Hex_Id(message.id), std::to_string(message.dlc)}};
+    return std::nullopt;
+}
+
 std::vector<std::vector<std::string>> CAN_Rows_From_DBC(const TCAN_Frames_Desc& desc,
                                                         const std::vector<const TDBC_Message*>& messages,
                                                         const TCAN_DBC_Import& options)
@@ -96,9 +96,12 @@ std::vector<std::vector<std::string>> CAN_Rows_From_DBC(const TCAN_Frames_Desc& 
     rows.reserve(messages.size());
     int running = options.start;
     for (const TDBC_Message* message : messages) {
-        const std::string id = Hex_Id(message->id);
-        if (message->dlc < 1 || message->dlc > 8)
-            Refuse(msg::kDBC_Bad_Length, {message->name, id, std::to_string(message->dlc)});
+        const std::string id = DBC_Hex_Id(message->id);
+        if (auto why = DBC_Not_For_Converter(*message)) Refuse(why->Number, std::move(why->Args));
+        const std::uint32_t highest = message->extended ? 0x1FFFFFFFu : 0x7FFu;
+        if (message->id > highest)
+            Refuse(msg::kDBC_Id_Too_Large,
+                   {message->name, id, message->extended ? kCAN_Type_29 : kCAN_Type_11, DBC_Hex_Id(highest)});
         const auto past_end = [&](int position) {
             Refuse(msg::kDBC_Positions_Past_End,
                    {message->name, id, std::to_string(position), std::to_string(desc.max_byte - 1)});
@@ -106,7 +109,10 @@ std::vector<std::vector<std::string>> CAN_Rows_From_DBC(const TCAN_Frames_Desc& 
 
         std::vector<std::string> row;
         row.reserve(desc.columns.size());
-        for (const auto& c : desc.columns) row.emplace_back(CAN_New_Row_Text(c.field));
+        for (const auto& c : desc.columns) {
+            const bool flag = c.field == F::OnChange || c.field == F::OnCMD || c.field == F::OnTimer;
+            row.emplace_back(flag ? CAN_Flag_Text(false) : CAN_New_Row_Text(c.field));
+        }
         row[column(F::Enable)] = "Y";
         row[column(F::CobID)] = id;
         row[column(F::Type)] = message->extended ? kCAN_Type_29 : kCAN_Type_11;
@@ -215,12 +221,13 @@ TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames)
 
         const auto [earlier, added] = row_of_id.emplace(DBC_Message_Number(message), r);
         if (!added)
-            Refuse(msg::kDBC_Same_Identifier, {std::to_string(r), std::to_string(earlier->second), Hex_Id(message.id)});
+            Refuse(msg::kDBC_Same_Identifier,
+                   {std::to_string(r), std::to_string(earlier->second), DBC_Hex_Id(message.id)});
 
         const std::string& mnemonic = cell(F::Mnemonic);
         const std::string trimmed = Trim(mnemonic);
         message.name =
-            Unique_Name(trimmed.empty() ? "CAN_" + Hex_Id(message.id) : DBC_Identifier(trimmed), names, kName_Max);
+            Unique_Name(trimmed.empty() ? "CAN_" + DBC_Hex_Id(message.id) : DBC_Identifier(trimmed), names, kName_Max);
         if (!trimmed.empty() && message.name != mnemonic) message.comment = mnemonic;
         message.transmitter = send ? kDBC_Converter_Node : kDBC_No_Node;
 

@@ -640,4 +640,13 @@ inline constexpr int kMap_Rule_Receive = 3317;  // %1 row, %2 identifier
 inline constexpr int kMap_Rule_Send = 3318;     // %1 row, %2 identifier
 inline constexpr int kMap_No_Reader = 3319;
 
+// --- CAN databases: 3370 to 3389 ---
+inline constexpr int kDBC_FD_Frame = 3370;  // %1 message, %2 identifier
+inline constexpr int kDBC_Col_Note = 3371;
+inline constexpr int kDBC_Nothing_To_Import = 3372;  // %1 file
+inline constexpr int kDBC_Skipped = 3373;            // %1 why
+// %1 line, %2 message, %3 identifier, %4 the first message, %5 its line
+inline constexpr int kDBC_Same_Id_Dropped = 3374;
+inline constexpr int kDBC_Id_Too_Large = 3375;  // %1 message, %2 identifier, %3 frame type, %4 highest identifier
+
 }  // namespace cfq::msg

@@ -144,6 +144,8 @@ TEST(CAN_Rows_From_DBC, Send_Rows_Are_Timed_By_The_Cycle_Time_Else_On_Change)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(As_Cells(desc, rows[0]), New_Row(desc, {{"COBID", "0x10"},
                                                       {"Dim", "1"},
+                                                      {"OnChange", "N"},
+                                                      {"OnCMD", "N"},
                                                       {"OnTimer", "Y"},
                                                       {"Time", "250"},
                                                       {"Byte1", "0"},
@@ -151,7 +153,8 @@ TEST(CAN_Rows_From_DBC, Send_Rows_Are_Timed_By_The_Cycle_Time_Else_On_Change)
     for (int i : {1, 2}) {
         const Cells cells = As_Cells(desc, rows[static_cast<std::size_t>(i)]);
         EXPECT_EQ(cells.at("OnChange"), "Y");
-        EXPECT_EQ(cells.at("OnTimer"), "");
+        EXPECT_EQ(cells.at("OnCMD"), "N");
+        EXPECT_EQ(cells.at("OnTimer"), "N");
         EXPECT_EQ(cells.at("Time"), "");
         EXPECT_EQ(cells.at("Byte1"), std::to_string(i));
     }
@@ -225,6 +228,21 @@ TEST(CAN_Rows_From_DBC, Refuses_Lengths_And_Positions_That_Do_Not_Fit)
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two, &empty}, {}); }, msg::kDBC_Bad_Length, {"Empty", "0x5", "0"});
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&long_fd}, {}); }, msg::kDBC_Bad_Length,
                    {"LongFD", "0x18000000", "12"});
+    TDBC_Message short_fd = Message(0x8, false, 8, "ShortFD");
+    short_fd.fd = true;
+    Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two, &short_fd}, {}); }, msg::kDBC_FD_Frame, {"ShortFD", "0x8"});
+    for (const TDBC_Message* m : {&empty, &long_fd, &short_fd}) EXPECT_TRUE(DBC_Not_For_Converter(*m)) << m->name;
+    EXPECT_FALSE(DBC_Not_For_Converter(two));
+    const TDBC_Message wide = Message(0x800, false, 1, "Wide");
+    const TDBC_Message wide_ext = Message(0x20000000, true, 1, "WideExt");
+    EXPECT_NO_THROW(CAN_Rows_From_DBC(rx, {&two}, {}));
+    Expect_Refused(
+        [&] {
+            CAN_Rows_From_DBC(rx, {&two, &wide}, {});
+        },
+        msg::kDBC_Id_Too_Large, {"Wide", "0x800", "2.0A (11 bits)", "0x7FF"});
+    Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&wide_ext}, {}); }, msg::kDBC_Id_Too_Large,
+                   {"WideExt", "0x20000000", "2.0B (29 bits)", "0x1FFFFFFF"});
     EXPECT_NO_THROW(CAN_Rows_From_DBC(rx, {&two}, {.start = 1438}));
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two}, {.start = 1439}); }, msg::kDBC_Positions_Past_End,
                    {"Two", "0x6", "1440", "1439"});

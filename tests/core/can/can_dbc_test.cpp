@@ -213,6 +213,55 @@ TEST(DBC_Parse, No_Cycle_Time_Without_Attribute_Or_Default)
     EXPECT_EQ(f.messages[1].cycle_time, 50u);
 }
 
+TEST(DBC_Parse, Frame_Format_Marks_CAN_FD_By_Index_Text_Or_Default)
+{
+    // The enumeration's values in another order than usual: the index selects
+    // the value text, the default is given as text or as index.
+    const std::string head =
+        "BO_ 1 Classic: 8 X\n"
+        "BO_ 2 Fd: 8 X\n"
+        "BO_ 2147483651 ExtFd: 64 X\n"
+        "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN_FD\",\"StandardCAN\",\"ExtendedCAN\",\"ExtendedCAN_FD\";\n"
+        "BA_ \"VFrameFormat\" BO_ 2 0;\n"
+        "BA_ \"VFrameFormat\" BO_ 2147483651 3;\n";
+    struct Case {
+        const char* name;
+        std::string tail;
+        bool classic_is_fd;
+    };
+    const Case cases[] = {
+        {"no default", "", false},
+        {"default as text", "BA_DEF_DEF_ \"VFrameFormat\" \"StandardCAN_FD\";\n", true},
+        {"default as index", "BA_DEF_DEF_ \"VFrameFormat\" 1;\n", false},
+        {"value set after a default", "BA_DEF_DEF_ \"VFrameFormat\" 0;\nBA_ \"VFrameFormat\" BO_ 1 1;\n", false},
+    };
+    for (const auto& c : cases) {
+        const TDBC_File f = Parse_DBC(head + c.tail);
+        ASSERT_EQ(f.messages.size(), 3u) << c.name;
+        EXPECT_EQ(f.messages[0].fd, c.classic_is_fd) << c.name;
+        EXPECT_TRUE(f.messages[1].fd) << c.name;
+        EXPECT_TRUE(f.messages[2].fd) << c.name;
+    }
+}
+
+TEST(DBC_Parse, A_Second_Message_With_An_Identifier_Is_Left_Out_With_A_Warning)
+{
+    const TDBC_File f = Parse_DBC(
+        "BO_ 100 A: 8 X\n SG_ S1 : 0|8@1+ (1,0) [0|0] \"\" X\n"
+        "BO_ 2147483748 Ext: 8 X\n"
+        "BO_ 100 B: 2 X\n SG_ S2 : 0|8@1+ (1,0) [0|0] \"\" X\n"
+        "BO_ 101 C: 1 X\n");
+    ASSERT_EQ(f.messages.size(), 3u);
+    EXPECT_EQ(f.messages[0].name, "A");
+    ASSERT_EQ(f.messages[0].signal_list.size(), 1u);
+    EXPECT_EQ(f.messages[0].signal_list[0].name, "S1");
+    EXPECT_EQ(f.messages[2].name, "C");
+    EXPECT_TRUE(f.messages[2].signal_list.empty());
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_EQ(f.warnings[0].text.Number, msg::kDBC_Same_Id_Dropped);
+    EXPECT_EQ(f.warnings[0].text.Args, (std::vector<std::string>{"4", "B", "0x64", "A", "1"}));
+}
+
 struct Bad_Case {
     const char* name;
     std::string text;
@@ -228,7 +277,6 @@ TEST(DBC_Parse, Errors_Name_Line_And_Column)
         {"BO_ without a number", head + "BO_ abc Msg: 8 X\n", 4, 5, "message identifier expected"},
         {"BO_ without a name", head + "BO_ 100 : 8 X\n", 4, 9, "message name expected"},
         {"data length not a number", head + "BO_ 100 Msg: X\n", 4, 14, "data length expected"},
-        {"message number twice", head + "BO_ 100 A: 8 X\nBO_ 100 B: 8 X\n", 5, 5, "already defined on line 4"},
         {"SG_ before any BO_", head + " SG_ S : 0|8@1+ (1,0) [0|255] \"\" X\n", 4, 2, "outside a message"},
         {"byte order neither 0 nor 1", head + "BO_ 1 M: 8 X\n SG_ S : 0|8@2+ (1,0) [0|255] \"\" X\n", 5, 14,
          "byte order"},
