@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace cfq {
@@ -117,12 +118,63 @@ struct TAttribute_Value {
     std::optional<double> number;
 };
 
+// The send types the writer declares, in this order (other values a message
+// holds follow them).
+constexpr const char* kSend_Type_Values[] = {kDBC_Send_Type_Cyclic, kDBC_Send_Type_On_Change,
+                                             kDBC_Send_Type_Cyclic_And_On_Change, kDBC_No_Send_Type};
+
 // The message attributes read besides the cycle time.
-constexpr std::string_view kKept_Attributes[] = {kDBC_Frame_Format_Attribute};
+constexpr std::string_view kKept_Attributes[] = {kDBC_Frame_Format_Attribute, kDBC_Long_Name_Attribute,
+                                                 kDBC_Send_Type_Attribute};
+
+bool Is_Tool_Attribute(std::string_view name) { return name.starts_with(kDBC_Tool_Prefix); }
 
 bool Is_Kept_Attribute(std::string_view name)
 {
-    return std::ranges::find(kKept_Attributes, name) != std::end(kKept_Attributes);
+    return std::ranges::find(kKept_Attributes, name) != std::end(kKept_Attributes) || Is_Tool_Attribute(name);
+}
+
+// The values of this tool's attributes are written in printable ASCII
+// without quotes or backslashes, so that every reader takes the string as it
+// stands: '"', '\\', '%' and every byte outside ' ' to '~' become "%" and
+// two hexadecimal digits.
+std::string Tool_Value_Text(std::string_view value)
+{
+    constexpr const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E || c == '"' || c == '\\' || c == '%') {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int Hex_Digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string Tool_Value_Of(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && Hex_Digit(text[i + 1]) >= 0 && Hex_Digit(text[i + 2]) >= 0) {
+            out += static_cast<char>(Hex_Digit(text[i + 1]) * 16 + Hex_Digit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 class TDBC_Parser {
@@ -666,6 +718,16 @@ private:
             if (!m.cycle_time) m.cycle_time = cycle_default_;
         for (const auto& [raw, format] : Attribute_Of_Messages(kDBC_Frame_Format_Attribute))
             if (TDBC_Message* m = Find(raw)) m->fd = format.ends_with("CAN_FD");
+        for (const auto& [raw, name] : Attribute_Of_Messages(kDBC_Long_Name_Attribute))
+            if (TDBC_Message* m = Find(raw)) m->long_name = name;
+        for (const auto& [raw, type] : Attribute_Of_Messages(kDBC_Send_Type_Attribute))
+            if (TDBC_Message* m = Find(raw)) m->send_type = type;
+        for (const auto& [name, set] : values_) {
+            if (!Is_Tool_Attribute(name)) continue;
+            for (const auto& [raw, value] : set)
+                if (TDBC_Message* m = Find(raw))
+                    m->tool_attributes[name] = Tool_Value_Of(Attribute_Value_Text(name, value));
+        }
         for (auto& comment : comments_) {
             TDBC_Message* m = Find(comment.raw_id);
             if (!m) continue;
@@ -704,16 +766,18 @@ private:
 
 // ---- writing ----------------------------------------------------------------
 
-// A backslash is doubled only where the reader would otherwise take it
-// together with the next character; a quote always gets one.
+// Readers that take no escapes end a string at any quote: a quote in the
+// text is written as an apostrophe. A backslash is doubled only where a
+// reader that takes escapes would read it together with the next character
+// (at the end, before another backslash).
 std::string Quote(std::string_view text)
 {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\' && (i + 1 == text.size() || text[i + 1] == '"' || text[i + 1] == '\\')) {
+            out += '\'';
+        } else if (c == '\\' && (i + 1 == text.size() || text[i + 1] == '\\')) {
             out += "\\\\";
         } else if (c == '\n') {
             out += "\r\n";
@@ -792,6 +856,9 @@ std::string DBC_Identifier(std::string_view text)
         i += n == 0 ? 1 : n;
     }
     if (out.empty() || Is_Digit(out[0])) out.insert(out.begin(), '_');
+    // A keyword would end the statement for a reader, and readers drop the
+    // independent-signals message: such a name gets a "_" more.
+    if (Is_Statement_Keyword(out) || out == kIndependent_Signals) out += '_';
     return out;
 }
 
@@ -847,14 +914,59 @@ std::string Format_DBC(const TDBC_File& file)
                     out += "CM_ SG_ " + id + " " + DBC_Identifier(s.name) + " " + Quote(s.comment) + ";" + nl;
         }
     }
-    // The attribute is declared wide enough for the longest cycle a table may hold.
-    out +=
+    // Every attribute is declared first, then the defaults, then the values,
+    // as other tools expect. The cycle time is declared wide enough for the
+    // longest cycle a table may hold.
+    std::string defs, defaults, values;
+    const auto message_value = [&](const char* name, const TDBC_Message& m, const std::string& value) {
+        values +=
+            std::string("BA_ \"") + name + "\" BO_ " + std::to_string(DBC_Message_Number(m)) + " " + value + ";" + nl;
+    };
+    defs +=
         std::string("BA_DEF_ BO_  \"") + kDBC_Cycle_Time_Attribute + "\" INT 0 " + std::to_string(cycle_max) + ";" + nl;
-    out += std::string("BA_DEF_DEF_  \"") + kDBC_Cycle_Time_Attribute + "\" 0;" + nl;
+    defaults += std::string("BA_DEF_DEF_  \"") + kDBC_Cycle_Time_Attribute + "\" 0;" + nl;
     for (const auto& m : file.messages)
         if (m.cycle_time && *m.cycle_time > 0)
-            out += std::string("BA_ \"") + kDBC_Cycle_Time_Attribute + "\" BO_ " +
-                   std::to_string(DBC_Message_Number(m)) + " " + std::to_string(*m.cycle_time) + ";" + nl;
+            message_value(kDBC_Cycle_Time_Attribute, m, std::to_string(*m.cycle_time));
+
+    std::vector<std::string> send_types(std::begin(kSend_Type_Values), std::end(kSend_Type_Values));
+    bool any_long = false, any_send_type = false;
+    std::set<std::string> tool_names;
+    for (const auto& m : file.messages) {
+        any_long = any_long || !m.long_name.empty();
+        if (!m.send_type.empty()) {
+            any_send_type = true;
+            if (std::ranges::find(send_types, m.send_type) == send_types.end()) send_types.push_back(m.send_type);
+        }
+        for (const auto& [name, value] : m.tool_attributes) tool_names.insert(name);
+    }
+    if (any_long) {
+        defs += std::string("BA_DEF_ BO_  \"") + kDBC_Long_Name_Attribute + "\" STRING ;" + nl;
+        defaults += std::string("BA_DEF_DEF_  \"") + kDBC_Long_Name_Attribute + "\" \"\";" + nl;
+        for (const auto& m : file.messages)
+            if (!m.long_name.empty()) message_value(kDBC_Long_Name_Attribute, m, Quote(DBC_Identifier(m.long_name)));
+    }
+    if (any_send_type) {
+        defs += std::string("BA_DEF_ BO_  \"") + kDBC_Send_Type_Attribute + "\" ENUM ";
+        for (std::size_t i = 0; i < send_types.size(); ++i) defs += (i ? "," : "") + Quote(send_types[i]);
+        defs += std::string(";") + nl;
+        defaults +=
+            std::string("BA_DEF_DEF_  \"") + kDBC_Send_Type_Attribute + "\" " + Quote(kDBC_No_Send_Type) + ";" + nl;
+        for (const auto& m : file.messages)
+            if (!m.send_type.empty()) {
+                const auto index = std::ranges::find(send_types, m.send_type) - send_types.begin();
+                message_value(kDBC_Send_Type_Attribute, m, std::to_string(index));
+            }
+    }
+    for (const auto& name : tool_names) {
+        const std::string attribute = DBC_Identifier(name);
+        defs += "BA_DEF_ BO_  \"" + attribute + "\" STRING ;" + nl;
+        defaults += "BA_DEF_DEF_  \"" + attribute + "\" \"\";" + nl;
+        for (const auto& m : file.messages)
+            if (const auto it = m.tool_attributes.find(name); it != m.tool_attributes.end())
+                message_value(attribute.c_str(), m, "\"" + Tool_Value_Text(it->second) + "\"");
+    }
+    out += defs + defaults + values;
     out += nl;
     return Encode_Output(out);
 }

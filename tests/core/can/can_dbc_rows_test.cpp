@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -355,22 +358,32 @@ TEST(CAN_Table_To_DBC, Send_Table_Messages)
 
     TDBC_File expected;
     expected.nodes = {kDBC_Converter_Node};
+    // The cells the tool's own attributes carry: OnChange, OnCMD, OnTimer, Time, Mnemonic, bytes 1 to Dim.
+    const auto carried = [](TDBC_Message& m, std::vector<std::string> cells, const char* send_type) {
+        const char* const names[] = {"CFQ_OnChange", "CFQ_OnCMD",    "CFQ_OnTimer",
+                                     "CFQ_Time",     "CFQ_Mnemonic", "CFQ_Bytes"};
+        for (std::size_t i = 0; i < cells.size(); ++i) m.tool_attributes[names[i]] = cells[i];
+        m.send_type = send_type;
+        m.transmitter = kDBC_Converter_Node;
+    };
     TDBC_Message m1 = Message(0x181, false, 2, "Engine_speed", 100);
-    m1.transmitter = kDBC_Converter_Node;
+    carried(m1, {"", "", "Y", "100", "Engine speed", "5,5"}, kDBC_Send_Type_Cyclic);
     m1.comment = "Engine speed";
     m1.signal_list = {Byte_Signal("P5", 1), Byte_Signal("P5_2", 2)};
     TDBC_Message m2 = Message(0x182, false, 3, "Engine_speed_2");
-    m2.transmitter = kDBC_Converter_Node;
+    carried(m2, {"", "", "N", "junk", "Engine_speed", "None,,2299"}, kDBC_No_Send_Type);
     m2.comment = "Engine_speed";
     m2.signal_list = {Byte_Signal("P2299", 3)};
     TDBC_Message m4 = Message(31, true, 1, "CAN_0x1F");
-    m4.transmitter = kDBC_Converter_Node;
+    carried(m4, {"", "", "Y", "0", "  ", ""}, kDBC_Send_Type_Cyclic);
     TDBC_Message m5 = Message(0x20, false, 1, std::string(32, 'x'));
-    m5.transmitter = kDBC_Converter_Node;
+    carried(m5, {"", "", "", "", long_name, ""}, kDBC_No_Send_Type);
     m5.comment = long_name;
+    m5.long_name = long_name;
     TDBC_Message m6 = Message(0x21, false, 1, std::string(30, 'x') + "_2");
-    m6.transmitter = kDBC_Converter_Node;
+    carried(m6, {"", "", "", "", long_name, ""}, kDBC_No_Send_Type);
     m6.comment = long_name;
+    m6.long_name = long_name;
     expected.messages = {m1, m2, m4, m5, m6};
     EXPECT_EQ(CAN_Table_To_DBC(frames), expected);
 }
@@ -389,6 +402,7 @@ TEST(CAN_Table_To_DBC, Receive_Table_Messages_Are_Received_By_The_Converter)
     expected.nodes = {kDBC_Converter_Node};
     TDBC_Message m = Message(0x1FFFFFFF, true, 8, "Last");
     m.signal_list = {Byte_Signal("P1439", 8, {kDBC_Converter_Node})};
+    m.tool_attributes = {{"CFQ_TimeOut", "500"}, {"CFQ_Mnemonic", "Last"}, {"CFQ_Bytes", ",,,,,,,1439"}};
     expected.messages = {m};
     EXPECT_EQ(CAN_Table_To_DBC(frames), expected);
 }
@@ -481,6 +495,160 @@ TEST(CAN_DBC_Round_Trip, Imported_Rows_Export_And_Import_To_The_Same_Cells)
         EXPECT_EQ(All_Cells(second), All_Cells(first));
         EXPECT_EQ(Table_Row(second, 2)["COBID"], "0x18FEF115");
         EXPECT_EQ(Table_Row(second, 5)["Byte2"], "118");
+    }
+}
+
+// Whether the text keeps to the format's grammar where other readers are
+// strict: every message name an identifier of at most 32 characters that is
+// no keyword, and every quoted string closed, without a quote inside it
+// (readers that take no escapes end the string there).
+void Expect_Readable_By_Others(const std::string& text)
+{
+    bool inside = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (inside && text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            ++i;
+        } else if (inside && text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            ADD_FAILURE() << "a quote inside a string at " << i << ": " << text.substr(i > 40 ? i - 40 : 0, 80);
+            ++i;
+        } else if (text[i] == '"') {
+            inside = !inside;
+        }
+    }
+    EXPECT_FALSE(inside) << "a string left open";
+
+    const std::regex message(R"(^BO_ \d+ ([A-Za-z_][A-Za-z0-9_]*): \d+ [A-Za-z_][A-Za-z0-9_]*\r?$)");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("BO_ ")) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, message)) << line;
+        const std::string name = m[1];
+        EXPECT_LE(name.size(), 32u) << line;
+        for (const char* keyword :
+             {"BO_", "SG_", "BU_", "CM_", "BA_", "VAL_", "NS_", "BS_", "EV_", "VERSION", "VECTOR__INDEPENDENT_SIG_MSG"})
+            EXPECT_NE(name, keyword) << line;
+    }
+}
+
+TEST(CAN_DBC_Round_Trip, Exported_Rows_Come_Back_Whole_And_The_File_Keeps_To_The_Grammar)
+{
+    const std::string long_name = "Mnemonic_of_forty_characters_and_then_x";
+    const std::vector<std::pair<bool, std::vector<Cells>>> tables = {
+        {true,
+         {{{"COBID", "0x10"},
+           {"Dim", "2"},
+           {"OnChange", "Y"},
+           {"OnCMD", "Y"},
+           {"OnTimer", "N"},
+           {"Time", "250"},
+           {"Byte1", "5"},
+           {"Byte2", "None"},
+           {"Mnemonic", "Motor speed, rpm"}},
+          {{"COBID", "0x11"},
+           {"Dim", "3"},
+           {"OnChange", "N"},
+           {"OnCMD", "N"},
+           {"OnTimer", "Y"},
+           {"Time", "0"},
+           {"Byte1", ""},
+           {"Byte2", "7"},
+           {"Byte3", "8"},
+           {"Mnemonic", "BO_"}},
+          {{"COBID", "0x12"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "Y"},
+           {"Time", "20"},
+           {"Byte1", "9"},
+           {"Mnemonic", "ends in a backslash \\"}},
+          {{"COBID", "0x1FFFFFFF"},
+           {"CAN_Type", kCAN_Type_29},
+           {"Dim", "8"},
+           {"OnChange", "N"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte8", "2299"},
+           {"Mnemonic", "say \"hi\" 100%"}},
+          {{"COBID", "0x13"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte1", "10"},
+           {"Mnemonic", long_name}},
+          {{"COBID", "0x14"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte1", "11"},
+           {"Mnemonic", "VECTOR__INDEPENDENT_SIG_MSG"}},
+          {{"COBID", "0x15"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte1", "12"},
+           {"Mnemonic", ""}}}},
+        {false,
+         {{{"COBID", "0x181"},
+           {"Dim", "2"},
+           {"TimeOut", "500"},
+           {"Byte1", "1"},
+           {"Byte2", ""},
+           {"Mnemonic", "Motor speed, rpm"}},
+          {{"COBID", "0x182"}, {"Dim", "1"}, {"TimeOut", "0"}, {"Byte1", "None"}, {"Mnemonic", "CM_"}}}},
+    };
+    for (const auto& [send, rows] : tables) {
+        SCOPED_TRACE(send ? "send" : "receive");
+        TCAN_Frames first(Desc_Of(send));
+        for (std::size_t i = 0; i < rows.size(); ++i) Set_Row(first, static_cast<int>(i) + 1, rows[i]);
+        const std::string text = Format_DBC(CAN_Table_To_DBC(first));
+        Expect_Readable_By_Others(text);
+        const TDBC_File read_back = Parse_DBC(text);
+        ASSERT_EQ(read_back.messages.size(), rows.size());
+        TCAN_Frames second(Desc_Of(send));
+        CAN_Append_Rows(second, CAN_Rows_From_DBC(second.Desc(), All(read_back), {.start = 0}));
+        EXPECT_EQ(All_Cells(second), All_Cells(first));
+        if (send) {
+            EXPECT_EQ(read_back.messages[4].long_name, long_name) << "other tools read the long name";
+        }
+    }
+}
+
+TEST(CAN_Rows_From_DBC, The_Send_Type_Sets_The_Triggers_Where_It_Is_Clear)
+{
+    struct Case {
+        const char* type;
+        std::optional<std::uint32_t> cycle;
+        const char* on_timer;
+        const char* on_change;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"Cyclic", 100, "Y", "N", "100"},
+        {"cyclic", std::nullopt, "Y", "N", "0"},
+        {"spontaneous", 100, "N", "Y", ""},
+        {"OnChange", std::nullopt, "N", "Y", ""},
+        {"OnWrite", std::nullopt, "N", "Y", ""},
+        {"cyclicAndSpontaneous", 50, "Y", "Y", "50"},
+        {"cyclicIfActive", 20, "Y", "N", "20"},
+        // Nothing clear: the cycle time decides.
+        {"noMsgSendType", 50, "Y", "N", "50"},
+        {"IfActive", std::nullopt, "N", "Y", ""},
+        {"", std::nullopt, "N", "Y", ""},
+    };
+    const auto& desc = Transmit_CAN_Desc();
+    for (const auto& c : cases) {
+        TDBC_Message m = Message(0x10, false, 1, "M", c.cycle);
+        m.send_type = c.type;
+        const Cells cells = As_Cells(desc, CAN_Rows_From_DBC(desc, {&m}, {})[0]);
+        EXPECT_EQ(cells.at("OnTimer"), c.on_timer) << c.type;
+        EXPECT_EQ(cells.at("OnChange"), c.on_change) << c.type;
+        EXPECT_EQ(cells.at("OnCMD"), "N") << c.type;
+        EXPECT_EQ(cells.at("Time"), c.time) << c.type;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,24 @@ TEST(DBC_Parse, Frame_Format_Marks_CAN_FD_By_Index_Text_Or_Default)
     }
 }
 
+TEST(DBC_Parse, Reads_The_Long_Name_And_The_Send_Type)
+{
+    const TDBC_File f = Parse_DBC(
+        "BO_ 1 A_name_cut_to_thirty_two_charac: 8 X\n"
+        "BO_ 2 B: 8 X\n"
+        "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING ;\n"
+        "BA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\",\"NotUsed\",\"IfActive\",\"OnChange\";\n"
+        "BA_DEF_DEF_ \"SystemMessageLongSymbol\" \"\";\n"
+        "BA_DEF_DEF_ \"GenMsgSendType\" \"Cyclic\";\n"
+        "BA_ \"SystemMessageLongSymbol\" BO_ 1 \"A_name_cut_to_thirty_two_characters_long\";\n"
+        "BA_ \"GenMsgSendType\" BO_ 1 3;\n");
+    ASSERT_EQ(f.messages.size(), 2u);
+    EXPECT_EQ(f.messages[0].long_name, "A_name_cut_to_thirty_two_characters_long");
+    EXPECT_EQ(f.messages[0].send_type, "OnChange");
+    EXPECT_EQ(f.messages[1].long_name, "");
+    EXPECT_EQ(f.messages[1].send_type, "Cyclic") << "the default";
+}
+
 TEST(DBC_Parse, A_Second_Message_With_An_Identifier_Is_Left_Out_With_A_Warning)
 {
     const TDBC_File f = Parse_DBC(
@@ -366,6 +385,9 @@ TEST(DBC_Identifier, Makes_Names_Of_Letters_Digits_And_Underscores)
          "Gr__e"},
         {"\xE2\x82\xAC", "_"},
         {"_x", "_x"},
+        {"BO_", "BO__"},
+        {"CM_", "CM__"},
+        {"VECTOR__INDEPENDENT_SIG_MSG", "VECTOR__INDEPENDENT_SIG_MSG_"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(DBC_Identifier(in), out) << in;
 }
@@ -414,7 +436,9 @@ TEST(DBC_Format, Parses_Back_To_What_It_Wrote)
     for (const std::string& comment : {std::string("Line \"one\"\nTemp\u00E9rature \u20AC \\\\ end"),
                                        std::string("Ohm \u03A9"), std::string("caf\u00C3\u00A9")}) {
         const TDBC_File f = Written_Sample(comment);
-        EXPECT_EQ(Parse_DBC(Format_DBC(f)), f) << Format_DBC(f);
+        TDBC_File expected = f;
+        for (auto& m : expected.messages) std::ranges::replace(m.comment, '"', '\'');
+        EXPECT_EQ(Parse_DBC(Format_DBC(f)), expected) << Format_DBC(f);
     }
 }
 
