@@ -52,7 +52,8 @@ struct TImport_Options {
 
 // How a frame table is written to and read from one kind of file.
 struct TTable_Exchange {
-    std::function<std::string(const TCAN_Frames&)> Export;
+    // The file's text; what the user should know goes to `warnings`.
+    std::function<std::string(const TCAN_Frames&, std::vector<TMessage_Text>& warnings)> Export;
     // Changes the table from the file; returns the number of rows it took and
     // adds what it left out to `skipped`; throws Message_Error (nothing
     // changed then).
@@ -68,7 +69,7 @@ int Import_CSV(TCAN_Frames& frames, const std::filesystem::path& file, const TIm
     return CAN_Import_CSV(frames, Read_Whole_File(file), catalog);
 }
 
-std::string Export_DBC(const TCAN_Frames& frames) { return Format_DBC(CAN_Table_To_DBC(frames)); }
+std::string Export_CSV(const TCAN_Frames& frames, std::vector<TMessage_Text>&) { return CAN_Export_CSV(frames); }
 
 // Messages not for this converter are left out, each named in `skipped`; a
 // file that holds nothing else is refused.
@@ -111,8 +112,8 @@ int Import_DBC(TCAN_Frames& frames, const std::filesystem::path& file, const TIm
 std::optional<TTable_Exchange> Table_Exchange_For(const std::string& extension)
 {
     const std::string kind = Upper_Ascii(extension);
-    if (kind == ".CSV") return TTable_Exchange{CAN_Export_CSV, Import_CSV, false};
-    if (kind == ".DBC") return TTable_Exchange{Export_DBC, Import_DBC, true};
+    if (kind == ".CSV") return TTable_Exchange{Export_CSV, Import_CSV, false};
+    if (kind == ".DBC") return TTable_Exchange{CAN_Export_DBC, Import_DBC, true};
     return std::nullopt;
 }
 
@@ -128,7 +129,10 @@ int Export_Table(TCAN_Frames& frames, const std::filesystem::path& project_file,
     if (load.status == TCAN_Load_Result::TStatus::Truncated)
         io.err << "Warning: " << frames.Too_Many_Rows_Message(catalog, project_file) << "\n";
     try {
-        Write_File_Atomic(file, kind.Export(frames));
+        std::vector<TMessage_Text> warnings;
+        const std::string text = kind.Export(frames, warnings);
+        Write_File_Atomic(file, text);
+        for (const auto& warning : warnings) io.err << "Warning: " << Message_Text(catalog, warning) << "\n";
     } catch (const std::exception& e) {
         io.err << Error_Message(catalog, e) << "\n";
         return 1;

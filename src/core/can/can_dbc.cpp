@@ -791,41 +791,6 @@ std::string Quote(std::string_view text)
 
 std::string Node(std::string_view name) { return name.empty() ? std::string(kDBC_No_Node) : DBC_Identifier(name); }
 
-// The text in windows-1252 when every character has a byte there and the
-// reader reads those bytes back as the same text; otherwise the text as it is
-// (UTF-8).
-std::string Encode_Output(const std::string& utf8)
-{
-    static const auto table = [] {
-        std::map<char32_t, unsigned char> bytes;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            bytes.emplace(Code_Point_Of(TCode_Page::Windows_1252, static_cast<unsigned char>(b)),
-                          static_cast<unsigned char>(b));
-        return bytes;
-    }();
-    std::string out;
-    out.reserve(utf8.size());
-    bool high = false;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp = 0;
-        const std::size_t n = Utf8_Sequence(utf8, i, cp);
-        if (n == 0) return utf8;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else {
-            const auto it = table.find(cp);
-            if (it == table.end()) return utf8;
-            out += static_cast<char>(it->second);
-            high = true;
-        }
-        i += n;
-    }
-    // The reader keeps every UTF-8 sequence it finds: windows-1252 bytes that
-    // happen to form one would read back as another character.
-    if (high && Utf8_Or_Windows1252(out) != utf8) return utf8;
-    return out;
-}
-
 }  // namespace
 
 TDBC_File Parse_DBC(std::string_view text)
@@ -862,7 +827,7 @@ std::string DBC_Identifier(std::string_view text)
     return out;
 }
 
-std::string Format_DBC(const TDBC_File& file)
+std::string Format_DBC(const TDBC_File& file, std::vector<std::size_t>* unfit)
 {
     constexpr const char* nl = "\r\n";
     std::string out;
@@ -968,7 +933,17 @@ std::string Format_DBC(const TDBC_File& file)
     }
     out += defs + defaults + values;
     out += nl;
-    return Encode_Output(out);
+    if (unfit) {
+        for (std::size_t i = 0; i < file.messages.size(); ++i) {
+            const auto& m = file.messages[i];
+            bool lost = false;
+            std::string texts = m.comment + m.send_type;
+            for (const auto& sg : m.signal_list) texts += sg.unit + sg.comment;
+            Utf8_To_Single_Byte(texts, TCode_Page::Windows_1252, '?', &lost);
+            if (lost) unfit->push_back(i);
+        }
+    }
+    return Utf8_To_Single_Byte(out, TCode_Page::Windows_1252);
 }
 
 TDBC_File Read_DBC_File(const std::filesystem::path& file)

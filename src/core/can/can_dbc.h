@@ -137,14 +137,14 @@ TDBC_File Parse_DBC(std::string_view text);
 // (DBC_Identifier); message names as given (CAN_Table_To_DBC keeps them
 // within kDBC_Name_Max). The values of this tool's attributes are written in
 // printable ASCII without quotes or backslashes (any text reads back the
-// same). Texts in windows-1252, as CAN tools expect, when every character has
-// a byte there and those bytes read back as the same text, else the whole
-// file in UTF-8. Lines end in CR LF.
+// same). The file is in windows-1252, as CAN tools expect: a character it
+// has no byte for is written as "?", and `unfit`, when given, gets the index
+// of each message with such a text. Lines end in CR LF.
 // Parse_DBC gives back what it wrote: a message without cycle time reads back
-// as 0 (the default), empty transmitters as "Vector__XXX", and a quote in a
-// text as an apostrophe (readers that take no escapes end a string at any
-// quote).
-std::string Format_DBC(const TDBC_File& file);
+// as 0 (the default), empty transmitters as "Vector__XXX", a quote in a text
+// as an apostrophe (readers that take no escapes end a string at any quote),
+// and a text whose windows-1252 bytes happen to form UTF-8 as that UTF-8.
+std::string Format_DBC(const TDBC_File& file, std::vector<std::size_t>* unfit = nullptr);
 
 // Reads a DBC file. A file that cannot be read, or is not a regular file,
 // throws File_Read_Error (a Message_Error naming it); a text the reader

@@ -247,7 +247,7 @@ int CAN_First_Free_Position(const TCAN_Frames& frames)
     return next;
 }
 
-TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames)
+TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames, std::vector<int>* rows_of_messages)
 {
     const auto& desc = frames.Desc();
     const auto& table = frames.Table();
@@ -324,8 +324,23 @@ TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames)
             message.signal_list.push_back(std::move(signal));
         }
         file.messages.push_back(std::move(message));
+        if (rows_of_messages) rows_of_messages->push_back(r);
     }
     return file;
+}
+
+std::string CAN_Export_DBC(const TCAN_Frames& frames, std::vector<TMessage_Text>& warnings)
+{
+    std::vector<int> rows;
+    const TDBC_File file = CAN_Table_To_DBC(frames, &rows);
+    std::vector<std::size_t> unfit;
+    std::string text = Format_DBC(file, &unfit);
+    const int mnemonic = frames.Desc().Column_Of(F::Mnemonic);
+    for (const std::size_t i : unfit) {
+        const int r = rows[i];
+        warnings.push_back({msg::kDBC_Unfit_Text, {std::to_string(r), frames.Table().Cell(r, mnemonic)}});
+    }
+    return text;
 }
 
 }  // namespace cfq

@@ -64,6 +64,12 @@ int CAN_First_Free_Position(const TCAN_Frames& frames);
 // received by the converter. A row the table's check would refuse, or a second
 // row with the identifier of an earlier one, is refused (Message_Error naming
 // the row).
-TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames);
+// `rows_of_messages`, when given, gets the row of each message.
+TDBC_File CAN_Table_To_DBC(const TCAN_Frames& frames, std::vector<int>* rows_of_messages = nullptr);
+
+// The table as the text of a DBC file (Format_DBC of CAN_Table_To_DBC);
+// `warnings` gets one for each row with a text windows-1252 has no byte for
+// (written as "?"), naming the row and its Mnemonic.
+std::string CAN_Export_DBC(const TCAN_Frames& frames, std::vector<TMessage_Text>& warnings);
 
 }  // namespace cfq

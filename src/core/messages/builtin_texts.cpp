@@ -731,6 +731,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "Line %1: the message %2 has the identifier %3 of the message %4 on line %5; only the first is imported."},
     {msg::kDBC_Id_Too_Large,
      "The message %1 has the identifier %2, which does not fit a %3 frame (up to %4); nothing was imported."},
+    {msg::kDBC_Unfit_Text,
+     "Row %1 (%2): characters that windows-1252, the encoding of CAN databases, does not hold were written as "
+     "\"?\"."},
 
 };
 

@@ -648,5 +648,6 @@ inline constexpr int kDBC_Skipped = 3373;            // %1 why
 // %1 line, %2 message, %3 identifier, %4 the first message, %5 its line
 inline constexpr int kDBC_Same_Id_Dropped = 3374;
 inline constexpr int kDBC_Id_Too_Large = 3375;  // %1 message, %2 identifier, %3 frame type, %4 highest identifier
+inline constexpr int kDBC_Unfit_Text = 3376;    // %1 row, %2 its Mnemonic
 
 }  // namespace cfq::msg

@@ -1,6 +1,7 @@
 #include "core/can/can_dbc_rows.h"
 
 #include "core/messages/message_numbers.h"
+#include "core/shell/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -616,6 +617,31 @@ TEST(CAN_DBC_Round_Trip, Exported_Rows_Come_Back_Whole_And_The_File_Keeps_To_The
             EXPECT_EQ(read_back.messages[4].long_name, long_name) << "other tools read the long name";
         }
     }
+}
+
+TEST(CAN_Export_DBC, Names_The_Rows_With_Characters_Windows_1252_Does_Not_Hold)
+{
+    TCAN_Frames first(Receive_CAN_Desc());
+    Set_Row(first, 1, {{"COBID", "0x1"}, {"Dim", "1"}, {"Byte1", "1"}, {"Mnemonic", "Gr\u00F6\u00DFe"}});
+    Set_Row(first, 2, {{"COBID", "0x2"}, {"Enable", "N"}, {"Dim", "1"}, {"Mnemonic", "Off \u03A9"}});
+    Set_Row(first, 3, {{"COBID", "0x3"}, {"Dim", "1"}, {"Byte1", "2"}, {"Mnemonic", "Ohm \u03A9"}});
+    std::vector<TMessage_Text> warnings;
+    const std::string text = CAN_Export_DBC(first, warnings);
+    EXPECT_FALSE(Is_Valid_Utf8(text)) << "windows-1252";
+    EXPECT_NE(text.find("\"Gr\xF6\xDF"
+                        "e\""),
+              std::string::npos)
+        << text;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].Number, msg::kDBC_Unfit_Text);
+    EXPECT_EQ(warnings[0].Args, (std::vector<std::string>{"3", "Ohm \u03A9"}));
+
+    // The rows themselves come back whole.
+    const TDBC_File read_back = Parse_DBC(text);
+    TCAN_Frames second(Receive_CAN_Desc());
+    CAN_Append_Rows(second, CAN_Rows_From_DBC(second.Desc(), All(read_back), {}));
+    EXPECT_EQ(Table_Row(second, 1), Table_Row(first, 1));
+    EXPECT_EQ(Table_Row(second, 2), Table_Row(first, 3));
 }
 
 TEST(CAN_Rows_From_DBC, The_Send_Type_Sets_The_Triggers_Where_It_Is_Clear)

@@ -429,28 +429,42 @@ TDBC_File Written_Sample(std::string comment)
     return f;
 }
 
-TEST(DBC_Format, Parses_Back_To_What_It_Wrote)
+TEST(DBC_Format, Parses_Back_To_What_It_Wrote_In_Windows_1252)
 {
-    // windows-1252 can write the first comment; the Greek omega needs UTF-8;
-    // "\u00C3\u00A9" in windows-1252 would be the UTF-8 bytes of "\u00E9".
-    for (const std::string& comment : {std::string("Line \"one\"\nTemp\u00E9rature \u20AC \\\\ end"),
-                                       std::string("Ohm \u03A9"), std::string("caf\u00C3\u00A9")}) {
-        const TDBC_File f = Written_Sample(comment);
+    struct Case {
+        std::string comment;
+        std::string read_back;
+        bool unfit;
+    };
+    // windows-1252 holds the first comment (its quotes become apostrophes);
+    // the Greek omega has no byte there; "\u00C3\u00A9" in windows-1252 is
+    // the UTF-8 of "\u00E9".
+    const Case cases[] = {
+        {"Line \"one\"\nTemp\u00E9rature \u20AC \\\\ end", "Line 'one'\nTemp\u00E9rature \u20AC \\\\ end", false},
+        {"Ohm \u03A9", "Ohm ?", true},
+        {"caf\u00C3\u00A9", "caf\u00E9", false},
+    };
+    for (const auto& c : cases) {
+        const TDBC_File f = Written_Sample(c.comment);
+        std::vector<std::size_t> unfit;
+        const std::string text = Format_DBC(f, &unfit);
+        EXPECT_EQ(unfit, c.unfit ? std::vector<std::size_t>{0} : std::vector<std::size_t>{}) << c.comment;
         TDBC_File expected = f;
-        for (auto& m : expected.messages) std::ranges::replace(m.comment, '"', '\'');
-        EXPECT_EQ(Parse_DBC(Format_DBC(f)), expected) << Format_DBC(f);
+        expected.messages[0].comment = c.read_back;
+        EXPECT_EQ(Parse_DBC(text), expected) << text;
     }
 }
 
-TEST(DBC_Format, Writes_Windows_1252_When_It_Can)
+TEST(DBC_Format, Writes_Windows_1252_Even_When_A_Character_Does_Not_Fit)
 {
     const std::string cp1252 = Format_DBC(Written_Sample("Temp\u00E9rature \u20AC"));
     EXPECT_NE(cp1252.find("Temp\xE9rature \x80"), std::string::npos);
     EXPECT_FALSE(Is_Valid_Utf8(cp1252));
 
-    const std::string utf8 = Format_DBC(Written_Sample("Ohm \u03A9 \u00E9"));
-    EXPECT_NE(utf8.find("Ohm \u03A9 \u00E9"), std::string::npos);
-    EXPECT_TRUE(Is_Valid_Utf8(utf8));
+    // One character outside windows-1252 leaves the others as they were.
+    const std::string mixed = Format_DBC(Written_Sample("Ohm \u03A9 \u00E9"));
+    EXPECT_NE(mixed.find("Ohm ? \xE9"), std::string::npos);
+    EXPECT_FALSE(Is_Valid_Utf8(mixed));
 }
 
 TEST(DBC_Format, Writes_The_Lines_Other_Tools_Read)
