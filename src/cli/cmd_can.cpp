@@ -5,6 +5,9 @@
 // Export writes the file whole or not at all; import reads it into the table
 // loaded from the project file and saves that file only when every row was
 // taken and passes the check.
+// Messages of a DBC file that are not for this converter (CAN FD, a length
+// of 0 or above 8 bytes) are skipped, each named on the error stream; the
+// others are imported.
 // Exit status: 0 done, 1 refused (nothing written), 2 usage, not a project
 // folder or an unknown file kind.
 #include "cli/cli_command.h"
@@ -16,6 +19,7 @@
 #include "core/can/can_table_text.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_catalog.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/app_state.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
@@ -48,36 +52,47 @@ struct TImport_Options {
 
 // How a frame table is written to and read from one kind of file.
 struct TTable_Exchange {
-    std::function<std::string(const TCAN_Frames&)> Export;
-    // Changes the table from the file; returns the number of rows it took,
-    // throws Message_Error (nothing changed then).
-    std::function<int(TCAN_Frames&, const std::filesystem::path&, const TImport_Options&, const TMessage_Catalog&)>
+    // The file's text; what the user should know goes to `warnings`.
+    std::function<std::string(const TCAN_Frames&, std::vector<TMessage_Text>& warnings)> Export;
+    // Changes the table from the file; returns the number of rows it took and
+    // adds what it left out to `skipped`; throws Message_Error (nothing
+    // changed then).
+    std::function<int(TCAN_Frames&, const std::filesystem::path&, const TImport_Options&, const TMessage_Catalog&,
+                      std::vector<std::string>& skipped)>
         Import;
     bool takes_options = false;  // --messages and --start
 };
 
 int Import_CSV(TCAN_Frames& frames, const std::filesystem::path& file, const TImport_Options&,
-               const TMessage_Catalog& catalog)
+               const TMessage_Catalog& catalog, std::vector<std::string>&)
 {
     return CAN_Import_CSV(frames, Read_Whole_File(file), catalog);
 }
 
-std::string Export_DBC(const TCAN_Frames& frames) { return Format_DBC(CAN_Table_To_DBC(frames)); }
+std::string Export_CSV(const TCAN_Frames& frames, std::vector<TMessage_Text>&) { return CAN_Export_CSV(frames); }
 
+// Messages not for this converter are left out, each named in `skipped`; a
+// file that holds nothing else is refused.
 int Import_DBC(TCAN_Frames& frames, const std::filesystem::path& file, const TImport_Options& options,
-               const TMessage_Catalog& catalog)
+               const TMessage_Catalog& catalog, std::vector<std::string>& skipped)
 {
     const TDBC_File database = Read_DBC_File(file);
+    for (const auto& warning : database.warnings)
+        skipped.push_back(Message_Text(catalog, {msg::kDBC_Skipped, {Message_Text(catalog, warning.text)}}));
     std::vector<const TDBC_Message*> picked;
     std::set<std::string> found;
     for (const auto& message : database.messages)
         if (!options.messages || options.messages->count(message.name)) {
-            picked.push_back(&message);
             found.insert(message.name);
+            if (const auto why = DBC_Not_For_Converter(message))
+                skipped.push_back(Message_Text(catalog, {msg::kDBC_Skipped, {Message_Text(catalog, *why)}}));
+            else
+                picked.push_back(&message);
         }
     if (options.messages)
         for (const auto& name : *options.messages)
             if (!found.count(name)) throw std::runtime_error("The CAN database holds no message named " + name);
+    if (picked.empty()) throw Catalog_Error(msg::kDBC_Nothing_To_Import, {Utf8_From_Path(file)});
     TCAN_DBC_Import how;
     how.start = options.start.value_or(CAN_First_Free_Position(frames));
     const auto rows = CAN_Rows_From_DBC(frames.Desc(), picked, how);
@@ -97,8 +112,8 @@ int Import_DBC(TCAN_Frames& frames, const std::filesystem::path& file, const TIm
 std::optional<TTable_Exchange> Table_Exchange_For(const std::string& extension)
 {
     const std::string kind = Upper_Ascii(extension);
-    if (kind == ".CSV") return TTable_Exchange{CAN_Export_CSV, Import_CSV, false};
-    if (kind == ".DBC") return TTable_Exchange{Export_DBC, Import_DBC, true};
+    if (kind == ".CSV") return TTable_Exchange{Export_CSV, Import_CSV, false};
+    if (kind == ".DBC") return TTable_Exchange{CAN_Export_DBC, Import_DBC, true};
     return std::nullopt;
 }
 
@@ -114,7 +129,10 @@ int Export_Table(TCAN_Frames& frames, const std::filesystem::path& project_file,
     if (load.status == TCAN_Load_Result::TStatus::Truncated)
         io.err << "Warning: " << frames.Too_Many_Rows_Message(catalog, project_file) << "\n";
     try {
-        Write_File_Atomic(file, kind.Export(frames));
+        std::vector<TMessage_Text> warnings;
+        const std::string text = kind.Export(frames, warnings);
+        Write_File_Atomic(file, text);
+        for (const auto& warning : warnings) io.err << "Warning: " << Message_Text(catalog, warning) << "\n";
     } catch (const std::exception& e) {
         io.err << Error_Message(catalog, e) << "\n";
         return 1;
@@ -137,7 +155,9 @@ int Import_Table(TCAN_Frames& frames, const std::filesystem::path& project_file,
             return 1;
         }
         frames.Apply_Texts(catalog);  // a header may name columns by their shown headers
-        const int rows = kind.Import(frames, file, options, catalog);
+        std::vector<std::string> skipped;
+        const int rows = kind.Import(frames, file, options, catalog, skipped);
+        for (const auto& line : skipped) io.err << line << "\n";
         frames.Save_File(project_file);
         io.out << "Imported " << rows << " rows from " << file_arg << " into "
                << Utf8_From_Path(project_file.filename()) << "\n";

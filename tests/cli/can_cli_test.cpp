@@ -225,12 +225,43 @@ TEST_F(Can_Cli, A_DBC_Import_Appends_The_Named_Messages_From_The_Given_Position)
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string after = Read_Text(project / kSend);
     EXPECT_TRUE(Contains(after,
-                         "COBID=\"0x101\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" OnChange=\"\" OnCMD=\"\" "
+                         "COBID=\"0x101\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" OnChange=\"N\" OnCMD=\"N\" "
                          "OnTimer=\"Y\" Time=\"50\" Byte1=\"100\" Byte2=\"101\""))
         << after;
     EXPECT_FALSE(Contains(after, "Engine"));
     EXPECT_EQ(Run("can export " + Project() + " send " + Shell_Quote(dbc.string()) + " --start 3").status, 2)
         << "options only for importing a DBC";
+}
+
+TEST_F(Can_Cli, A_DBC_Import_Skips_The_Messages_Not_For_The_Converter_And_Names_Them)
+{
+    const auto dbc = scratch / "fd.dbc";
+    Write_Text(dbc,
+               "VERSION \"\"\nBU_: ECU\n"
+               "BO_ 256 Engine: 8 ECU\n"
+               "BO_ 257 ShortFd: 8 ECU\n"
+               "BO_ 258 LongFd: 64 ECU\n"
+               "BO_ 259 Empty: 0 ECU\n"
+               "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"ExtendedCAN\",\"reserved\","
+               "\"J1939PG\",\"reserved\",\"reserved\",\"reserved\",\"reserved\",\"reserved\",\"reserved\","
+               "\"reserved\",\"reserved\",\"reserved\",\"reserved\",\"StandardCAN_FD\",\"ExtendedCAN_FD\";\n"
+               "BA_DEF_DEF_ \"VFrameFormat\" \"StandardCAN\";\n"
+               "BA_ \"VFrameFormat\" BO_ 257 14;\nBA_ \"VFrameFormat\" BO_ 258 14;\n");
+    const auto run = Run("can import " + Project() + " send " + Shell_Quote(dbc.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Imported 1 rows")) << run.out;
+    for (const char* name : {"ShortFd (identifier 0x101) is a CAN FD frame", "LongFd (identifier 0x102) is a CAN FD",
+                             "Empty (identifier 0x103) has a data length of 0"})
+        EXPECT_TRUE(Contains(run.err, name)) << run.err;
+    const std::string after = Read_Text(project / kSend);
+    EXPECT_TRUE(Contains(after, "Engine"));
+    EXPECT_FALSE(Contains(after, "Fd")) << after;
+
+    const std::string before = Read_Text(project / kSend);
+    const auto none = Run("can import " + Project() + " send " + Shell_Quote(dbc.string()) + " --messages ShortFd");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(Contains(none.err, "nothing was imported")) << none.err;
+    EXPECT_EQ(Read_Text(project / kSend), before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_encoding.h"
+#include "core/shell/text_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace cfq {
@@ -89,6 +91,13 @@ bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 
 bool Is_Blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
+std::string Number_Text(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+}
+
 // A comment or attribute value that names its object by the file's message
 // number; applied once every message is read, wherever the statement stood.
 struct TPending_Text {
@@ -101,6 +110,72 @@ struct TPending_Cycle {
     std::uint32_t raw_id = 0;
     std::uint32_t value = 0;
 };
+
+// The value of a message attribute the frame tables take: a text in quotes
+// or a number (an enumeration gives the index of its value).
+struct TAttribute_Value {
+    std::string text;
+    std::optional<double> number;
+};
+
+// The send types the writer declares, in this order (other values a message
+// holds follow them).
+constexpr const char* kSend_Type_Values[] = {kDBC_Send_Type_Cyclic, kDBC_Send_Type_On_Change,
+                                             kDBC_Send_Type_Cyclic_And_On_Change, kDBC_No_Send_Type};
+
+// The message attributes read besides the cycle time.
+constexpr std::string_view kKept_Attributes[] = {kDBC_Frame_Format_Attribute, kDBC_Long_Name_Attribute,
+                                                 kDBC_Send_Type_Attribute};
+
+bool Is_Tool_Attribute(std::string_view name) { return name.starts_with(kDBC_Tool_Prefix); }
+
+bool Is_Kept_Attribute(std::string_view name)
+{
+    return std::ranges::find(kKept_Attributes, name) != std::end(kKept_Attributes) || Is_Tool_Attribute(name);
+}
+
+// The values of this tool's attributes are written in printable ASCII
+// without quotes or backslashes, so that every reader takes the string as it
+// stands: '"', '\\', '%' and every byte outside ' ' to '~' become "%" and
+// two hexadecimal digits.
+std::string Tool_Value_Text(std::string_view value)
+{
+    constexpr const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E || c == '"' || c == '\\' || c == '%') {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int Hex_Digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string Tool_Value_Of(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && Hex_Digit(text[i + 1]) >= 0 && Hex_Digit(text[i + 2]) >= 0) {
+            out += static_cast<char>(Hex_Digit(text[i + 1]) * 16 + Hex_Digit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 class TDBC_Parser {
 public:
@@ -363,6 +438,8 @@ private:
             multi_line_ = true;
             if (keyword == "CM_") {
                 Comment();
+            } else if (keyword == "BA_DEF_") {
+                Attribute_Definition();
             } else if (keyword == "BA_DEF_DEF_") {
                 Attribute_Default();
             } else if (keyword == "BA_") {
@@ -422,9 +499,16 @@ private:
         message.transmitter = At_Line_End() ? kDBC_No_Node : Identifier("transmitter");
         Line_End();
         const auto [it, added] = message_at_.emplace(raw, Message_Place{file_.messages.size(), id_at.line});
-        if (!added)
-            Fail(id_at, "message identifier " + std::to_string(raw) + " is already defined on line " +
-                            std::to_string(it->second.line));
+        // A second message with an identifier is left out with its signals;
+        // what names the identifier later belongs to the first.
+        dropping_ = !added;
+        if (!added) {
+            const TDBC_Message& first = file_.messages[it->second.index];
+            file_.warnings.push_back({{msg::kDBC_Same_Id_Dropped,
+                                       {std::to_string(id_at.line), message.name, DBC_Hex_Id(message.id), first.name,
+                                        std::to_string(it->second.line)}}});
+            return;
+        }
         file_.messages.push_back(std::move(message));
     }
 
@@ -482,7 +566,7 @@ private:
             if (receiver != kDBC_No_Node) signal.receivers.push_back(std::move(receiver));
             Accept(',');
         }
-        file_.messages.back().signal_list.push_back(std::move(signal));
+        if (!dropping_) file_.messages.back().signal_list.push_back(std::move(signal));
     }
 
     void Comment()
@@ -519,19 +603,62 @@ private:
         return static_cast<std::uint32_t>(value);
     }
 
-    void Attribute_Default()
+    TAttribute_Value Attribute_Text()
     {
-        if (Quoted("attribute name") != kDBC_Cycle_Time_Attribute) {
+        Skip();
+        TAttribute_Value value;
+        if (Peek() == '"')
+            value.text = Quoted("attribute value");
+        else
+            value.number = Number("attribute value");
+        return value;
+    }
+
+    // BA_DEF_ BO_ "name" ENUM "value","value"...; only the values of the
+    // enumerations the tables take are kept.
+    void Attribute_Definition()
+    {
+        Skip();
+        const TMark kind_at = Here();
+        if (Word() != "BO_") {
+            m_ = kind_at;
             Skip_Statement();
             return;
         }
-        cycle_default_ = Cycle_Time();
+        const std::string name = Quoted("attribute name");
+        Skip();
+        const TMark type_at = Here();
+        if (!Is_Kept_Attribute(name) || Word() != "ENUM") {
+            m_ = type_at;
+            Skip_Statement();
+            return;
+        }
+        auto& values = enum_values_[name];
+        values.clear();
+        do values.push_back(Quoted("enumeration value"));
+        while (Accept(','));
+        Expect(';', "at the end of the attribute definition");
+    }
+
+    void Attribute_Default()
+    {
+        const std::string name = Quoted("attribute name");
+        if (name == kDBC_Cycle_Time_Attribute) {
+            cycle_default_ = Cycle_Time();
+        } else if (Is_Kept_Attribute(name)) {
+            defaults_[name] = Attribute_Text();
+        } else {
+            Skip_Statement();
+            return;
+        }
         Expect(';', "at the end of the attribute default");
     }
 
     void Attribute_Value()
     {
-        if (Quoted("attribute name") != kDBC_Cycle_Time_Attribute) {
+        const std::string name = Quoted("attribute name");
+        const bool cycle = name == kDBC_Cycle_Time_Attribute;
+        if (!cycle && !Is_Kept_Attribute(name)) {
             Skip_Statement();
             return;
         }
@@ -542,11 +669,35 @@ private:
             Skip_Statement();  // the attribute of another object: nothing a frame takes
             return;
         }
-        TPending_Cycle pending;
-        pending.raw_id = Unsigned("message identifier");
-        pending.value = Cycle_Time();
-        cycles_.push_back(pending);
+        const std::uint32_t raw_id = Unsigned("message identifier");
+        if (cycle)
+            cycles_.push_back({raw_id, Cycle_Time()});
+        else
+            values_[name].emplace_back(raw_id, Attribute_Text());
         Expect(';', "at the end of the attribute value");
+    }
+
+    // The text of a kept attribute: an enumeration's index becomes its value.
+    std::string Attribute_Value_Text(const std::string& name, const TAttribute_Value& value) const
+    {
+        if (!value.number) return value.text;
+        const auto it = enum_values_.find(name);
+        const double index = *value.number;
+        if (it == enum_values_.end() || index < 0 || index != std::floor(index) ||
+            index >= static_cast<double>(it->second.size()))
+            return Number_Text(index);
+        return it->second[static_cast<std::size_t>(index)];
+    }
+
+    // Each message's value of a kept attribute, or the default.
+    std::unordered_map<std::uint32_t, std::string> Attribute_Of_Messages(const std::string& name) const
+    {
+        std::unordered_map<std::uint32_t, std::string> texts;
+        if (const auto def = defaults_.find(name); def != defaults_.end())
+            for (const auto& [raw, place] : message_at_) texts[raw] = Attribute_Value_Text(name, def->second);
+        if (const auto set = values_.find(name); set != values_.end())
+            for (const auto& [raw, value] : set->second) texts[raw] = Attribute_Value_Text(name, value);
+        return texts;
     }
 
     // ---- the end: what names messages by number -------------------------
@@ -565,6 +716,18 @@ private:
             if (TDBC_Message* m = Find(cycle.raw_id)) m->cycle_time = cycle.value;
         for (auto& m : file_.messages)
             if (!m.cycle_time) m.cycle_time = cycle_default_;
+        for (const auto& [raw, format] : Attribute_Of_Messages(kDBC_Frame_Format_Attribute))
+            if (TDBC_Message* m = Find(raw)) m->fd = format.ends_with("CAN_FD");
+        for (const auto& [raw, name] : Attribute_Of_Messages(kDBC_Long_Name_Attribute))
+            if (TDBC_Message* m = Find(raw)) m->long_name = name;
+        for (const auto& [raw, type] : Attribute_Of_Messages(kDBC_Send_Type_Attribute))
+            if (TDBC_Message* m = Find(raw)) m->send_type = type;
+        for (const auto& [name, set] : values_) {
+            if (!Is_Tool_Attribute(name)) continue;
+            for (const auto& [raw, value] : set)
+                if (TDBC_Message* m = Find(raw))
+                    m->tool_attributes[name] = Tool_Value_Of(Attribute_Value_Text(name, value));
+        }
         for (auto& comment : comments_) {
             TDBC_Message* m = Find(comment.raw_id);
             if (!m) continue;
@@ -590,32 +753,31 @@ private:
     std::string_view s_;
     TMark m_;
     bool multi_line_ = false;
+    bool dropping_ = false;  // the signals read belong to a message left out
     TDBC_File file_;
     std::unordered_map<std::uint32_t, Message_Place> message_at_;
     std::vector<TPending_Text> comments_;
     std::vector<TPending_Cycle> cycles_;
     std::optional<std::uint32_t> cycle_default_;
+    std::map<std::string, std::vector<std::string>, std::less<>> enum_values_;
+    std::map<std::string, TAttribute_Value, std::less<>> defaults_;
+    std::map<std::string, std::vector<std::pair<std::uint32_t, TAttribute_Value>>, std::less<>> values_;
 };
 
 // ---- writing ----------------------------------------------------------------
 
-std::string Number_Text(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
-}
-
-// A backslash is doubled only where the reader would otherwise take it
-// together with the next character; a quote always gets one.
+// Readers that take no escapes end a string at any quote: a quote in the
+// text is written as an apostrophe. A backslash is doubled only where a
+// reader that takes escapes would read it together with the next character
+// (at the end, before another backslash).
 std::string Quote(std::string_view text)
 {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\' && (i + 1 == text.size() || text[i + 1] == '"' || text[i + 1] == '\\')) {
+            out += '\'';
+        } else if (c == '\\' && (i + 1 == text.size() || text[i + 1] == '\\')) {
             out += "\\\\";
         } else if (c == '\n') {
             out += "\r\n";
@@ -629,41 +791,6 @@ std::string Quote(std::string_view text)
 
 std::string Node(std::string_view name) { return name.empty() ? std::string(kDBC_No_Node) : DBC_Identifier(name); }
 
-// The text in windows-1252 when every character has a byte there and the
-// reader reads those bytes back as the same text; otherwise the text as it is
-// (UTF-8).
-std::string Encode_Output(const std::string& utf8)
-{
-    static const auto table = [] {
-        std::map<char32_t, unsigned char> bytes;
-        for (int b = 0x80; b <= 0xFF; ++b)
-            bytes.emplace(Code_Point_Of(TCode_Page::Windows_1252, static_cast<unsigned char>(b)),
-                          static_cast<unsigned char>(b));
-        return bytes;
-    }();
-    std::string out;
-    out.reserve(utf8.size());
-    bool high = false;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp = 0;
-        const std::size_t n = Utf8_Sequence(utf8, i, cp);
-        if (n == 0) return utf8;
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else {
-            const auto it = table.find(cp);
-            if (it == table.end()) return utf8;
-            out += static_cast<char>(it->second);
-            high = true;
-        }
-        i += n;
-    }
-    // The reader keeps every UTF-8 sequence it finds: windows-1252 bytes that
-    // happen to form one would read back as another character.
-    if (high && Utf8_Or_Windows1252(out) != utf8) return utf8;
-    return out;
-}
-
 }  // namespace
 
 TDBC_File Parse_DBC(std::string_view text)
@@ -673,6 +800,14 @@ TDBC_File Parse_DBC(std::string_view text)
     if (Is_Valid_Utf8(text)) return TDBC_Parser(text).Parse();
     const std::string utf8 = Utf8_Or_Windows1252(text);
     return TDBC_Parser(utf8).Parse();
+}
+
+std::string DBC_Hex_Id(std::uint32_t id)
+{
+    std::array<char, 16> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), id, 16);
+    (void)ec;  // eight digits always fit
+    return "0x" + Upper_Ascii(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
 }
 
 std::string DBC_Identifier(std::string_view text)
@@ -686,10 +821,13 @@ std::string DBC_Identifier(std::string_view text)
         i += n == 0 ? 1 : n;
     }
     if (out.empty() || Is_Digit(out[0])) out.insert(out.begin(), '_');
+    // A keyword would end the statement for a reader, and readers drop the
+    // independent-signals message: such a name gets a "_" more.
+    if (Is_Statement_Keyword(out) || out == kIndependent_Signals) out += '_';
     return out;
 }
 
-std::string Format_DBC(const TDBC_File& file)
+std::string Format_DBC(const TDBC_File& file, std::vector<std::size_t>* unfit)
 {
     constexpr const char* nl = "\r\n";
     std::string out;
@@ -741,16 +879,71 @@ std::string Format_DBC(const TDBC_File& file)
                     out += "CM_ SG_ " + id + " " + DBC_Identifier(s.name) + " " + Quote(s.comment) + ";" + nl;
         }
     }
-    // The attribute is declared wide enough for the longest cycle a table may hold.
-    out +=
+    // Every attribute is declared first, then the defaults, then the values,
+    // as other tools expect. The cycle time is declared wide enough for the
+    // longest cycle a table may hold.
+    std::string defs, defaults, values;
+    const auto message_value = [&](const char* name, const TDBC_Message& m, const std::string& value) {
+        values +=
+            std::string("BA_ \"") + name + "\" BO_ " + std::to_string(DBC_Message_Number(m)) + " " + value + ";" + nl;
+    };
+    defs +=
         std::string("BA_DEF_ BO_  \"") + kDBC_Cycle_Time_Attribute + "\" INT 0 " + std::to_string(cycle_max) + ";" + nl;
-    out += std::string("BA_DEF_DEF_  \"") + kDBC_Cycle_Time_Attribute + "\" 0;" + nl;
+    defaults += std::string("BA_DEF_DEF_  \"") + kDBC_Cycle_Time_Attribute + "\" 0;" + nl;
     for (const auto& m : file.messages)
         if (m.cycle_time && *m.cycle_time > 0)
-            out += std::string("BA_ \"") + kDBC_Cycle_Time_Attribute + "\" BO_ " +
-                   std::to_string(DBC_Message_Number(m)) + " " + std::to_string(*m.cycle_time) + ";" + nl;
+            message_value(kDBC_Cycle_Time_Attribute, m, std::to_string(*m.cycle_time));
+
+    std::vector<std::string> send_types(std::begin(kSend_Type_Values), std::end(kSend_Type_Values));
+    bool any_long = false, any_send_type = false;
+    std::set<std::string> tool_names;
+    for (const auto& m : file.messages) {
+        any_long = any_long || !m.long_name.empty();
+        if (!m.send_type.empty()) {
+            any_send_type = true;
+            if (std::ranges::find(send_types, m.send_type) == send_types.end()) send_types.push_back(m.send_type);
+        }
+        for (const auto& [name, value] : m.tool_attributes) tool_names.insert(name);
+    }
+    if (any_long) {
+        defs += std::string("BA_DEF_ BO_  \"") + kDBC_Long_Name_Attribute + "\" STRING ;" + nl;
+        defaults += std::string("BA_DEF_DEF_  \"") + kDBC_Long_Name_Attribute + "\" \"\";" + nl;
+        for (const auto& m : file.messages)
+            if (!m.long_name.empty()) message_value(kDBC_Long_Name_Attribute, m, Quote(DBC_Identifier(m.long_name)));
+    }
+    if (any_send_type) {
+        defs += std::string("BA_DEF_ BO_  \"") + kDBC_Send_Type_Attribute + "\" ENUM ";
+        for (std::size_t i = 0; i < send_types.size(); ++i) defs += (i ? "," : "") + Quote(send_types[i]);
+        defs += std::string(";") + nl;
+        defaults +=
+            std::string("BA_DEF_DEF_  \"") + kDBC_Send_Type_Attribute + "\" " + Quote(kDBC_No_Send_Type) + ";" + nl;
+        for (const auto& m : file.messages)
+            if (!m.send_type.empty()) {
+                const auto index = std::ranges::find(send_types, m.send_type) - send_types.begin();
+                message_value(kDBC_Send_Type_Attribute, m, std::to_string(index));
+            }
+    }
+    for (const auto& name : tool_names) {
+        const std::string attribute = DBC_Identifier(name);
+        defs += "BA_DEF_ BO_  \"" + attribute + "\" STRING ;" + nl;
+        defaults += "BA_DEF_DEF_  \"" + attribute + "\" \"\";" + nl;
+        for (const auto& m : file.messages)
+            if (const auto it = m.tool_attributes.find(name); it != m.tool_attributes.end())
+                message_value(attribute.c_str(), m, "\"" + Tool_Value_Text(it->second) + "\"");
+    }
+    out += defs + defaults + values;
     out += nl;
-    return Encode_Output(out);
+    if (unfit) {
+        for (std::size_t i = 0; i < file.messages.size(); ++i) {
+            const auto& m = file.messages[i];
+            bool lost = false;
+            std::string texts = m.comment + m.send_type;
+            for (const auto& sg : m.signal_list) texts += sg.unit + sg.comment;
+            Utf8_To_Single_Byte(texts, TCode_Page::Windows_1252, '?', &lost);
+            if (lost) unfit->push_back(i);
+        }
+    }
+    return Utf8_To_Single_Byte(out, TCode_Page::Windows_1252);
 }
 
 TDBC_File Read_DBC_File(const std::filesystem::path& file)

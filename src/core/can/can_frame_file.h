@@ -48,6 +48,9 @@ TCAN_Frame_File Read_CAN_Frame_File(const TCAN_Frames_Desc& desc, const std::fil
 // compile sets the bit. Anything else ("y", " Y", "N", empty) is not set.
 bool CAN_Flag_Set(std::string_view text);
 
+// The text every writer of a table cell stores for a flag: "Y" or "N".
+inline const char* CAN_Flag_Text(bool set) { return set ? "Y" : "N"; }
+
 // A frame is a 29-bit (2.0B) frame exactly when its Type, trimmed, is
 // "2.0B (29 bits)"; any other text, an empty or missing one included, is an
 // 11-bit (2.0A) frame.

@@ -406,6 +406,14 @@ int CAN_Import_CSV(TCAN_Frames& frames, std::string_view text, const TMessage_Ca
     if (!Place_Records(frames, records, 1, &columns, 1, 1, catalog, block, problem)) Refuse(problem);
     TCAN_Frames imported(frames.Desc());
     for (auto& w : block.writes) imported.Table().Set_Cell(w.row, w.col, std::move(w.text));
+    // A flag column the file does not have reads "N", as the dialog shows it.
+    for (int c = 1; c < frames.Desc().Col_Count(); ++c) {
+        const TCAN_Field field = Column_Desc(frames, c).field;
+        if ((field != TCAN_Field::OnChange && field != TCAN_Field::OnCMD && field != TCAN_Field::OnTimer) ||
+            std::ranges::find(columns, c) != columns.end())
+            continue;
+        for (int r = 1; r <= imported.Rows_In_Use(); ++r) imported.Table().Set_Cell(r, c, CAN_Flag_Text(false));
+    }
 
     const auto errors = CAN_Check_All(imported, catalog);
     if (!errors.empty()) {

@@ -758,6 +758,20 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kNet_Col_Station, "Name of Station"},
     {msg::kNet_Col_IP, "IP Address"},
 
+    // CAN databases: 3370 to 3389
+    {msg::kDBC_FD_Frame,
+     "The message %1 (identifier %2) is a CAN FD frame; the converter sends and receives classic frames only."},
+    {msg::kDBC_Col_Note, "Note"},
+    {msg::kDBC_Nothing_To_Import, "%1 holds no message for this converter: nothing was imported"},
+    {msg::kDBC_Skipped, "Skipped: %1"},
+    {msg::kDBC_Same_Id_Dropped,
+     "Line %1: the message %2 has the identifier %3 of the message %4 on line %5; only the first is imported."},
+    {msg::kDBC_Id_Too_Large,
+     "The message %1 has the identifier %2, which does not fit a %3 frame (up to %4); nothing was imported."},
+    {msg::kDBC_Unfit_Text,
+     "Row %1 (%2): characters that windows-1252, the encoding of CAN databases, does not hold were written as "
+     "\"?\"."},
+
 };
 
 constexpr bool Is_Sorted_By_Index()

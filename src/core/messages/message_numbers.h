@@ -675,4 +675,14 @@ inline constexpr int kImage_Device_Item = 3361;  // %1 device number, %2 station
 inline constexpr int kNet_Col_Station = 3362;
 inline constexpr int kNet_Col_IP = 3363;
 
+// --- CAN databases: 3370 to 3389 ---
+inline constexpr int kDBC_FD_Frame = 3370;  // %1 message, %2 identifier
+inline constexpr int kDBC_Col_Note = 3371;
+inline constexpr int kDBC_Nothing_To_Import = 3372;  // %1 file
+inline constexpr int kDBC_Skipped = 3373;            // %1 why
+// %1 line, %2 message, %3 identifier, %4 the first message, %5 its line
+inline constexpr int kDBC_Same_Id_Dropped = 3374;
+inline constexpr int kDBC_Id_Too_Large = 3375;  // %1 message, %2 identifier, %3 frame type, %4 highest identifier
+inline constexpr int kDBC_Unfit_Text = 3376;    // %1 row, %2 its Mnemonic
+
 }  // namespace cfq::msg

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 namespace cfq {
 
@@ -532,6 +533,34 @@ std::string Utf8_Or_Windows1252(std::string_view bytes)
 {
     const TCode_Page_Table windows_1252 = Table_Of(TCode_Page::Windows_1252);
     return Replace_Invalid_Utf8(bytes, [&](unsigned char b) { return Table_Code_Point(windows_1252, b); });
+}
+
+}  // namespace cfq
+
+namespace cfq {
+
+std::string Utf8_To_Single_Byte(std::string_view utf8, TCode_Page page, char unfit, bool* lost)
+{
+    std::map<char32_t, unsigned char> bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes.emplace(Code_Point_Of(page, static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8_Sequence(utf8, i, cp);
+        const auto it = n == 0 || cp < 0x80 ? bytes.end() : bytes.find(cp);
+        if (n != 0 && cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (it != bytes.end()) {
+            out += static_cast<char>(it->second);
+        } else {
+            out += unfit;
+            if (lost) *lost = true;
+        }
+        i += n == 0 ? 1 : n;
+    }
+    return out;
 }
 
 }  // namespace cfq

@@ -79,6 +79,11 @@ std::string Single_Byte_To_Utf8(std::string_view bytes, TCode_Page page);
 // is left as it is, without a copy.
 void Single_Byte_To_Utf8_In_Place(std::string& bytes, TCode_Page page);
 
+// A UTF-8 text in the code page: a character the code page has no byte for
+// (or a byte that is not UTF-8) becomes `unfit`. `lost`, when given, is set
+// when one did and left alone otherwise.
+std::string Utf8_To_Single_Byte(std::string_view utf8, TCode_Page page, char unfit = '?', bool* lost = nullptr);
+
 // A text meant to be UTF-8 that may hold bytes of an older code page: every
 // well-formed UTF-8 sequence is kept, every other byte is read as
 // windows-1252.

@@ -1,6 +1,8 @@
 #include "gui/can/dbc_import_dialog.h"
 
+#include "core/can/can_dbc_rows.h"
 #include "core/can/can_frame_desc.h"
+#include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
 
 #include <QCheckBox>
@@ -38,7 +40,7 @@ TFCAN_DBC_Import::TFCAN_DBC_Import(TGui_Context& ctx, const TDBC_File& database,
     messages_ = new QTreeWidget(this);
     messages_->setObjectName("TV_Messages");
     messages_->setRootIsDecorated(false);
-    messages_->setColumnCount(5);
+    messages_->setColumnCount(6);
     messages_->setUniformRowHeights(true);
     QList<QTreeWidgetItem*> items;
     for (const auto& message : database_.messages) {
@@ -46,17 +48,25 @@ TFCAN_DBC_Import::TFCAN_DBC_Import(TGui_Context& ctx, const TDBC_File& database,
             QStringList{Q(message.name), Identifier_Text(message), QString::number(message.dlc), Q(message.transmitter),
                         message.cycle_time.value_or(0) > 0 ? QString::number(*message.cycle_time) : QString()});
         item->setCheckState(0, Qt::Unchecked);
+        // A message the converter cannot take stays unticked, with the reason.
+        if (DBC_Not_For_Converter(message)) item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         items.append(item);
     }
     messages_->addTopLevelItems(items);
     layout->addWidget(messages_, 1);
+    warnings_ = new QLabel(this);
+    warnings_->setObjectName("L_Warnings");
+    warnings_->setWordWrap(true);
+    warnings_->setVisible(!database_.warnings.empty());
+    layout->addWidget(warnings_);
 
     select_all_ = new QPushButton(this);
     select_all_->setObjectName("Btn_SelectAll");
     select_all_->setAutoDefault(false);
     connect(select_all_, &QPushButton::clicked, this, [this] {
         for (int i = 0; i < messages_->topLevelItemCount(); ++i)
-            messages_->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            if (!DBC_Not_For_Converter(database_.messages[static_cast<std::size_t>(i)]))
+                messages_->topLevelItem(i)->setCheckState(0, Qt::Checked);
     });
     auto* select_row = new QHBoxLayout;
     select_row->addWidget(select_all_);
@@ -104,7 +114,14 @@ void TFCAN_DBC_Import::Set_Lang()
     title_->setText(ctx_.Msg(msg::kDBC_Title));
     messages_->setHeaderLabels({ctx_.Msg(msg::kDBC_Col_Message), ctx_.Msg(msg::kDBC_Col_Identifier),
                                 ctx_.Msg(msg::kDBC_Col_Length), ctx_.Msg(msg::kDBC_Col_Transmitter),
-                                ctx_.Msg(msg::kDBC_Col_Cycle_Time)});
+                                ctx_.Msg(msg::kDBC_Col_Cycle_Time), ctx_.Msg(msg::kDBC_Col_Note)});
+    for (int i = 0; i < messages_->topLevelItemCount(); ++i)
+        if (const auto why = DBC_Not_For_Converter(database_.messages[static_cast<std::size_t>(i)]))
+            messages_->topLevelItem(i)->setText(5, QString::fromStdString(Message_Text(ctx_.catalog, *why)));
+    QStringList warnings;
+    for (const auto& warning : database_.warnings)
+        warnings.append(QString::fromStdString(Message_Text(ctx_.catalog, warning.text)));
+    warnings_->setText(warnings.join(QLatin1Char('\n')));
     select_all_->setText(ctx_.Msg(msg::kDBC_Select_All));
     direction_->setText(ctx_.Msg(msg::kDBC_Direction));
     to_receive_->setText(ctx_.Msg(msg::kDBC_To_Receive));
@@ -125,7 +142,8 @@ std::vector<const TDBC_Message*> TFCAN_DBC_Import::Picked_Messages() const
 {
     std::vector<const TDBC_Message*> picked;
     for (int i = 0; i < messages_->topLevelItemCount(); ++i)
-        if (messages_->topLevelItem(i)->checkState(0) == Qt::Checked)
+        if (messages_->topLevelItem(i)->checkState(0) == Qt::Checked &&
+            !DBC_Not_For_Converter(database_.messages[static_cast<std::size_t>(i)]))
             picked.push_back(&database_.messages[static_cast<std::size_t>(i)]);
     return picked;
 }

@@ -1,6 +1,8 @@
 // Picking the messages of a CAN database (DBC) that become frame rules: the
 // messages with identifier, length, transmitter and cycle time, each with a
-// tick box; the table they go to; the first process-image position.
+// tick box (a message not for this converter stays unticked, with the reason);
+// what the reader left out of the file; the table they go to; the first
+// process-image position.
 #pragma once
 
 #include "core/can/can_dbc.h"
@@ -40,6 +42,7 @@ private:
     const TDBC_File& database_;
     QLabel* title_ = nullptr;
     QTreeWidget* messages_ = nullptr;
+    QLabel* warnings_ = nullptr;  // what the reader left out of the file
     QPushButton* select_all_ = nullptr;
     QLabel* direction_ = nullptr;
     QRadioButton* to_receive_ = nullptr;

@@ -1,8 +1,12 @@
 #include "core/can/can_dbc_rows.h"
 
 #include "core/messages/message_numbers.h"
+#include "core/shell/text_encoding.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
 
 #include <map>
 #include <string>
@@ -144,6 +148,8 @@ TEST(CAN_Rows_From_DBC, Send_Rows_Are_Timed_By_The_Cycle_Time_Else_On_Change)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(As_Cells(desc, rows[0]), New_Row(desc, {{"COBID", "0x10"},
                                                       {"Dim", "1"},
+                                                      {"OnChange", "N"},
+                                                      {"OnCMD", "N"},
                                                       {"OnTimer", "Y"},
                                                       {"Time", "250"},
                                                       {"Byte1", "0"},
@@ -151,7 +157,8 @@ TEST(CAN_Rows_From_DBC, Send_Rows_Are_Timed_By_The_Cycle_Time_Else_On_Change)
     for (int i : {1, 2}) {
         const Cells cells = As_Cells(desc, rows[static_cast<std::size_t>(i)]);
         EXPECT_EQ(cells.at("OnChange"), "Y");
-        EXPECT_EQ(cells.at("OnTimer"), "");
+        EXPECT_EQ(cells.at("OnCMD"), "N");
+        EXPECT_EQ(cells.at("OnTimer"), "N");
         EXPECT_EQ(cells.at("Time"), "");
         EXPECT_EQ(cells.at("Byte1"), std::to_string(i));
     }
@@ -225,6 +232,21 @@ TEST(CAN_Rows_From_DBC, Refuses_Lengths_And_Positions_That_Do_Not_Fit)
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two, &empty}, {}); }, msg::kDBC_Bad_Length, {"Empty", "0x5", "0"});
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&long_fd}, {}); }, msg::kDBC_Bad_Length,
                    {"LongFD", "0x18000000", "12"});
+    TDBC_Message short_fd = Message(0x8, false, 8, "ShortFD");
+    short_fd.fd = true;
+    Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two, &short_fd}, {}); }, msg::kDBC_FD_Frame, {"ShortFD", "0x8"});
+    for (const TDBC_Message* m : {&empty, &long_fd, &short_fd}) EXPECT_TRUE(DBC_Not_For_Converter(*m)) << m->name;
+    EXPECT_FALSE(DBC_Not_For_Converter(two));
+    const TDBC_Message wide = Message(0x800, false, 1, "Wide");
+    const TDBC_Message wide_ext = Message(0x20000000, true, 1, "WideExt");
+    EXPECT_NO_THROW(CAN_Rows_From_DBC(rx, {&two}, {}));
+    Expect_Refused(
+        [&] {
+            CAN_Rows_From_DBC(rx, {&two, &wide}, {});
+        },
+        msg::kDBC_Id_Too_Large, {"Wide", "0x800", "2.0A (11 bits)", "0x7FF"});
+    Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&wide_ext}, {}); }, msg::kDBC_Id_Too_Large,
+                   {"WideExt", "0x20000000", "2.0B (29 bits)", "0x1FFFFFFF"});
     EXPECT_NO_THROW(CAN_Rows_From_DBC(rx, {&two}, {.start = 1438}));
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two}, {.start = 1439}); }, msg::kDBC_Positions_Past_End,
                    {"Two", "0x6", "1440", "1439"});
@@ -337,22 +359,32 @@ TEST(CAN_Table_To_DBC, Send_Table_Messages)
 
     TDBC_File expected;
     expected.nodes = {kDBC_Converter_Node};
+    // The cells the tool's own attributes carry: OnChange, OnCMD, OnTimer, Time, Mnemonic, bytes 1 to Dim.
+    const auto carried = [](TDBC_Message& m, std::vector<std::string> cells, const char* send_type) {
+        const char* const names[] = {"CFQ_OnChange", "CFQ_OnCMD",    "CFQ_OnTimer",
+                                     "CFQ_Time",     "CFQ_Mnemonic", "CFQ_Bytes"};
+        for (std::size_t i = 0; i < cells.size(); ++i) m.tool_attributes[names[i]] = cells[i];
+        m.send_type = send_type;
+        m.transmitter = kDBC_Converter_Node;
+    };
     TDBC_Message m1 = Message(0x181, false, 2, "Engine_speed", 100);
-    m1.transmitter = kDBC_Converter_Node;
+    carried(m1, {"", "", "Y", "100", "Engine speed", "5,5"}, kDBC_Send_Type_Cyclic);
     m1.comment = "Engine speed";
     m1.signal_list = {Byte_Signal("P5", 1), Byte_Signal("P5_2", 2)};
     TDBC_Message m2 = Message(0x182, false, 3, "Engine_speed_2");
-    m2.transmitter = kDBC_Converter_Node;
+    carried(m2, {"", "", "N", "junk", "Engine_speed", "None,,2299"}, kDBC_No_Send_Type);
     m2.comment = "Engine_speed";
     m2.signal_list = {Byte_Signal("P2299", 3)};
     TDBC_Message m4 = Message(31, true, 1, "CAN_0x1F");
-    m4.transmitter = kDBC_Converter_Node;
+    carried(m4, {"", "", "Y", "0", "  ", ""}, kDBC_Send_Type_Cyclic);
     TDBC_Message m5 = Message(0x20, false, 1, std::string(32, 'x'));
-    m5.transmitter = kDBC_Converter_Node;
+    carried(m5, {"", "", "", "", long_name, ""}, kDBC_No_Send_Type);
     m5.comment = long_name;
+    m5.long_name = long_name;
     TDBC_Message m6 = Message(0x21, false, 1, std::string(30, 'x') + "_2");
-    m6.transmitter = kDBC_Converter_Node;
+    carried(m6, {"", "", "", "", long_name, ""}, kDBC_No_Send_Type);
     m6.comment = long_name;
+    m6.long_name = long_name;
     expected.messages = {m1, m2, m4, m5, m6};
     EXPECT_EQ(CAN_Table_To_DBC(frames), expected);
 }
@@ -371,6 +403,7 @@ TEST(CAN_Table_To_DBC, Receive_Table_Messages_Are_Received_By_The_Converter)
     expected.nodes = {kDBC_Converter_Node};
     TDBC_Message m = Message(0x1FFFFFFF, true, 8, "Last");
     m.signal_list = {Byte_Signal("P1439", 8, {kDBC_Converter_Node})};
+    m.tool_attributes = {{"CFQ_TimeOut", "500"}, {"CFQ_Mnemonic", "Last"}, {"CFQ_Bytes", ",,,,,,,1439"}};
     expected.messages = {m};
     EXPECT_EQ(CAN_Table_To_DBC(frames), expected);
 }
@@ -463,6 +496,185 @@ TEST(CAN_DBC_Round_Trip, Imported_Rows_Export_And_Import_To_The_Same_Cells)
         EXPECT_EQ(All_Cells(second), All_Cells(first));
         EXPECT_EQ(Table_Row(second, 2)["COBID"], "0x18FEF115");
         EXPECT_EQ(Table_Row(second, 5)["Byte2"], "118");
+    }
+}
+
+// Whether the text keeps to the format's grammar where other readers are
+// strict: every message name an identifier of at most 32 characters that is
+// no keyword, and every quoted string closed, without a quote inside it
+// (readers that take no escapes end the string there).
+void Expect_Readable_By_Others(const std::string& text)
+{
+    bool inside = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (inside && text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+            ++i;
+        } else if (inside && text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            ADD_FAILURE() << "a quote inside a string at " << i << ": " << text.substr(i > 40 ? i - 40 : 0, 80);
+            ++i;
+        } else if (text[i] == '"') {
+            inside = !inside;
+        }
+    }
+    EXPECT_FALSE(inside) << "a string left open";
+
+    const std::regex message(R"(^BO_ \d+ ([A-Za-z_][A-Za-z0-9_]*): \d+ [A-Za-z_][A-Za-z0-9_]*\r?$)");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("BO_ ")) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, message)) << line;
+        const std::string name = m[1];
+        EXPECT_LE(name.size(), 32u) << line;
+        for (const char* keyword :
+             {"BO_", "SG_", "BU_", "CM_", "BA_", "VAL_", "NS_", "BS_", "EV_", "VERSION", "VECTOR__INDEPENDENT_SIG_MSG"})
+            EXPECT_NE(name, keyword) << line;
+    }
+}
+
+TEST(CAN_DBC_Round_Trip, Exported_Rows_Come_Back_Whole_And_The_File_Keeps_To_The_Grammar)
+{
+    const std::string long_name = "Mnemonic_of_forty_characters_and_then_x";
+    const std::vector<std::pair<bool, std::vector<Cells>>> tables = {
+        {true,
+         {{{"COBID", "0x10"},
+           {"Dim", "2"},
+           {"OnChange", "Y"},
+           {"OnCMD", "Y"},
+           {"OnTimer", "N"},
+           {"Time", "250"},
+           {"Byte1", "5"},
+           {"Byte2", "None"},
+           {"Mnemonic", "Motor speed, rpm"}},
+          {{"COBID", "0x11"},
+           {"Dim", "3"},
+           {"OnChange", "N"},
+           {"OnCMD", "N"},
+           {"OnTimer", "Y"},
+           {"Time", "0"},
+           {"Byte1", ""},
+           {"Byte2", "7"},
+           {"Byte3", "8"},
+           {"Mnemonic", "BO_"}},
+          {{"COBID", "0x12"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "Y"},
+           {"Time", "20"},
+           {"Byte1", "9"},
+           {"Mnemonic", "ends in a backslash \\"}},
+          {{"COBID", "0x1FFFFFFF"},
+           {"CAN_Type", kCAN_Type_29},
+           {"Dim", "8"},
+           {"OnChange", "N"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte8", "2299"},
+           {"Mnemonic", "say \"hi\" 100%"}},
+          {{"COBID", "0x13"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte1", "10"},
+           {"Mnemonic", long_name}},
+          {{"COBID", "0x14"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte1", "11"},
+           {"Mnemonic", "VECTOR__INDEPENDENT_SIG_MSG"}},
+          {{"COBID", "0x15"},
+           {"Dim", "1"},
+           {"OnChange", "Y"},
+           {"OnCMD", "N"},
+           {"OnTimer", "N"},
+           {"Byte1", "12"},
+           {"Mnemonic", ""}}}},
+        {false,
+         {{{"COBID", "0x181"},
+           {"Dim", "2"},
+           {"TimeOut", "500"},
+           {"Byte1", "1"},
+           {"Byte2", ""},
+           {"Mnemonic", "Motor speed, rpm"}},
+          {{"COBID", "0x182"}, {"Dim", "1"}, {"TimeOut", "0"}, {"Byte1", "None"}, {"Mnemonic", "CM_"}}}},
+    };
+    for (const auto& [send, rows] : tables) {
+        SCOPED_TRACE(send ? "send" : "receive");
+        TCAN_Frames first(Desc_Of(send));
+        for (std::size_t i = 0; i < rows.size(); ++i) Set_Row(first, static_cast<int>(i) + 1, rows[i]);
+        const std::string text = Format_DBC(CAN_Table_To_DBC(first));
+        Expect_Readable_By_Others(text);
+        const TDBC_File read_back = Parse_DBC(text);
+        ASSERT_EQ(read_back.messages.size(), rows.size());
+        TCAN_Frames second(Desc_Of(send));
+        CAN_Append_Rows(second, CAN_Rows_From_DBC(second.Desc(), All(read_back), {.start = 0}));
+        EXPECT_EQ(All_Cells(second), All_Cells(first));
+        if (send) {
+            EXPECT_EQ(read_back.messages[4].long_name, long_name) << "other tools read the long name";
+        }
+    }
+}
+
+TEST(CAN_Export_DBC, Names_The_Rows_With_Characters_Windows_1252_Does_Not_Hold)
+{
+    TCAN_Frames first(Receive_CAN_Desc());
+    Set_Row(first, 1, {{"COBID", "0x1"}, {"Dim", "1"}, {"Byte1", "1"}, {"Mnemonic", "Gr\u00F6\u00DFe"}});
+    Set_Row(first, 2, {{"COBID", "0x2"}, {"Enable", "N"}, {"Dim", "1"}, {"Mnemonic", "Off \u03A9"}});
+    Set_Row(first, 3, {{"COBID", "0x3"}, {"Dim", "1"}, {"Byte1", "2"}, {"Mnemonic", "Ohm \u03A9"}});
+    std::vector<TMessage_Text> warnings;
+    const std::string text = CAN_Export_DBC(first, warnings);
+    EXPECT_FALSE(Is_Valid_Utf8(text)) << "windows-1252";
+    EXPECT_NE(text.find("\"Gr\xF6\xDF"
+                        "e\""),
+              std::string::npos)
+        << text;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].Number, msg::kDBC_Unfit_Text);
+    EXPECT_EQ(warnings[0].Args, (std::vector<std::string>{"3", "Ohm \u03A9"}));
+
+    // The rows themselves come back whole.
+    const TDBC_File read_back = Parse_DBC(text);
+    TCAN_Frames second(Receive_CAN_Desc());
+    CAN_Append_Rows(second, CAN_Rows_From_DBC(second.Desc(), All(read_back), {}));
+    EXPECT_EQ(Table_Row(second, 1), Table_Row(first, 1));
+    EXPECT_EQ(Table_Row(second, 2), Table_Row(first, 3));
+}
+
+TEST(CAN_Rows_From_DBC, The_Send_Type_Sets_The_Triggers_Where_It_Is_Clear)
+{
+    struct Case {
+        const char* type;
+        std::optional<std::uint32_t> cycle;
+        const char* on_timer;
+        const char* on_change;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"Cyclic", 100, "Y", "N", "100"},
+        {"cyclic", std::nullopt, "Y", "N", "0"},
+        {"spontaneous", 100, "N", "Y", ""},
+        {"OnChange", std::nullopt, "N", "Y", ""},
+        {"OnWrite", std::nullopt, "N", "Y", ""},
+        {"cyclicAndSpontaneous", 50, "Y", "Y", "50"},
+        {"cyclicIfActive", 20, "Y", "N", "20"},
+        // Nothing clear: the cycle time decides.
+        {"noMsgSendType", 50, "Y", "N", "50"},
+        {"IfActive", std::nullopt, "N", "Y", ""},
+        {"", std::nullopt, "N", "Y", ""},
+    };
+    const auto& desc = Transmit_CAN_Desc();
+    for (const auto& c : cases) {
+        TDBC_Message m = Message(0x10, false, 1, "M", c.cycle);
+        m.send_type = c.type;
+        const Cells cells = As_Cells(desc, CAN_Rows_From_DBC(desc, {&m}, {})[0]);
+        EXPECT_EQ(cells.at("OnTimer"), c.on_timer) << c.type;
+        EXPECT_EQ(cells.at("OnChange"), c.on_change) << c.type;
+        EXPECT_EQ(cells.at("OnCMD"), "N") << c.type;
+        EXPECT_EQ(cells.at("Time"), c.time) << c.type;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,73 @@ TEST(DBC_Parse, No_Cycle_Time_Without_Attribute_Or_Default)
     EXPECT_EQ(f.messages[1].cycle_time, 50u);
 }
 
+TEST(DBC_Parse, Frame_Format_Marks_CAN_FD_By_Index_Text_Or_Default)
+{
+    // The enumeration's values in another order than usual: the index selects
+    // the value text, the default is given as text or as index.
+    const std::string head =
+        "BO_ 1 Classic: 8 X\n"
+        "BO_ 2 Fd: 8 X\n"
+        "BO_ 2147483651 ExtFd: 64 X\n"
+        "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN_FD\",\"StandardCAN\",\"ExtendedCAN\",\"ExtendedCAN_FD\";\n"
+        "BA_ \"VFrameFormat\" BO_ 2 0;\n"
+        "BA_ \"VFrameFormat\" BO_ 2147483651 3;\n";
+    struct Case {
+        const char* name;
+        std::string tail;
+        bool classic_is_fd;
+    };
+    const Case cases[] = {
+        {"no default", "", false},
+        {"default as text", "BA_DEF_DEF_ \"VFrameFormat\" \"StandardCAN_FD\";\n", true},
+        {"default as index", "BA_DEF_DEF_ \"VFrameFormat\" 1;\n", false},
+        {"value set after a default", "BA_DEF_DEF_ \"VFrameFormat\" 0;\nBA_ \"VFrameFormat\" BO_ 1 1;\n", false},
+    };
+    for (const auto& c : cases) {
+        const TDBC_File f = Parse_DBC(head + c.tail);
+        ASSERT_EQ(f.messages.size(), 3u) << c.name;
+        EXPECT_EQ(f.messages[0].fd, c.classic_is_fd) << c.name;
+        EXPECT_TRUE(f.messages[1].fd) << c.name;
+        EXPECT_TRUE(f.messages[2].fd) << c.name;
+    }
+}
+
+TEST(DBC_Parse, Reads_The_Long_Name_And_The_Send_Type)
+{
+    const TDBC_File f = Parse_DBC(
+        "BO_ 1 A_name_cut_to_thirty_two_charac: 8 X\n"
+        "BO_ 2 B: 8 X\n"
+        "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING ;\n"
+        "BA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\",\"NotUsed\",\"IfActive\",\"OnChange\";\n"
+        "BA_DEF_DEF_ \"SystemMessageLongSymbol\" \"\";\n"
+        "BA_DEF_DEF_ \"GenMsgSendType\" \"Cyclic\";\n"
+        "BA_ \"SystemMessageLongSymbol\" BO_ 1 \"A_name_cut_to_thirty_two_characters_long\";\n"
+        "BA_ \"GenMsgSendType\" BO_ 1 3;\n");
+    ASSERT_EQ(f.messages.size(), 2u);
+    EXPECT_EQ(f.messages[0].long_name, "A_name_cut_to_thirty_two_characters_long");
+    EXPECT_EQ(f.messages[0].send_type, "OnChange");
+    EXPECT_EQ(f.messages[1].long_name, "");
+    EXPECT_EQ(f.messages[1].send_type, "Cyclic") << "the default";
+}
+
+TEST(DBC_Parse, A_Second_Message_With_An_Identifier_Is_Left_Out_With_A_Warning)
+{
+    const TDBC_File f = Parse_DBC(
+        "BO_ 100 A: 8 X\n SG_ S1 : 0|8@1+ (1,0) [0|0] \"\" X\n"
+        "BO_ 2147483748 Ext: 8 X\n"
+        "BO_ 100 B: 2 X\n SG_ S2 : 0|8@1+ (1,0) [0|0] \"\" X\n"
+        "BO_ 101 C: 1 X\n");
+    ASSERT_EQ(f.messages.size(), 3u);
+    EXPECT_EQ(f.messages[0].name, "A");
+    ASSERT_EQ(f.messages[0].signal_list.size(), 1u);
+    EXPECT_EQ(f.messages[0].signal_list[0].name, "S1");
+    EXPECT_EQ(f.messages[2].name, "C");
+    EXPECT_TRUE(f.messages[2].signal_list.empty());
+    ASSERT_EQ(f.warnings.size(), 1u);
+    EXPECT_EQ(f.warnings[0].text.Number, msg::kDBC_Same_Id_Dropped);
+    EXPECT_EQ(f.warnings[0].text.Args, (std::vector<std::string>{"4", "B", "0x64", "A", "1"}));
+}
+
 struct Bad_Case {
     const char* name;
     std::string text;
@@ -228,7 +296,6 @@ TEST(DBC_Parse, Errors_Name_Line_And_Column)
         {"BO_ without a number", head + "BO_ abc Msg: 8 X\n", 4, 5, "message identifier expected"},
         {"BO_ without a name", head + "BO_ 100 : 8 X\n", 4, 9, "message name expected"},
         {"data length not a number", head + "BO_ 100 Msg: X\n", 4, 14, "data length expected"},
-        {"message number twice", head + "BO_ 100 A: 8 X\nBO_ 100 B: 8 X\n", 5, 5, "already defined on line 4"},
         {"SG_ before any BO_", head + " SG_ S : 0|8@1+ (1,0) [0|255] \"\" X\n", 4, 2, "outside a message"},
         {"byte order neither 0 nor 1", head + "BO_ 1 M: 8 X\n SG_ S : 0|8@2+ (1,0) [0|255] \"\" X\n", 5, 14,
          "byte order"},
@@ -318,6 +385,9 @@ TEST(DBC_Identifier, Makes_Names_Of_Letters_Digits_And_Underscores)
          "Gr__e"},
         {"\xE2\x82\xAC", "_"},
         {"_x", "_x"},
+        {"BO_", "BO__"},
+        {"CM_", "CM__"},
+        {"VECTOR__INDEPENDENT_SIG_MSG", "VECTOR__INDEPENDENT_SIG_MSG_"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(DBC_Identifier(in), out) << in;
 }
@@ -359,26 +429,42 @@ TDBC_File Written_Sample(std::string comment)
     return f;
 }
 
-TEST(DBC_Format, Parses_Back_To_What_It_Wrote)
+TEST(DBC_Format, Parses_Back_To_What_It_Wrote_In_Windows_1252)
 {
-    // windows-1252 can write the first comment; the Greek omega needs UTF-8;
-    // "\u00C3\u00A9" in windows-1252 would be the UTF-8 bytes of "\u00E9".
-    for (const std::string& comment : {std::string("Line \"one\"\nTemp\u00E9rature \u20AC \\\\ end"),
-                                       std::string("Ohm \u03A9"), std::string("caf\u00C3\u00A9")}) {
-        const TDBC_File f = Written_Sample(comment);
-        EXPECT_EQ(Parse_DBC(Format_DBC(f)), f) << Format_DBC(f);
+    struct Case {
+        std::string comment;
+        std::string read_back;
+        bool unfit;
+    };
+    // windows-1252 holds the first comment (its quotes become apostrophes);
+    // the Greek omega has no byte there; "\u00C3\u00A9" in windows-1252 is
+    // the UTF-8 of "\u00E9".
+    const Case cases[] = {
+        {"Line \"one\"\nTemp\u00E9rature \u20AC \\\\ end", "Line 'one'\nTemp\u00E9rature \u20AC \\\\ end", false},
+        {"Ohm \u03A9", "Ohm ?", true},
+        {"caf\u00C3\u00A9", "caf\u00E9", false},
+    };
+    for (const auto& c : cases) {
+        const TDBC_File f = Written_Sample(c.comment);
+        std::vector<std::size_t> unfit;
+        const std::string text = Format_DBC(f, &unfit);
+        EXPECT_EQ(unfit, c.unfit ? std::vector<std::size_t>{0} : std::vector<std::size_t>{}) << c.comment;
+        TDBC_File expected = f;
+        expected.messages[0].comment = c.read_back;
+        EXPECT_EQ(Parse_DBC(text), expected) << text;
     }
 }
 
-TEST(DBC_Format, Writes_Windows_1252_When_It_Can)
+TEST(DBC_Format, Writes_Windows_1252_Even_When_A_Character_Does_Not_Fit)
 {
     const std::string cp1252 = Format_DBC(Written_Sample("Temp\u00E9rature \u20AC"));
     EXPECT_NE(cp1252.find("Temp\xE9rature \x80"), std::string::npos);
     EXPECT_FALSE(Is_Valid_Utf8(cp1252));
 
-    const std::string utf8 = Format_DBC(Written_Sample("Ohm \u03A9 \u00E9"));
-    EXPECT_NE(utf8.find("Ohm \u03A9 \u00E9"), std::string::npos);
-    EXPECT_TRUE(Is_Valid_Utf8(utf8));
+    // One character outside windows-1252 leaves the others as they were.
+    const std::string mixed = Format_DBC(Written_Sample("Ohm \u03A9 \u00E9"));
+    EXPECT_NE(mixed.find("Ohm ? \xE9"), std::string::npos);
+    EXPECT_FALSE(Is_Valid_Utf8(mixed));
 }
 
 TEST(DBC_Format, Writes_The_Lines_Other_Tools_Read)

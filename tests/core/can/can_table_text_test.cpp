@@ -337,6 +337,19 @@ TEST(CAN_Table_Text, Export_Writes_The_Rows_In_Use_As_Stored)
                                           "N, 7,2.0A (11 bits),,,,,,,,,,,,,,Größe\r\n");
 }
 
+TEST(CAN_Table_Text, Import_Without_A_Flag_Column_Writes_N_In_It)
+{
+    TCAN_Frames frames(Transmit_CAN_Desc());
+    EXPECT_EQ(CAN_Import_CSV(frames, "COBID,Dim,OnTimer,Time,Byte1\n0x10,1,Y,100,3\n0x11,1,,0,4\n", TMessage_Catalog{}),
+              2);
+    for (int r : {1, 2}) {
+        EXPECT_EQ(CAN_Cell(frames, r, "OnChange"), "N") << r;
+        EXPECT_EQ(CAN_Cell(frames, r, "OnCMD"), "N") << r;
+    }
+    EXPECT_EQ(CAN_Cell(frames, 1, "OnTimer"), "Y");
+    EXPECT_EQ(CAN_Cell(frames, 2, "OnTimer"), "N");
+}
+
 TEST(CAN_Table_Text, Import_Takes_Columns_In_Any_Order_And_Replaces_The_Table)
 {
     TCAN_Frames frames(Receive_CAN_Desc());

@@ -323,6 +323,27 @@ TEST_F(CAN_Table_Editing, A_CSV_Export_Reads_Back_Into_The_Same_Table)
     EXPECT_EQ(sink.messages[1].kind, Msg_Kind::Information);
 }
 
+TEST_F(CAN_Table_Editing, The_DBC_Import_Dialog_Leaves_Messages_Not_For_The_Converter_Unticked)
+{
+    const TDBC_File database = Parse_DBC(
+        "BO_ 256 Engine: 8 ECU\nBO_ 257 Fd: 8 ECU\nBO_ 258 Empty: 0 ECU\nBO_ 256 Again: 1 ECU\n"
+        "BA_DEF_ BO_ \"VFrameFormat\" ENUM \"StandardCAN\",\"StandardCAN_FD\";\n"
+        "BA_ \"VFrameFormat\" BO_ 257 1;\n");
+    TFCAN_DBC_Import pick(ctx, database, false, 0);
+    auto& list = pick.Messages();
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    QTest::mouseClick(pick.findChild<QPushButton*>("Btn_SelectAll"), Qt::LeftButton);
+    EXPECT_EQ(list.topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(list.topLevelItem(0)->text(5).isEmpty());
+    for (int i : {1, 2}) {
+        EXPECT_EQ(list.topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
+        EXPECT_FALSE(list.topLevelItem(i)->text(5).isEmpty()) << i;
+    }
+    ASSERT_EQ(pick.Picked_Messages().size(), 1u);
+    EXPECT_EQ(pick.Picked_Messages()[0]->name, "Engine");
+    EXPECT_TRUE(pick.findChild<QLabel*>("L_Warnings")->text().contains("Again"));
+}
+
 TEST_F(CAN_Table_Editing, A_DBC_Import_Of_Two_Picked_Messages_Appends_Two_Rows)
 {
     Write_Rules(
