@@ -90,9 +90,8 @@ struct Bench_Project {
     {
         const auto result = project::Map_Project(folder, catalog);
         if (!result.Map || result.Map->Layout.Devices.size() != std::size(kDescriptions)) {
-            bench.SkipWithError(("the project does not compile with ten devices: " +
-                                 result.Compile.Error_Message(catalog))
-                                    .c_str());
+            bench.SkipWithError(
+                ("the project does not compile with ten devices: " + result.Compile.Error_Message(catalog)).c_str());
             return false;
         }
         return true;
@@ -128,4 +127,3 @@ BENCHMARK(BM_Map_Project)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_Window)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -671,9 +671,16 @@ void TFCAN_Frames::Export_File(const std::filesystem::path& file)
 {
     try {
         const bool dbc = Lower_Extension(file) == QStringLiteral(".dbc");
-        Write_File_Atomic(file, dbc ? Format_DBC(CAN_Table_To_DBC(frames_)) : CAN_Export_CSV(frames_));
-        Show_Information(this, Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Exported),
-                                              {std::to_string(frames_.Rows_In_Use()), Utf8_From_Path(file)})));
+        std::vector<TMessage_Text> warnings;
+        Write_File_Atomic(file, dbc ? CAN_Export_DBC(frames_, warnings) : CAN_Export_CSV(frames_));
+        QString text = Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Exported),
+                                      {std::to_string(frames_.Rows_In_Use()), Utf8_From_Path(file)}));
+        // Characters the file's encoding does not hold were written as '?'.
+        for (const auto& w : warnings) text += "\n" + Q(Message_Text(ctx_.catalog, w));
+        if (warnings.empty())
+            Show_Information(this, text);
+        else
+            Show_Warning(this, text);
     } catch (const std::exception& e) {
         Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
     }

@@ -499,9 +499,10 @@ void TFProcessImage::Set_Lang()
         return std::vector<std::string>{std::to_string(image ? image->Used() : 0), std::to_string(size)};
     };
     TB_Image_->setTabText(0, Q(Message_Text(ctx_.catalog, {kImage_Input_Tab, used(Image_Of(map_, true),
-                                                                                 network::kProcess_Image_In_Bytes)})));
-    TB_Image_->setTabText(1, Q(Message_Text(ctx_.catalog, {kImage_Output_Tab, used(Image_Of(map_, false),
-                                                                                  network::kProcess_Image_Out_Bytes)})));
+                                                                                  network::kProcess_Image_In_Bytes)})));
+    TB_Image_->setTabText(
+        1, Q(Message_Text(ctx_.catalog,
+                          {kImage_Output_Tab, used(Image_Of(map_, false), network::kProcess_Image_Out_Bytes)})));
     emit rows_model_->headerDataChanged(Qt::Horizontal, 0, kRows_Columns - 1);
     if (map_) {
         Fill_Filters();
@@ -566,19 +567,19 @@ void TFProcessImage::Fill_Filters()
     const auto& layout = map_->Layout;
     for (std::size_t d = 0; d < layout.Devices.size(); ++d) {
         const auto& place = layout.Devices[d];
-        CB_Device_->addItem(Swatch(Device_Colour(static_cast<int>(d))),
-                            Q(Message_Text(ctx_.catalog,
-                                           {msg::kImage_Device_Item, {std::to_string(place.Number), place.Station}})),
-                            static_cast<int>(d));
+        CB_Device_->addItem(
+            Swatch(Device_Colour(static_cast<int>(d))),
+            Q(Message_Text(ctx_.catalog, {msg::kImage_Device_Item, {std::to_string(place.Number), place.Station}})),
+            static_cast<int>(d));
     }
     // The frames of the image shown: sent frames read the input image,
     // received frames fill the output image.
     for (std::size_t f = 0; f < layout.Frames.size(); ++f) {
         const auto& place = layout.Frames[f];
         if (place.Send != input_) continue;
-        std::string text =
-            Message_Text(ctx_.catalog, {place.Send ? msg::kMap_Rule_Send : msg::kMap_Rule_Receive,
-                                        {std::to_string(place.Row), Identifier_Text(place.Identifier, place.Extended)}});
+        std::string text = Message_Text(
+            ctx_.catalog, {place.Send ? msg::kMap_Rule_Send : msg::kMap_Rule_Receive,
+                           {std::to_string(place.Row), Identifier_Text(place.Identifier, place.Extended)}});
         if (!place.Mnemonic.empty()) text += " " + place.Mnemonic;
         CB_Frame_->addItem(Swatch(Frame_Colour(static_cast<int>(f))), Q(text), static_cast<int>(f));
     }
@@ -612,8 +613,8 @@ void TFProcessImage::Show_Findings()
         items.append(item);
     }
     TV_Findings_->addTopLevelItems(items);
-    L_Findings_->setText(Q(
-        Message_Text(ctx_.catalog, {msg::kImage_Findings, {std::to_string(warnings), std::to_string(notes)}})));
+    L_Findings_->setText(
+        Q(Message_Text(ctx_.catalog, {msg::kImage_Findings, {std::to_string(warnings), std::to_string(notes)}})));
 }
 
 void TFProcessImage::Finding_Activated(QTreeWidgetItem* item)

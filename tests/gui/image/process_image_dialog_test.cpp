@@ -120,10 +120,9 @@ TEST_F(Process_Image_Window, Shows_Each_Position_With_Its_Writers_Readers_And_Th
     const int notes = static_cast<int>(std::count_if(w.Map()->Findings.begin(), w.Map()->Findings.end(),
                                                      [](const TMap_Finding& f) { return f.Information; }));
     EXPECT_GT(notes, 0);
-    EXPECT_EQ(w.findChild<QLabel*>("L_Findings")->text(),
-              QString("Findings of the map: %1 warnings, %2 notes")
-                  .arg(static_cast<int>(w.Map()->Findings.size()) - notes)
-                  .arg(notes));
+    EXPECT_EQ(w.findChild<QLabel*>("L_Findings")->text(), QString("Findings of the map: %1 warnings, %2 notes")
+                                                              .arg(static_cast<int>(w.Map()->Findings.size()) - notes)
+                                                              .arg(notes));
 
     // A finding about a CAN byte goes to its position, in its image.
     for (int i = 0; i < w.Findings()->topLevelItemCount(); ++i)

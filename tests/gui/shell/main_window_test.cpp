@@ -143,7 +143,8 @@ TEST_F(Main_Window_Test, The_Process_Image_Opens_Over_The_Project_And_Leads_To_A
     auto w = Start();
     w->Btn_Process_Image()->click();
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, Msg(18)) << "no project: refused like the steps";
+    EXPECT_EQ(sink.messages[0].text, Msg(18) + "\n" + Msg(msg::kMain_Open_Project_First))
+        << "no project: refused like the steps";
     sink.messages.clear();
 
     ASSERT_EQ(Create_New_Project(state, "P"), 0);
