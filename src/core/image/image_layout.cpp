@@ -136,8 +136,8 @@ TDevice_Place Device_Place_Of(const TDevice_Section& section, std::size_t p)
         device.Station.push_back(static_cast<char>(ch));
     }
     if (rule.Pos_In_Arr.size() != rule.Pos_Out_Arr.size())
-        throw Bank_Format_Error("bank 2 " + what + " has " + std::to_string(rule.Pos_In_Arr.size()) +
-                                " input and " + std::to_string(rule.Pos_Out_Arr.size()) + " output position entries");
+        throw Bank_Format_Error("bank 2 " + what + " has " + std::to_string(rule.Pos_In_Arr.size()) + " input and " +
+                                std::to_string(rule.Pos_Out_Arr.size()) + " output position entries");
     const auto items = Input_Frame_Items(section.IOCR[p], what);
     const auto idents = Expected_Idents(section.ESMB[p], what);
     int frame = 0;  // where the entry's bytes start in the input frame
@@ -229,15 +229,14 @@ TModule_Found Find_Module(const gsdml::TGSDML& gsdml, const gsdml::TDeviceAccess
                 dap->SystemDefinedSubmoduleList.get(), dap->ModuleIdentNumber};
     const auto& modules = gsdml.ProfileBody.ApplicationProcess.ModuleList;
     if (const auto* module = modules ? modules->Get_ModuleItem(module_id) : nullptr)
-        return {gsdml.GetString_ExternalTextList(module->ModuleInfo.Name), module->VirtualSubmoduleList.get(),
-                nullptr, std::nullopt};
+        return {gsdml.GetString_ExternalTextList(module->ModuleInfo.Name), module->VirtualSubmoduleList.get(), nullptr,
+                std::nullopt};
     return {std::string(module_id), nullptr, nullptr, std::nullopt};
 }
 
 // A submodule's name and IO data: one of the module's own, the access
 // point's interface or ports, or one of the description's submodule list.
-void Name_Submodule(TSubslot_Place& place, const gsdml::TGSDML& gsdml, const TModule_Found& module,
-                    std::string_view id)
+void Name_Submodule(TSubslot_Place& place, const gsdml::TGSDML& gsdml, const TModule_Found& module, std::string_view id)
 {
     const gsdml::TSubmoduleItemBase* item = Find_Virtual(module.Virtual, id);
     if (!item) {

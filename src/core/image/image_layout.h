@@ -44,7 +44,7 @@ struct TSubslot_Place {
     int Len_Out = 0;
     int In_Offset = 0;  // the first input-image position of the subslot's input positions
     int Out_Offset = 0;
-    int Options = 0;  // the position entry's flags: bit 0 "Map Only Data", bit 1 "Different Word"
+    int Options = 0;                     // the position entry's flags: bit 0 "Map Only Data", bit 1 "Different Word"
     std::vector<TValue_Span> In_Values;  // the data items; empty when not known (banks)
     std::vector<TValue_Span> Out_Values;
     bool operator==(const TSubslot_Place&) const = default;

@@ -20,10 +20,10 @@ namespace cfq {
 
 // One writer or reader of a position.
 struct TImage_End {
-    bool CAN = false;    // a CAN rule's byte; else a device subslot's byte
-    bool Input = true;   // in the input image
-    int Device = 0;    // device: index into the layout's devices
-    int Subslot = 0;   // device: index into that device's subslots
+    bool CAN = false;   // a CAN rule's byte; else a device subslot's byte
+    bool Input = true;  // in the input image
+    int Device = 0;     // device: index into the layout's devices
+    int Subslot = 0;    // device: index into that device's subslots
     network::TImage_Role Role = network::TImage_Role::Data;
     int Byte = 0;   // device: from 0 within the role; CAN: the data byte, 1 to 8
     int Frame = 0;  // CAN: index into the layout's frames
@@ -83,6 +83,13 @@ std::string End_Text(const TImage_Map& map, const TImage_End& end, const TMessag
 std::string Position_Text(const TImage_Map& map, bool input, int position, const TMessage_Catalog& catalog);
 // A CAN identifier as the tables show it: "0x181", a 29-bit one with eight digits.
 std::string Identifier_Text(std::uint32_t identifier, bool extended);
+// A CAN rule: "receive row 4 (0x181)".
+std::string Frame_Text(const TFrame_Place& frame, const TMessage_Catalog& catalog);
+// A device: "io-head-1 (device 1)".
+std::string Device_Text(const TDevice_Place& device, const TMessage_Catalog& catalog);
+// The names of a subslot's position flags (TSubslot_Place::Options) as the
+// modules dialog names them, bit 0 first; nothing when none is set.
+std::vector<std::string> Option_Names(int options, const TMessage_Catalog& catalog);
 
 // Where each byte of one received frame goes: for every data byte of every
 // enabled receive rule of that identifier and format, its position and the

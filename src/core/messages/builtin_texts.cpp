@@ -721,6 +721,16 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kMap_Rule_Receive, "receive row %1 (%2)"},
     {msg::kMap_Rule_Send, "send row %1 (%2)"},
     {msg::kMap_No_Reader, "no device"},
+    {msg::kMap_Title, "Process-image map: %1"},
+    {msg::kMap_Input_Used, "Input image: %1 of %2 positions used"},
+    {msg::kMap_Output_Used, "Output image: %1 of %2 positions used"},
+    {msg::kMap_Legend, "Legend"},
+    {msg::kMap_Warnings, "Warnings: %1"},
+    {msg::kMap_Notes, "Notes: %1"},
+    {msg::kMap_Written_By, "written by %1"},
+    {msg::kMap_Read_By, "read by %1"},
+    {msg::kMap_Device, "%1 (device %2)"},
+    {msg::kMap_Bank_Not_Read, "%1 is not a bank file of the converter: %2."},
 
 };
 

@@ -5,12 +5,10 @@
 #include "core/project/project_map.h"
 #include "core/project/project_update.h"
 
-#include "core/gsdml/gsdml_fixture.h"
 #include "core/image/bank_decode.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
-#include "support/temp_folder.h"
-#include "support/writable_copy.h"
+#include "core/project/map_project.h"
 
 #include <gtest/gtest.h>
 
@@ -22,104 +20,11 @@ namespace cfq::project {
 namespace {
 
 using network::TImage_Role;
-using test::Write_Text;
+using test::Frame_Row;
+using test::Head_Device;
 
-// A head with an access point (one virtual submodule without data) and two
-// modules: MIX (4 input bytes: Speed and Torque, 2 output bytes: Setpoint)
-// and OUT2 (2 output bytes, one Unsigned16 "Valve").
-std::string Head_Description()
-{
-    gsdml::test::Fixture f;
-    f.dap_list = "<DeviceAccessPointList>" +
-                 gsdml::test::Dap(R"(ID="DAP1" ModuleIdentNumber="0x80000001" FixedInSlots="0")",
-                                  R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID="IF" SubmoduleIdentNumber="1" )"
-                                  R"(FixedInSubslots="1"><IOData/><ModuleInfo><Name TextId="T_If"/>)"
-                                  R"(<InfoText TextId="T_Info"/></ModuleInfo></VirtualSubmoduleItem>)"
-                                  R"(</VirtualSubmoduleList>)") +
-                 "</DeviceAccessPointList>";
-    const auto module = [](const char* id, const char* ident, const char* name, const char* sub,
-                           const char* io) {
-        return std::string(R"(<ModuleItem ID=")") + id + R"(" ModuleIdentNumber=")" + ident +
-               R"("><ModuleInfo><Name TextId=")" + name + R"("/><InfoText TextId="T_Info"/></ModuleInfo>)" +
-               R"(<VirtualSubmoduleList><VirtualSubmoduleItem ID=")" + sub +
-               R"(" SubmoduleIdentNumber="2"><IOData>)" + io + R"(</IOData><ModuleInfo><Name TextId=")" + name +
-               R"(_S"/><InfoText TextId="T_Info"/></ModuleInfo></VirtualSubmoduleItem></VirtualSubmoduleList>)" +
-               "</ModuleItem>";
-    };
-    f.process = "<ModuleList>" +
-                module("MIX", "0x10", "T_Mix",
-                       "SMX",
-                       R"(<Input><DataItem DataType="Unsigned16" TextId="T_Speed"/>)"
-                       R"(<DataItem DataType="Unsigned16" TextId="T_Torque"/></Input>)"
-                       R"(<Output><DataItem DataType="Unsigned16" TextId="T_Set"/></Output>)") +
-                module("OUT2", "0x20", "T_Out", "SO2",
-                       R"(<Output><DataItem DataType="Unsigned16" TextId="T_Valve"/></Output>)") +
-                "</ModuleList>";
-    f.texts = R"(<ExternalTextList><PrimaryLanguage><Text TextId="T_Dap" Value="Head"/>)"
-              R"(<Text TextId="T_If" Value="Interface"/><Text TextId="T_Mix" Value="Mixed 4/2"/>)"
-              R"(<Text TextId="T_Mix_S" Value="Mixed data"/><Text TextId="T_Out" Value="Valves"/>)"
-              R"(<Text TextId="T_Out_S" Value="Valve data"/><Text TextId="T_Speed" Value="Speed"/>)"
-              R"(<Text TextId="T_Torque" Value="Torque"/><Text TextId="T_Set" Value="Setpoint"/>)"
-              R"(<Text TextId="T_Valve" Value="Valve"/></PrimaryLanguage></ExternalTextList>)";
-    return f.Document();
-}
-
-std::string Subslot(int number, const char* id, int ident, int in, int out, const char* extra = "")
-{
-    return R"(<Subslot SubslotNumber=")" + std::to_string(number) + R"(" Submodule_ID=")" + id +
-           R"(" Submodule_IdentNumber=")" + std::to_string(ident) + R"(" Submodule_LenIN=")" + std::to_string(in) +
-           R"(" Submodule_LenOUT=")" + std::to_string(out) + R"(" API="0" ParameterizationDisallowed="false" )" +
-           extra + "/>";
-}
-
-// Device n: the access point's interface (no data), slot 1 MIX, slot 2 OUT2.
-std::string Head_Device(int n, const char* flags = R"(Status="N" Word_Pos="N")")
-{
-    return R"(<Device GSDML_FileName="head.xml" NameOfStation="io-head-)" + std::to_string(n) +
-           R"(" DeviceName="Head" DeviceCategoryRef="" IPAddress="192.168.0.)" + std::to_string(10 + n) +
-           R"(" NewSessionSPI="0" UpdateTime="0" SendClock="32" ReductionRadio="2" AnswerTime="0" DAP_ID="DAP1">)"
-           R"(<Slots><Slot Module_ID="DAP1" ModuleIdentNumber="2147483649" SlotNumber="0"><Subslots>)" +
-           Subslot(1, "IF", 1, 0, 0) + R"(</Subslots></Slot><Slot Module_ID="MIX" ModuleIdentNumber="16" )"
-           R"(SlotNumber="1"><Subslots>)" +
-           Subslot(1, "SMX", 2, 4, 2, flags) + R"(</Subslots></Slot><Slot Module_ID="OUT2" ModuleIdentNumber="32" )"
-           R"(SlotNumber="2"><Subslots>)" +
-           Subslot(1, "SO2", 2, 0, 2) + "</Subslots></Slot></Slots></Device>";
-}
-
-std::string Frame_Row(const char* cobid, int dim, std::vector<std::string> bytes, const char* extra = "")
-{
-    std::string row = R"(<Frame Enable="Y" COBID=")" + std::string(cobid) + R"x(" CAN_Type="2.0A (11 bits)" Dim=")x" +
-                      std::to_string(dim) + "\" " + extra;
-    for (std::size_t i = 0; i < 8; ++i)
-        row += " Byte" + std::to_string(i + 1) + "=\"" + (i < bytes.size() ? bytes[i] : "None") + "\"";
-    return row + " Mnemonic=\"" + cobid + "\"/>";
-}
-
-class Process_Map : public ::testing::Test {
+class Process_Map : public ::testing::Test, protected test::Map_Project_Folder {
 protected:
-    void SetUp() override
-    {
-        test::Copy_Files_Writable(std::filesystem::path(CFQ_CLI_FIXTURES_DIR) / "can_project", folder);
-        std::filesystem::create_directories(folder / "GSDML");
-        Write_Text(folder / "GSDML" / "head.xml", Head_Description());
-        Write_CAN({}, {});
-    }
-
-    void Write_Network(const std::string& devices)
-    {
-        Write_Text(folder / "PROFINET_Master_Network.xml",
-                   "<PROFINET_Master_Network><Network>" + devices + "</Network></PROFINET_Master_Network>");
-    }
-
-    void Write_CAN(const std::vector<std::string>& receive, const std::vector<std::string>& send)
-    {
-        std::string r = "<CAN_Rec_Frames>", s = "<CAN_Send_Frames>";
-        for (const auto& row : receive) r += row;
-        for (const auto& row : send) s += row;
-        Write_Text(folder / "CAN_Rec_Frames.xml", r + "</CAN_Rec_Frames>");
-        Write_Text(folder / "CAN_Send_Frames.xml", s + "</CAN_Send_Frames>");
-    }
-
     TImage_Map Map()
     {
         auto result = Map_Project(folder, catalog);
@@ -127,8 +32,6 @@ protected:
         return result.Map ? *result.Map : TImage_Map{};
     }
 
-    test::Temp_Folder root;
-    std::filesystem::path folder = root / "Line 3";
     TMessage_Catalog catalog;
 };
 
@@ -148,8 +51,8 @@ std::vector<std::string> Ends(const TImage_Map& map, const std::vector<TImage_En
         const char* role = e.Role == TImage_Role::Data              ? "data "
                            : e.Role == TImage_Role::Provider_Status ? "iops "
                                                                     : "iocs ";
-        out.push_back("d" + std::to_string(d.Number) + " s" + std::to_string(s.Slot) + "." +
-                      std::to_string(s.Subslot) + " " + role + std::to_string(e.Byte));
+        out.push_back("d" + std::to_string(d.Number) + " s" + std::to_string(s.Slot) + "." + std::to_string(s.Subslot) +
+                      " " + role + std::to_string(e.Byte));
     }
     return out;
 }
@@ -173,10 +76,19 @@ TEST_F(Process_Map, Positions_Follow_The_Frame_Layout_Over_Several_Devices)
     // Input frame of a device: the interface's provider status (no data);
     // MIX: consumer status of its outputs, 4 data bytes, provider status;
     // OUT2: the consumer status of its outputs. 1 + 6 + 1 = 8 positions.
-    const std::vector<std::string> input = {
-        "0: d1 s0.1 iops 0", "1: d1 s1.1 iocs 0", "2: d1 s1.1 data 0", "3: d1 s1.1 data 1",
-        "4: d1 s1.1 data 2", "5: d1 s1.1 data 3", "6: d1 s1.1 iops 0", "7: d1 s2.1 iocs 0",
-        "8: d2 s0.1 iops 0", "9: d2 s1.1 iocs 0", "14: d2 s1.1 iops 0", "15: d2 s2.1 iocs 0", "16:"};
+    const std::vector<std::string> input = {"0: d1 s0.1 iops 0",
+                                            "1: d1 s1.1 iocs 0",
+                                            "2: d1 s1.1 data 0",
+                                            "3: d1 s1.1 data 1",
+                                            "4: d1 s1.1 data 2",
+                                            "5: d1 s1.1 data 3",
+                                            "6: d1 s1.1 iops 0",
+                                            "7: d1 s2.1 iocs 0",
+                                            "8: d2 s0.1 iops 0",
+                                            "9: d2 s1.1 iocs 0",
+                                            "14: d2 s1.1 iops 0",
+                                            "15: d2 s2.1 iocs 0",
+                                            "16:"};
     auto got = Column(map, map.Input, true, 0, 16);
     got.erase(std::remove_if(got.begin(), got.end(),
                              [&](const std::string& l) {
@@ -199,8 +111,9 @@ TEST_F(Process_Map, Positions_Follow_The_Frame_Layout_Over_Several_Devices)
     EXPECT_EQ(mix.Module, "Mixed 4/2");
     EXPECT_EQ(mix.Submodule, "Mixed data");
     EXPECT_EQ(mix.In_Values, (std::vector<TValue_Span>{{0, 2, "Speed"}, {2, 2, "Torque"}}));
-    EXPECT_EQ(Position_Text(map, true, 11, catalog), "11: io-head-2 (device 2) / slot 1 Mixed 4/2 / subslot 1 "
-                                                     "Mixed data / input byte 1");
+    EXPECT_EQ(Position_Text(map, true, 11, catalog),
+              "11: io-head-2 (device 2) / slot 1 Mixed 4/2 / subslot 1 "
+              "Mixed data / input byte 1");
 }
 
 TEST_F(Process_Map, An_Empty_Project_Has_Empty_Images_And_No_Findings)
@@ -271,23 +184,29 @@ TEST_F(Process_Map, Each_Finding_Names_The_Bytes_And_What_They_Concern)
               {Frame_Row("0x201", 3, {"2", "3", "30"}, R"(OnChange="Y")"),
                Frame_Row("0x202", 1, {"4"}, R"(OnChange="Y")"), Frame_Row("0x203", 1, {"5"}, R"(OnChange="Y")")});
     const auto map = Map();
-    EXPECT_EQ(Kinds(map), (std::vector<std::string>{"receive-unread", "send-unfilled", "receive-overlap",
-                                                    "value-split", "output-unfed", "value-split"}));
+    EXPECT_EQ(Kinds(map), (std::vector<std::string>{"receive-unread", "send-unfilled", "receive-overlap", "value-split",
+                                                    "output-unfed", "value-split"}));
     std::vector<std::string> texts;
     for (const auto& f : map.Findings) texts.push_back(Message_Text(catalog, f.Text));
-    EXPECT_EQ(texts[0], "Receive row 1 (0x181): no device reads the output positions it writes (byte: position 3: "
-                        "20).");
-    EXPECT_EQ(texts[1], "Send row 1 (0x201): no device fills the input positions it reads, so it always sends 0 "
-                        "there (byte: position 3: 30).");
-    EXPECT_EQ(texts[2], "Receive row 2 (0x182) byte 2 writes output position 2, which receive row 1 (0x181) byte 1 "
-                        "writes too; it feeds io-head-1 (device 1) / slot 1 Mixed 4/2 / subslot 1 Mixed data / "
-                        "output byte 0.");
-    EXPECT_EQ(texts[3], "io-head-1 (device 1) / slot 1 Mixed 4/2 / subslot 1 Mixed data: value Torque (data bytes "
-                        "2 to 3) is split across frames: send row 2 (0x202), send row 3 (0x203).");
-    EXPECT_EQ(texts[4], "io-head-1 (device 1) / slot 2 Valves / subslot 1 Valve data: output data bytes 1 to 1 "
-                        "(output positions 6 to 6) are filled by no received frame; the device gets 0.");
-    EXPECT_EQ(texts[5], "io-head-1 (device 1) / slot 2 Valves / subslot 1 Valve data: value Valve (data bytes 0 to "
-                        "1) is carried only partly: 1 of its 2 bytes.");
+    EXPECT_EQ(texts[0],
+              "Receive row 1 (0x181): no device reads the output positions it writes (byte: position 3: "
+              "20).");
+    EXPECT_EQ(texts[1],
+              "Send row 1 (0x201): no device fills the input positions it reads, so it always sends 0 "
+              "there (byte: position 3: 30).");
+    EXPECT_EQ(texts[2],
+              "Receive row 2 (0x182) byte 2 writes output position 2, which receive row 1 (0x181) byte 1 "
+              "writes too; it feeds io-head-1 (device 1) / slot 1 Mixed 4/2 / subslot 1 Mixed data / "
+              "output byte 0.");
+    EXPECT_EQ(texts[3],
+              "io-head-1 (device 1) / slot 1 Mixed 4/2 / subslot 1 Mixed data: value Torque (data bytes "
+              "2 to 3) is split across frames: send row 2 (0x202), send row 3 (0x203).");
+    EXPECT_EQ(texts[4],
+              "io-head-1 (device 1) / slot 2 Valves / subslot 1 Valve data: output data bytes 1 to 1 "
+              "(output positions 6 to 6) are filled by no received frame; the device gets 0.");
+    EXPECT_EQ(texts[5],
+              "io-head-1 (device 1) / slot 2 Valves / subslot 1 Valve data: value Valve (data bytes 0 to "
+              "1) is carried only partly: 1 of its 2 bytes.");
     // Finding about rows carry the row and its byte.
     ASSERT_TRUE(map.Findings[2].Frame.has_value());
     EXPECT_EQ(map.Layout.Frames[static_cast<std::size_t>(*map.Findings[2].Frame)].Row, 2);
