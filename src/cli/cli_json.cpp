@@ -20,14 +20,7 @@ std::string Json_String(std::string_view text)
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = 0;
-        const std::size_t n = Utf8_Sequence(text, i, cp);
-        if (n == 0) {
-            Append_Utf8(out, kReplacement_Character);
-            ++i;
-            continue;
-        }
+    For_Each_Character(text, [&out](char32_t cp, std::string_view bytes) {
         switch (cp) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -42,11 +35,10 @@ std::string Json_String(std::string_view text)
                 std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
                 out += buf;
             } else {
-                out.append(text, i, n);
+                out += bytes;
             }
         }
-        i += n;
-    }
+    });
     out += '"';
     return out;
 }

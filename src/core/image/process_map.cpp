@@ -40,6 +40,25 @@ std::string Identifier_Text(std::uint32_t identifier, bool extended)
     return text;
 }
 
+std::string Frame_Text(const TFrame_Place& frame, const TMessage_Catalog& catalog)
+{
+    return Message_Text(catalog, {frame.Send ? msg::kMap_Rule_Send : msg::kMap_Rule_Receive,
+                                  {std::to_string(frame.Row), Identifier_Text(frame.Identifier, frame.Extended)}});
+}
+
+std::string Device_Text(const TDevice_Place& device, const TMessage_Catalog& catalog)
+{
+    return Message_Text(catalog, {msg::kMap_Device, {device.Station, std::to_string(device.Number)}});
+}
+
+std::vector<std::string> Option_Names(int options, const TMessage_Catalog& catalog)
+{
+    std::vector<std::string> names;
+    if (options & kOption_Map_Only_Data) names.push_back(catalog.Message(msg::kModules_Map_Only_Data));
+    if (options & kOption_Different_Word) names.push_back(catalog.Message(msg::kModules_Different_Word));
+    return names;
+}
+
 namespace {
 
 // "1: 20, 3: 22": each byte with its position.
@@ -51,17 +70,17 @@ std::string Pairs(const std::vector<int>& bytes, const std::vector<int>& positio
     return s;
 }
 
-std::string Rule_Text(const TFrame_Place& f, const TMessage_Catalog& catalog)
-{
-    return Message_Text(catalog, {f.Send ? msg::kMap_Rule_Send : msg::kMap_Rule_Receive,
-                                  {std::to_string(f.Row), Identifier_Text(f.Identifier, f.Extended)}});
-}
-
 std::string Subslot_Text(const TDevice_Place& d, const TSubslot_Place& s, const TMessage_Catalog& catalog)
 {
-    return Message_Text(catalog, {msg::kMap_End_Device,
-                                  {d.Station, std::to_string(d.Number), std::to_string(s.Slot), s.Module,
-                                   std::to_string(s.Subslot), s.Submodule}});
+    const std::string text = Message_Text(catalog, {msg::kMap_End_Device,
+                                                    {d.Station, std::to_string(d.Number), std::to_string(s.Slot),
+                                                     s.Module, std::to_string(s.Subslot), s.Submodule}});
+    if (!s.Module.empty() && !s.Submodule.empty()) return text;
+    // Read from banks, without names: the blanks around the missing names go too.
+    std::string tidy;
+    for (const char c : text)
+        if (c != ' ' || (!tidy.empty() && tidy.back() != ' ')) tidy += c;
+    return Trim(tidy);
 }
 
 std::string Role_Text(const TImage_End& end, const TMessage_Catalog& catalog)
@@ -183,25 +202,31 @@ private:
         for (std::size_t p = 0; p < map_.Output.Cells.size(); ++p) {
             const auto& cell = map_.Output.Cells[p];
             const TImage_End* first = nullptr;
+            // What every later writer of the cell is told: the first writer and the reader.
+            std::vector<std::string> first_and_reader;
             for (const auto& w : cell.Writers) {
                 if (!w.CAN) continue;
                 if (!first) {
                     first = &w;
                     continue;
                 }
+                if (first_and_reader.empty()) {
+                    const auto& b = frames[static_cast<std::size_t>(first->Frame)];
+                    std::string reader = catalog_.Message(msg::kMap_No_Reader);
+                    for (const auto& r : cell.Readers)
+                        if (!r.CAN) {
+                            reader = End_Text(map_, r, catalog_);
+                            break;
+                        }
+                    first_and_reader = {std::to_string(b.Row), Identifier_Text(b.Identifier, b.Extended),
+                                        std::to_string(first->Byte), std::to_string(p), std::move(reader)};
+                }
                 const auto& a = frames[static_cast<std::size_t>(w.Frame)];
-                const auto& b = frames[static_cast<std::size_t>(first->Frame)];
-                std::string reader = catalog_.Message(msg::kMap_No_Reader);
-                for (const auto& r : cell.Readers)
-                    if (!r.CAN) {
-                        reader = End_Text(map_, r, catalog_);
-                        break;
-                    }
                 Add(TMap_Finding_Kind::Receive_Overlap,
                     {msg::kMap_Receive_Overlap,
                      {std::to_string(a.Row), Identifier_Text(a.Identifier, a.Extended), std::to_string(w.Byte),
-                      std::to_string(b.Row), Identifier_Text(b.Identifier, b.Extended), std::to_string(first->Byte),
-                      std::to_string(p), reader}},
+                      first_and_reader[0], first_and_reader[1], first_and_reader[2], first_and_reader[3],
+                      first_and_reader[4]}},
                     w.Frame, w.Byte);
             }
         }
@@ -274,7 +299,7 @@ private:
                 std::string frames;
                 for (const int f : all)
                     frames += (frames.empty() ? "" : ", ") +
-                              Rule_Text(map_.Layout.Frames[static_cast<std::size_t>(f)], catalog_);
+                              Frame_Text(map_.Layout.Frames[static_cast<std::size_t>(f)], catalog_);
                 Add(TMap_Finding_Kind::Value_Split,
                     {msg::kMap_Value_Split, {who, value.Name, std::to_string(value.Offset), last, frames}},
                     std::nullopt, 0);

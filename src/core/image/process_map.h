@@ -83,6 +83,13 @@ std::string End_Text(const TImage_Map& map, const TImage_End& end, const TMessag
 std::string Position_Text(const TImage_Map& map, bool input, int position, const TMessage_Catalog& catalog);
 // A CAN identifier as the tables show it: "0x181", a 29-bit one with eight digits.
 std::string Identifier_Text(std::uint32_t identifier, bool extended);
+// A CAN rule: "receive row 4 (0x181)".
+std::string Frame_Text(const TFrame_Place& frame, const TMessage_Catalog& catalog);
+// A device: "io-head-1 (device 1)".
+std::string Device_Text(const TDevice_Place& device, const TMessage_Catalog& catalog);
+// The names of a subslot's position flags (TSubslot_Place::Options) as the
+// modules dialog names them, bit 0 first; nothing when none is set.
+std::vector<std::string> Option_Names(int options, const TMessage_Catalog& catalog);
 
 // Where each byte of one received frame goes: for every data byte of every
 // enabled receive rule of that identifier and format, its position and the

@@ -647,6 +647,18 @@ inline constexpr int kMap_Output_Image = 3316;
 inline constexpr int kMap_Rule_Receive = 3317;  // %1 row, %2 identifier
 inline constexpr int kMap_Rule_Send = 3318;     // %1 row, %2 identifier
 inline constexpr int kMap_No_Reader = 3319;
+// The map as a page and on the command line.
+inline constexpr int kMap_Title = 3330;        // %1 the project or bank folder
+inline constexpr int kMap_Input_Used = 3331;   // %1 positions used, %2 image size
+inline constexpr int kMap_Output_Used = 3332;  // %1 positions used, %2 image size
+inline constexpr int kMap_Legend = 3333;
+inline constexpr int kMap_Warnings = 3334;       // %1 how many
+inline constexpr int kMap_Notes = 3335;          // %1 how many
+inline constexpr int kMap_Written_By = 3336;     // %1 a writer of the position
+inline constexpr int kMap_Read_By = 3337;        // %1 a reader of the position
+inline constexpr int kMap_Device = 3338;         // %1 station, %2 device number
+inline constexpr int kMap_Bank_Not_Read = 3339;  // %1 file, %2 what is wrong
+
 // The process-image window and the byte pickers of the CAN tables.
 inline constexpr int kImage_Caption = 3340;
 inline constexpr int kImage_Title = 3341;

@@ -4,8 +4,10 @@
 #include "core/image/bank_decode.h"
 #include "core/image/can_table.h"
 #include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/app_state.h"
 #include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
 
 #include <pugixml.hpp>
 
@@ -29,6 +31,18 @@ Byte_Buffer Read_Bank(const std::filesystem::path& file)
     return bank;
 }
 
+// What `read` makes of the bank in `file`; a bank that is not one is reported with the file's name.
+template <typename Read>
+auto Read_Bank_File(const std::filesystem::path& file, Read read)
+{
+    const Byte_Buffer bank = Read_Bank(file);
+    try {
+        return read(bank);
+    } catch (const Bank_Format_Error& e) {
+        throw Catalog_Error(msg::kMap_Bank_Not_Read, {Utf8_From_Path(file), e.what()});
+    }
+}
+
 }  // namespace
 
 TImage_Map Map_Bank_Files(const std::filesystem::path& folder, const TMessage_Catalog& catalog)
@@ -39,8 +53,10 @@ TImage_Map Map_Bank_Files(const std::filesystem::path& folder, const TMessage_Ca
     if (!Check_Files_Together({bank1_file, bank2_file}, problem))
         throw Message_Error(problem, Message_Text(TMessage_Catalog{}, problem));
     // Bank 1 is decoded too: a folder whose bank 1 is not one is not a bank pair.
-    Decode_Bank1(Read_Bank(bank1_file));
-    return Build_Image_Map(Layout_From_Banks(Decode_Bank2(Read_Bank(bank2_file))), catalog);
+    Read_Bank_File(bank1_file, [](const Byte_Buffer& bank) { return Decode_Bank1(bank); });
+    return Build_Image_Map(
+        Read_Bank_File(bank2_file, [](const Byte_Buffer& bank) { return Layout_From_Banks(Decode_Bank2(bank)); }),
+        catalog);
 }
 
 std::vector<TFinding> Map_Findings(const TImage_Map& map, const TProject_Files& files, const TMessage_Catalog& catalog)

@@ -26,7 +26,8 @@ TProject_Map Map_Project(const std::filesystem::path& project_folder, const TMes
 
 // The map of bank1.bin and bank2.bin in `folder`. Throws File_Read_Error
 // (or another exception naming the file) when a file cannot be read, and a
-// Message_Error when the two are not a bank pair.
+// Message_Error when the two are not a bank pair or a file is not a bank
+// (naming the file).
 TImage_Map Map_Bank_Files(const std::filesystem::path& folder, const TMessage_Catalog& catalog);
 
 // The map's findings as project findings: those about a CAN rule name its

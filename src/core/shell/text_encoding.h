@@ -39,6 +39,26 @@ void Append_Utf8(std::string& out, char32_t cp);
 // replaced by U+FFFD.
 std::string Repair_Utf8(std::string_view s);
 
+// Calls each(code_point, bytes) for the characters of a UTF-8 text in order,
+// as Repair_Utf8 reads them: a byte that begins no well-formed sequence comes
+// as U+FFFD with the bytes of U+FFFD.
+template <typename Each>
+void For_Each_Character(std::string_view text, Each&& each)
+{
+    static constexpr std::string_view kReplacement_Bytes = "\xEF\xBF\xBD";
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const std::size_t n = Utf8_Sequence(text, i, cp);
+        if (n == 0) {
+            each(kReplacement_Character, kReplacement_Bytes);
+            ++i;
+            continue;
+        }
+        each(cp, text.substr(i, n));
+        i += n;
+    }
+}
+
 // UTF-16 and UTF-32 (without their byte order mark) to UTF-8. A lone
 // surrogate, a value above U+10FFFF or an incomplete last unit gives U+FFFD.
 std::string Utf16_To_Utf8(std::string_view bytes, bool big_endian);
