@@ -12,15 +12,18 @@ namespace cfq::catalog {
 
 // Layout of the cache file:
 //
-//   <PROFINET_Catalog_Cache Version="2">
+//   <PROFINET_Catalog_Cache Version="3">
 //     <File Name="GSDML-a.xml" Size="1234" Time="-5678" Changed="..." FileID="..." Volume="..."
-//           MainFamily=".." ProductFamily=".." Vendor="..">
-//       <Dap ID=".." Name=".." CategoryRef=".." Category=".." SubCategory=".."/>
+//           MainFamily=".." ProductFamily=".." Vendor=".." VendorID="42" DeviceID="257">
+//       <Dap ID=".." Name=".." CategoryRef=".." Category=".." SubCategory=".." OrderNumber=".."
+//            SoftwareRelease=".." HardwareRelease=".." InfoText=".."/>
 //     </File>
-//     <File Name="GSDML-b.xml" Size="99" Time="42" Changed="..." FileID="..." Volume="..." Skip="1" Detail=".."/>
+//     <File Name="GSDML-b.xml" Size="99" Time="42" Changed="..." FileID="..." Volume="..." Skip="1" Detail=".."
+//           Line="3" Column="7"/>
 //   </PROFINET_Catalog_Cache>
 //
-// "Skip" holds the number of the skip reason of a file that was not filed.
+// "Skip" holds the number of the skip reason of a file that was not filed;
+// "Line" and "Column" are 0 when the place is not known.
 
 namespace {
 
@@ -67,6 +70,9 @@ TCatalog_Cache Read_Catalog_Cache(const std::filesystem::path& file)
                 reason > static_cast<int>(TSkip_Reason::Already_Filed))
                 return {};
             result.Skipped = {name, static_cast<TSkip_Reason>(reason), f.attribute("Detail").value()};
+            if (!Parse_Number(f.attribute("Line").value(), result.Skipped.Line) ||
+                !Parse_Number(f.attribute("Column").value(), result.Skipped.Column))
+                return {};
         } else {
             result.Ok = true;
             auto& s = result.Summary;
@@ -74,10 +80,15 @@ TCatalog_Cache Read_Catalog_Cache(const std::filesystem::path& file)
             s.MainFamily = f.attribute("MainFamily").value();
             s.ProductFamily = f.attribute("ProductFamily").value();
             s.Vendor = f.attribute("Vendor").value();
+            if (!Parse_Number(f.attribute("VendorID").value(), s.VendorID) ||
+                !Parse_Number(f.attribute("DeviceID").value(), s.DeviceID))
+                return {};
             for (const auto d : f.children("Dap"))
                 s.Daps.push_back({d.attribute("ID").value(), d.attribute("Name").value(),
                                   d.attribute("CategoryRef").value(), d.attribute("Category").value(),
-                                  d.attribute("SubCategory").value()});
+                                  d.attribute("SubCategory").value(), d.attribute("OrderNumber").value(),
+                                  d.attribute("SoftwareRelease").value(), d.attribute("HardwareRelease").value(),
+                                  d.attribute("InfoText").value()});
         }
         cache.insert_or_assign(name, std::move(entry));
     }
@@ -101,12 +112,16 @@ void Write_Catalog_Cache(const std::filesystem::path& file, const TCatalog_Cache
         if (!result.Ok) {
             f.append_attribute("Skip") = static_cast<int>(result.Skipped.Reason);
             f.append_attribute("Detail") = result.Skipped.Detail.c_str();
+            f.append_attribute("Line") = result.Skipped.Line;
+            f.append_attribute("Column") = result.Skipped.Column;
             continue;
         }
         const auto& s = result.Summary;
         f.append_attribute("MainFamily") = s.MainFamily.c_str();
         f.append_attribute("ProductFamily") = s.ProductFamily.c_str();
         f.append_attribute("Vendor") = s.Vendor.c_str();
+        f.append_attribute("VendorID") = static_cast<unsigned>(s.VendorID);
+        f.append_attribute("DeviceID") = static_cast<unsigned>(s.DeviceID);
         for (const auto& dap : s.Daps) {
             auto d = f.append_child("Dap");
             d.append_attribute("ID") = dap.ID.c_str();
@@ -114,6 +129,10 @@ void Write_Catalog_Cache(const std::filesystem::path& file, const TCatalog_Cache
             d.append_attribute("CategoryRef") = dap.CategoryRef.c_str();
             d.append_attribute("Category") = dap.Category.c_str();
             d.append_attribute("SubCategory") = dap.SubCategory.c_str();
+            d.append_attribute("OrderNumber") = dap.OrderNumber.c_str();
+            d.append_attribute("SoftwareRelease") = dap.SoftwareRelease.c_str();
+            d.append_attribute("HardwareRelease") = dap.HardwareRelease.c_str();
+            d.append_attribute("InfoText") = dap.InfoText.c_str();
         }
     }
     std::ostringstream out;

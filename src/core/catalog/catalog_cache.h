@@ -17,7 +17,7 @@ namespace cfq::catalog {
 
 // Raised whenever the summary or the cache layout changes, so that an older
 // cache is ignored and rewritten.
-inline constexpr int kCatalog_Cache_Version = 2;
+inline constexpr int kCatalog_Cache_Version = 3;
 
 struct TCache_Entry {
     std::uintmax_t Size = 0;

@@ -6,8 +6,10 @@
 #include "core/gsdml/gsdml_model.h"
 #include "core/messages/message_catalog.h"
 #include "core/messages/message_numbers.h"
+#include "core/messages/message_text.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/text_encoding.h"
 #include "core/shell/xml_file.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 namespace cfq::catalog {
 
@@ -179,7 +182,13 @@ bool Catalog_Name_Less(std::string_view a, std::string_view b)
 std::string Skip_Reason_Text(const TSkipped_File& skipped, const TMessage_Catalog& texts)
 {
     switch (skipped.Reason) {
-    case TSkip_Reason::Not_Well_Formed: return texts.Message(msg::kCatalog_Not_Well_Formed) + skipped.Detail;
+    case TSkip_Reason::Not_Well_Formed: {
+        std::string text = texts.Message(msg::kCatalog_Not_Well_Formed) + skipped.Detail;
+        if (skipped.Line > 0)
+            text += ", " + Fill_Message(texts.Message(msg::kCatalog_Line_Column),
+                                        {std::to_string(skipped.Line), std::to_string(skipped.Column)});
+        return text;
+    }
     case TSkip_Reason::Not_Complete: return texts.Message(msg::kCatalog_Not_Complete) + skipped.Detail;
     case TSkip_Reason::Unreadable: return texts.Message(msg::kCatalog_Unreadable) + skipped.Detail;
     case TSkip_Reason::Read_Only: return texts.Message(msg::kCatalog_Read_Only);
@@ -187,6 +196,34 @@ std::string Skip_Reason_Text(const TSkipped_File& skipped, const TMessage_Catalo
     case TSkip_Reason::Already_Filed: return texts.Message(msg::kCatalog_Already_Filed);
     }
     return skipped.Detail;
+}
+
+std::string Skip_Fix_Text(const TSkipped_File& skipped, const TMessage_Catalog& texts)
+{
+    switch (skipped.Reason) {
+    case TSkip_Reason::Read_Only: return texts.Message(msg::kCatalog_Read_Only_Fix);
+    case TSkip_Reason::Not_Well_Formed:
+    case TSkip_Reason::Not_Complete: return texts.Message(msg::kCatalog_Not_Description_Fix);
+    case TSkip_Reason::Unreadable:
+    case TSkip_Reason::Not_Regular_File:
+    case TSkip_Reason::Already_Filed: break;
+    }
+    return {};
+}
+
+std::pair<int, int> Text_Line_Column(std::string_view text, std::ptrdiff_t offset)
+{
+    // A zero byte marks a text of 16 or 32 bits a character (read after conversion).
+    if (offset < 0 || static_cast<std::size_t>(offset) > text.size() || text.find('\0') != std::string_view::npos ||
+        !Is_Valid_Utf8(text))
+        return {0, 0};
+    const std::string_view before = text.substr(0, static_cast<std::size_t>(offset));
+    const std::size_t line_start = before.rfind('\n') + 1;  // npos + 1 == 0
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    // Characters, not bytes: continuation bytes do not start a character.
+    const auto column = 1 + std::count_if(before.begin() + static_cast<std::ptrdiff_t>(line_start), before.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return {static_cast<int>(line), static_cast<int>(column)};
 }
 
 TDecoded_File Decode_Catalog_File(const std::string& folder_with_separator, const std::string& name)
@@ -214,6 +251,13 @@ TDecoded_File Decode_Catalog_File(const std::string& folder_with_separator, cons
     } catch (const Xml_Error& e) {
         result.Skipped.Reason = TSkip_Reason::Not_Well_Formed;
         result.Skipped.Detail = e.parser_message() + " (offset " + std::to_string(e.offset()) + ")";
+        // The offset counts in the text the parser read: the file's own bytes
+        // when they are UTF-8, the usual case; the place is left out otherwise.
+        try {
+            const std::string text = Read_Whole_File(Path_From_Utf8(folder_with_separator + name));
+            std::tie(result.Skipped.Line, result.Skipped.Column) = Text_Line_Column(text, e.offset());
+        } catch (const std::runtime_error&) {
+        }
     } catch (const std::exception& e) {
         result.Skipped.Reason = TSkip_Reason::Unreadable;
         result.Skipped.Detail = e.what();

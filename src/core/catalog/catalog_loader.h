@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cfq {
@@ -31,7 +32,7 @@ namespace cfq::catalog {
 
 // Why a catalog file is not in the tree.
 enum class TSkip_Reason {
-    Not_Well_Formed,   // the parser's message and offset in the detail
+    Not_Well_Formed,   // the parser's message and offset in the detail, the line and column beside
     Not_Complete,      // the decode returned false; the decoder's path in the detail
     Unreadable,        // the file could not be read; the system's reason in the detail
     Read_Only,         // no write permission bit set
@@ -43,12 +44,27 @@ struct TSkipped_File {
     std::string File;  // the file's name
     TSkip_Reason Reason = TSkip_Reason::Not_Complete;
     std::string Detail;
+    // Where the parser stopped, counted from 1 (the column in characters);
+    // 0 when not known.
+    int Line = 0;
+    int Column = 0;
 
     friend bool operator==(const TSkipped_File&, const TSkipped_File&) = default;
 };
 
-// The reason as the user reads it, through the message catalog.
+// The reason as the user reads it, through the message catalog; for a file
+// that is not well-formed, with the line and column where the parser stopped.
 std::string Skip_Reason_Text(const TSkipped_File& skipped, const TMessage_Catalog& texts);
+
+// What the user does to have the file in the catalog: give a read-only file
+// write permission; correct or replace a file that is not a device
+// description. Empty when there is no such step to name.
+std::string Skip_Fix_Text(const TSkipped_File& skipped, const TMessage_Catalog& texts);
+
+// The line and column (counted from 1, the column in characters) of byte
+// `offset` of a UTF-8 text; {0, 0} when the text is not valid UTF-8, holds a
+// zero byte or the offset lies outside it.
+std::pair<int, int> Text_Line_Column(std::string_view text, std::ptrdiff_t offset);
 
 // True when `name` matches "GSDML*.xml" without regard to case.
 bool Is_Catalog_File_Name(std::string_view name);

@@ -51,13 +51,17 @@ TGSDML_Summary Summarize(const gsdml::TGSDML& gsdml)
     s.MainFamily = body.DeviceFunction.Family.MainFamily.str();
     s.ProductFamily = body.DeviceFunction.Family.ProductFamily.str();
     s.Vendor = body.DeviceIdentity.VendorName.str();
+    s.VendorID = body.DeviceIdentity.VendorID;
+    s.DeviceID = body.DeviceIdentity.DeviceID;
     if (const auto& daps = body.ApplicationProcess.DeviceAccessPointList) {
         s.Daps.reserve(daps->DevAccPointItemList.size());
         for (const auto& d : daps->DevAccPointItemList) {
             const auto& info = d.ModuleInfo;
             s.Daps.push_back({d.ID.str(), gsdml.GetString_ExternalTextList(info.Name),
                               gsdml.GetString_ExternalTextList(info.CategoryRef),
-                              Category_Text(gsdml, info.CategoryRef), Category_Text(gsdml, info.SubCategory1Ref)});
+                              Category_Text(gsdml, info.CategoryRef), Category_Text(gsdml, info.SubCategory1Ref),
+                              info.OrderNumber.str(), info.SoftwareRelease.str(), info.HardwareRelease.str(),
+                              gsdml.GetString_ExternalTextList(info.InfoText)});
         }
     }
     return s;

@@ -2,7 +2,7 @@
 // grouped by main family, vendor and product family.
 //
 // The tree keeps a summary of each file (its identity, families and device
-// access points with their texts), not the decoded model: that is all the
+// access points with their texts and module-info details), not the decoded model: that is all the
 // tree and a pick need, and whoever needs the full description decodes the
 // file again. Every list keeps insertion order; every key comparison is
 // exact and case-sensitive.
@@ -12,6 +12,7 @@
 //     if (gsdml.Decode_GSDML(folder, name)) catalog.Insert_in_Catalog(Summarize(gsdml));
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ struct TCat_Dap {
     std::string CategoryRef;  // text of its module-info category reference: what a project stores
     std::string Category;     // category folder text; empty when the access point has no category
     std::string SubCategory;  // subcategory folder text; empty when it has none
+    // From its module info, raw; empty when the description has none.
+    std::string OrderNumber;
+    std::string SoftwareRelease;
+    std::string HardwareRelease;
+    std::string InfoText;  // text of its info text
 
     friend bool operator==(const TCat_Dap&, const TCat_Dap&) = default;
 };
@@ -41,6 +47,8 @@ struct TGSDML_Summary {
     std::string MainFamily;      // the device function's family, raw
     std::string ProductFamily;
     std::string Vendor;          // the device identity's vendor name, raw
+    std::uint16_t VendorID = 0;  // the device identity's numbers
+    std::uint16_t DeviceID = 0;
     std::vector<TCat_Dap> Daps;  // in document order
 
     // The file's full name (folder and name).

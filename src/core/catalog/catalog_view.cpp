@@ -1,6 +1,7 @@
 #include "core/catalog/catalog_view.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace cfq::catalog {
 
@@ -93,6 +94,72 @@ bool Device_Matches(const TCat_GSDML& entry, const TCat_Dap& dap, std::string_vi
 std::string Device_Node_Text(const TCat_GSDML& entry, const TCat_Dap& dap)
 {
     return dap.Name + " (" + entry.GSDML.GSDML_FileName + ")";
+}
+
+TName_Version_Date Version_And_Date_From_Name(std::string_view file_name)
+{
+    const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    const auto digits = [](std::string_view t, std::size_t n) {
+        return t.size() == n && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto number = [](std::string_view t, std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    const auto same = [&](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
+    };
+    if (file_name.size() > 4 && same(file_name.substr(file_name.size() - 4), ".xml")) file_name.remove_suffix(4);
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t dash = file_name.find('-', from);
+        parts.push_back(file_name.substr(from, dash == std::string_view::npos ? dash : dash - from));
+        if (dash == std::string_view::npos) break;
+        from = dash + 1;
+    }
+    TName_Version_Date result;
+    if (parts.size() < 2 || !same(parts[0], "GSDML")) return result;
+    const std::string_view version = parts[1];
+    if (version.size() >= 2 && upper(version[0]) == 'V' && version[1] >= '0' && version[1] <= '9' &&
+        std::all_of(version.begin() + 1, version.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
+        result.Version = "V" + std::string(version.substr(1));
+    // The date is the last part, or the last but one when a time of day
+    // follows it; "GSDML", the version and the vendor come before it.
+    std::string_view time;
+    std::size_t at = parts.size() - 1;
+    if (at >= 4 && digits(parts[at], 6) && digits(parts[at - 1], 8)) time = parts[at--];
+    const std::string_view date = parts[at];
+    if (at < 3 || !digits(date, 8)) return result;
+    const int month = number(date, 4), day = number(date, 6);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return result;
+    result.Date =
+        std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" + std::string(date.substr(6, 2));
+    if (!time.empty() && number(time, 0) < 24 && number(time, 2) < 60 && number(time, 4) < 60)
+        result.Date += " " + std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) + ":" +
+                       std::string(time.substr(4, 2));
+    return result;
+}
+
+TDevice_Details Device_Details(const TCat_GSDML& entry, const TCat_Dap& dap)
+{
+    const auto& s = entry.GSDML;
+    const auto joined = [](const std::string& a, const std::string& sep, const std::string& b) {
+        return a.empty() ? b : b.empty() ? a : a + sep + b;
+    };
+    const auto hex = [](unsigned value) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%04X", value);
+        return std::string(text);
+    };
+    const auto name = Version_And_Date_From_Name(s.GSDML_FileName);
+    TDevice_Details d;
+    d.Vendor = s.Vendor;
+    d.Family = joined(s.MainFamily, " \xE2\x80\x94 ", s.ProductFamily);  // an em dash: "I/O" is a family
+    d.OrderNumber = dap.OrderNumber;
+    d.SoftwareRelease = dap.SoftwareRelease;
+    d.HardwareRelease = dap.HardwareRelease;
+    d.Ids = hex(s.VendorID) + " / " + hex(s.DeviceID);
+    d.Version = joined(name.Version, ", ", name.Date);
+    d.File = s.GSDML_FileName;
+    d.InfoText = dap.InfoText;
+    return d;
 }
 
 std::vector<TCatalog_View_Node> Show_Catalog(const TPROFINET_Catalog& catalog, std::string_view search)

@@ -45,4 +45,30 @@ std::vector<TCatalog_View_Node> Show_Catalog(const TPROFINET_Catalog& catalog, s
 // The device node text: name, a blank, the file name in parentheses.
 std::string Device_Node_Text(const TCat_GSDML& entry, const TCat_Dap& dap);
 
+// The GSDML version and the date a description file's name states, as in
+// "GSDML-V2.35-Vendor-Device-20261201.xml" or, with the time of day,
+// "...-20170328-103700.xml" (the case of "GSDML" and "V" does not matter).
+// Version "V2.35"; date "2026-12-01" or "2017-03-28 10:37:00". A part the
+// name does not state in that form is empty.
+struct TName_Version_Date {
+    std::string Version;
+    std::string Date;
+};
+TName_Version_Date Version_And_Date_From_Name(std::string_view file_name);
+
+// The details of a device access point as the catalog dialog shows them,
+// one text a field; a field the description leaves out is empty.
+struct TDevice_Details {
+    std::string Vendor;
+    std::string Family;  // main family, an em dash, product family (either alone when the other is empty)
+    std::string OrderNumber;
+    std::string SoftwareRelease;
+    std::string HardwareRelease;
+    std::string Ids;      // vendor ID and device ID in hexadecimal: "0x002A / 0x0101"
+    std::string Version;  // GSDML version and date from the file name: "V2.35, 2026-12-01"
+    std::string File;     // the file's name
+    std::string InfoText;
+};
+TDevice_Details Device_Details(const TCat_GSDML& entry, const TCat_Dap& dap);
+
 }  // namespace cfq::catalog

@@ -610,6 +610,19 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCatalog_Import_Title, "Import a device description into the catalog"},
     {msg::kCatalog_Choose_Device,
      "Choose a device: open the folders and select a device (shown with its file name), then press OK."},
+    {msg::kCatalog_Read_Only_Fix, "Give the file write permission, then start the program again."},
+    {msg::kCatalog_Not_Description_Fix,
+     "Correct the file at the place named, or replace it with the device maker's description file; otherwise "
+     "take it out of the catalog folder."},
+    {msg::kCatalog_Line_Column, "line %1, column %2"},
+    {msg::kCatalog_Skipped_Fix, "What to do"},
+    {msg::kCatalog_Details_Vendor, "Vendor"},
+    {msg::kCatalog_Details_Family, "Family"},
+    {msg::kCatalog_Details_Order_Number, "Order number"},
+    {msg::kCatalog_Details_Software_Release, "Software release"},
+    {msg::kCatalog_Details_Hardware_Release, "Hardware release"},
+    {msg::kCatalog_Details_Ids, "Vendor ID / device ID"},
+    {msg::kCatalog_Details_Version, "GSDML version and date"},
 
     // --- PROFINET network: 3230 to 3259 ---
     {msg::kNet_Range_Not_Expanded, "A slot or subslot range of more than 32767 numbers was not expanded: "},

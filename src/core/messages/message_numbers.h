@@ -546,6 +546,19 @@ inline constexpr int kCatalog_Import_Rename = 3215;       // + the matching name
 inline constexpr int kCatalog_Skipped_Hint = 3216;
 inline constexpr int kCatalog_Import_Title = 3217;
 inline constexpr int kCatalog_Choose_Device = 3218;
+// What to do to take a skipped file into the catalog, and where a parser stopped.
+inline constexpr int kCatalog_Read_Only_Fix = 3219;
+inline constexpr int kCatalog_Not_Description_Fix = 3220;
+inline constexpr int kCatalog_Line_Column = 3221;  // %1 line, %2 column
+inline constexpr int kCatalog_Skipped_Fix = 3222;
+// The details of the selected device access point.
+inline constexpr int kCatalog_Details_Vendor = 3223;
+inline constexpr int kCatalog_Details_Family = 3224;
+inline constexpr int kCatalog_Details_Order_Number = 3225;
+inline constexpr int kCatalog_Details_Software_Release = 3226;
+inline constexpr int kCatalog_Details_Hardware_Release = 3227;
+inline constexpr int kCatalog_Details_Ids = 3228;
+inline constexpr int kCatalog_Details_Version = 3229;
 
 // --- PROFINET network: 3230 to 3259 ---
 // Device warnings, each followed by what it is about.

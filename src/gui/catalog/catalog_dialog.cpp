@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -21,6 +24,38 @@ namespace cfq::gui {
 namespace {
 
 constexpr int kNode_Role = Qt::UserRole;  // device nodes: index into nodes_ plus one; folders: 0
+
+// The caption of each details field, in the order of catalog::TDevice_Details
+// (the info text, last, has none).
+constexpr int kDetails_Captions[] = {msg::kCatalog_Details_Vendor,           msg::kCatalog_Details_Family,
+                                     msg::kCatalog_Details_Order_Number,     msg::kCatalog_Details_Software_Release,
+                                     msg::kCatalog_Details_Hardware_Release, msg::kCatalog_Details_Ids,
+                                     msg::kCatalog_Details_Version,          msg::kCatalog_Skipped_File};
+
+std::vector<std::string> Details_Fields(const catalog::TDevice_Details& d)
+{
+    return {d.Vendor, d.Family,  d.OrderNumber, d.SoftwareRelease, d.HardwareRelease,
+            d.Ids,    d.Version, d.File,        d.InfoText};
+}
+
+// Rows as high as their texts need when wrapped to their column's width
+// (the tree view alone measures a row as one line); the first column is as
+// wide as its texts and never wraps.
+class TWrapping_Delegate : public QStyledItemDelegate {
+public:
+    explicit TWrapping_Delegate(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() == 0) return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, view_->columnWidth(index.column()), QWIDGETSIZE_MAX);  // a valid rectangle
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView* view_;
+};
 
 }  // namespace
 
@@ -47,7 +82,23 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
     // Long device names scroll sideways instead of being cut short.
     TW_Catalog_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TW_Catalog_->header()->setStretchLastSection(false);
-    layout->addWidget(TW_Catalog_, 1);
+
+    // The details of the selected access point, beside the tree: a read-only
+    // text that wraps a long name anywhere rather than cut it, and scrolls
+    // when a long info text needs more room than the dialog has.
+    P_Details_ = new QTextBrowser(this);
+    P_Details_->setObjectName("P_Details");
+    P_Details_->setOpenLinks(false);
+    P_Details_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    P_Details_->setMinimumWidth(240);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(TW_Catalog_);
+    split->addWidget(P_Details_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setSizes({580, 360});
+    layout->addWidget(split, 1);
 
     Btn_Skipped_ = new QToolButton(this);
     Btn_Skipped_->setObjectName("Btn_Skipped");
@@ -58,12 +109,17 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
     layout->addWidget(Btn_Skipped_);
     TW_Skipped_ = new QTreeWidget(this);
     TW_Skipped_->setObjectName("TW_Skipped");
-    TW_Skipped_->setColumnCount(2);
+    TW_Skipped_->setColumnCount(3);
     TW_Skipped_->setRootIsDecorated(false);
     TW_Skipped_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TW_Skipped_->setWordWrap(true);
     TW_Skipped_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     TW_Skipped_->header()->setStretchLastSection(true);
+    TW_Skipped_->header()->resizeSection(1, 360);
+    TW_Skipped_->setItemDelegate(new TWrapping_Delegate(TW_Skipped_));
+    // Reasons and steps wrap to the width of their column: row heights
+    // follow each change of a column's width.
+    connect(TW_Skipped_->header(), &QHeaderView::sectionResized, TW_Skipped_, &QTreeWidget::doItemsLayout);
     TW_Skipped_->setVisible(false);
     TW_Skipped_->setMaximumHeight(140);
     layout->addWidget(TW_Skipped_);
@@ -97,10 +153,11 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
     connect(Btn_Skipped_, &QToolButton::toggled, this, [this](bool on) {
         Btn_Skipped_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
         TW_Skipped_->setVisible(on);
+        if (on) TW_Skipped_->doItemsLayout();
     });
 
     choose_file_ = [this] { return QFileDialog::getOpenFileName(this, ctx_.Msg(msg::kCatalog_Import_Title)); };
-    resize(860, 620);
+    resize(960, 620);
     Set_Lang();
     Show_Skipped();
 }
@@ -117,7 +174,10 @@ void TFPROFINETCatalog::Set_Lang()
     Btn_AddDevice_->setToolTip(ctx_.Msg(msg::kCatalog_Add_Device_Hint));
     E_Search_->setPlaceholderText(ctx_.Msg(msg::kCatalog_Search_Hint));
     Btn_Skipped_->setToolTip(ctx_.Msg(msg::kCatalog_Skipped_Hint));
-    TW_Skipped_->setHeaderLabels({ctx_.Msg(msg::kCatalog_Skipped_File), ctx_.Msg(msg::kCatalog_Skipped_Reason)});
+    TW_Skipped_->setHeaderLabels({ctx_.Msg(msg::kCatalog_Skipped_File), ctx_.Msg(msg::kCatalog_Skipped_Reason),
+                                  ctx_.Msg(msg::kCatalog_Skipped_Fix)});
+    const auto shown = details_;
+    Show_Details(shown ? &*shown : nullptr);
     Show_Skipped();
 }
 
@@ -166,6 +226,7 @@ void TFPROFINETCatalog::Show_Catalog()
     const QSignalBlocker block(TW_Catalog_);
     TW_Catalog_->clear();
     nodes_.clear();
+    Show_Details(nullptr);
     Add_Nodes(nullptr, view);
     if (!search.empty()) TW_Catalog_->expandAll();
     for (std::size_t i = 0; picked && i < nodes_.size(); ++i) {
@@ -176,6 +237,7 @@ void TFPROFINETCatalog::Show_Catalog()
                 for (auto* p = (*it)->parent(); p; p = p->parent()) p->setExpanded(true);
                 TW_Catalog_->setCurrentItem(*it);
                 TW_Catalog_->scrollToItem(*it);
+                Show_Details(&n);
                 break;
             }
         break;
@@ -204,6 +266,7 @@ void TFPROFINETCatalog::Add_Nodes(QTreeWidgetItem* parent, const std::vector<cat
 void TFPROFINETCatalog::TW_CatalogClick(QTreeWidgetItem* item)
 {
     Clear_Pick();
+    Show_Details(nullptr);
     if (!item) return;
     const auto index = item->data(0, kNode_Role).toULongLong();
     if (index == 0 || index > nodes_.size()) return;
@@ -211,6 +274,24 @@ void TFPROFINETCatalog::TW_CatalogClick(QTreeWidgetItem* item)
     Selected_GSDML = node.Entry;
     Selected_Device = node.ModuleName;
     Selected_CategoryRef = node.CategoryRef;
+    Show_Details(&node);
+}
+
+void TFPROFINETCatalog::Show_Details(const catalog::TCat_Node* node)
+{
+    details_.reset();
+    P_Details_->clear();
+    if (!node || !node->Entry || node->Dap >= node->Entry->GSDML.Daps.size()) return;
+    details_ = *node;
+    const auto fields = Details_Fields(catalog::Device_Details(*node->Entry, node->Entry->GSDML.Daps[node->Dap]));
+    // A caption a row, its value beside it (empty when the description has
+    // none); the info text below, in its own lines.
+    QString html = "<table cellspacing=\"0\" cellpadding=\"2\">";
+    for (std::size_t i = 0; i < std::size(kDetails_Captions); ++i)
+        html += "<tr><td style=\"white-space: nowrap\">" + ctx_.Msg(kDetails_Captions[i]).toHtmlEscaped() +
+                "</td><td>" + Q(fields[i]).toHtmlEscaped() + "</td></tr>";
+    html += "</table><p>" + Q(fields.back()).toHtmlEscaped().replace('\n', "<br>") + "</p>";
+    P_Details_->setHtml(html);
 }
 
 void TFPROFINETCatalog::Btn_AddDeviceClick()
@@ -287,6 +368,9 @@ void TFPROFINETCatalog::Show_Skipped()
         const QString reason = Q(catalog::Skip_Reason_Text(s, ctx_.catalog));
         item->setText(1, reason);
         item->setToolTip(1, reason);
+        const QString fix = Q(catalog::Skip_Fix_Text(s, ctx_.catalog));
+        item->setText(2, fix);
+        item->setToolTip(2, fix);
     }
 }
 

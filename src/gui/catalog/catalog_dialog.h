@@ -1,7 +1,9 @@
 // The catalog dialog: the device catalog as a tree of folders (main family,
 // vendor, product family, category, subcategory) and device nodes, a search
-// box that filters it, the pick of one device access point, the import of a
-// description file, and the list of catalog files that are not in the tree.
+// box that filters it, the details of the selected device access point beside
+// the tree, the pick of one device access point, the import of a description
+// file, and the list of catalog files that are not in the tree with what to do
+// about each.
 #pragma once
 
 #include "core/catalog/catalog_import.h"
@@ -10,6 +12,7 @@
 #include "gui/common/form.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -62,10 +66,13 @@ public:
     QPushButton* Btn_AddDevice() const { return Btn_AddDevice_; }
     QToolButton* Btn_Skipped() const { return Btn_Skipped_; }
     QTreeWidget* TW_Skipped() const { return TW_Skipped_; }
+    // The details of the selected access point; empty for a folder.
+    QTextBrowser* P_Details() const { return P_Details_; }
 
 private:
     void Add_Nodes(QTreeWidgetItem* parent, const std::vector<catalog::TCatalog_View_Node>& nodes);
     void Clear_Pick();
+    void Show_Details(const catalog::TCat_Node* node);
     void Show_Skipped();
     void Report_Import(const catalog::TImport_Result& result);
 
@@ -82,6 +89,8 @@ private:
     QLabel* L_Header_ = nullptr;
     QLineEdit* E_Search_ = nullptr;
     QTreeWidget* TW_Catalog_ = nullptr;
+    QTextBrowser* P_Details_ = nullptr;
+    std::optional<catalog::TCat_Node> details_;  // the access point P_Details_ shows
     QToolButton* Btn_Skipped_ = nullptr;
     QTreeWidget* TW_Skipped_ = nullptr;
     QPushButton* Btn_OK_ = nullptr;

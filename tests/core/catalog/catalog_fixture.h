@@ -16,9 +16,15 @@ struct Dap_Spec {
     std::string name;             // the name text
     std::string category_ref;     // raw attribute; empty: none
     std::string subcategory_ref;  // raw attribute; empty: none
+    std::string order_number;     // module-info details; empty: none
+    std::string software_release;
+    std::string hardware_release;
+    std::string info;  // its info text; empty: the shared text id "T_Info", which has no text
 };
 
 struct Description {
+    std::string vendor_id = "1";  // raw attributes of the device identity
+    std::string device_id = "2";
     std::string main_family = "I/O";
     std::string vendor = "Acme";
     std::string product_family = "Blocks";
@@ -34,14 +40,19 @@ struct Description {
             dap_list += "<DeviceAccessPointItem ID=\"" + d.id + "\"><ModuleInfo";
             if (!d.category_ref.empty()) dap_list += " CategoryRef=\"" + d.category_ref + "\"";
             if (!d.subcategory_ref.empty()) dap_list += " SubCategory1Ref=\"" + d.subcategory_ref + "\"";
-            dap_list += "><Name TextId=\"N_" + d.id +
-                        "\"/><InfoText TextId=\"T_Info\"/></ModuleInfo><IOConfigData/>"
-                        "</DeviceAccessPointItem>";
+            const std::string info_id = d.info.empty() ? "T_Info" : "I_" + d.id;
+            dap_list += "><Name TextId=\"N_" + d.id + "\"/><InfoText TextId=\"" + info_id + "\"/>";
+            if (!d.order_number.empty()) dap_list += "<OrderNumber Value=\"" + d.order_number + "\"/>";
+            if (!d.software_release.empty()) dap_list += "<SoftwareRelease Value=\"" + d.software_release + "\"/>";
+            if (!d.hardware_release.empty()) dap_list += "<HardwareRelease Value=\"" + d.hardware_release + "\"/>";
+            dap_list += "</ModuleInfo><IOConfigData/></DeviceAccessPointItem>";
             texts += "<Text TextId=\"N_" + d.id + "\" Value=\"" + d.name + "\"/>";
+            if (!d.info.empty()) texts += "<Text TextId=\"" + info_id + "\" Value=\"" + d.info + "\"/>";
         }
         dap_list += "</DeviceAccessPointList>";
         return R"(<?xml version="1.0" encoding="utf-8"?><ISO15745Profile><ProfileHeader/><ProfileBody>)"
-               R"(<DeviceIdentity VendorID="1" DeviceID="2"><InfoText TextId="T_Info"/><VendorName Value=")" +
+               R"(<DeviceIdentity VendorID=")" +
+               vendor_id + R"(" DeviceID=")" + device_id + R"("><InfoText TextId="T_Info"/><VendorName Value=")" +
                vendor + R"("/></DeviceIdentity><DeviceFunction><Family MainFamily=")" + main_family +
                R"(" ProductFamily=")" + product_family + R"("/></DeviceFunction><ApplicationProcess>)" + dap_list +
                category_list + "<ExternalTextList><PrimaryLanguage>" + texts + extra_texts +

@@ -4,7 +4,9 @@
 
 #include "core/catalog/catalog_cache.h"
 #include "core/catalog/catalog_fixture.h"
+#include "core/catalog/catalog_view.h"
 #include "core/messages/message_catalog.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
 #include "support/temp_folder.h"
 
@@ -30,14 +32,20 @@ std::vector<std::string> Filed_Files(const TPROFINET_Catalog& c)
     return names;
 }
 
+// A description whose required element `name` is spelled otherwise: well-formed, but it does not decode.
+std::string Without_Element(const std::string& name)
+{
+    std::string xml = Description().Xml();
+    xml.replace(xml.find("<" + name + ">"), name.size() + 2, "<" + name + "_Renamed>");
+    xml.replace(xml.find("</" + name + ">"), name.size() + 3, "</" + name + "_Renamed>");
+    return xml;
+}
+
 TEST(CatalogLoader, MalformedAndIncompleteFilesAreListedWithTheirReasonAndLoadingGoesOn)
 {
     Temp_Folder dir;
     Write_Text(dir / "GSDML-a.xml", "<ISO15745Profile><ProfileHeader>");
-    std::string incomplete = Description().Xml();
-    incomplete.replace(incomplete.find("<DeviceAccessPointList>"), 23, "<DeviceAccessPoints>");
-    incomplete.replace(incomplete.find("</DeviceAccessPointList>"), 24, "</DeviceAccessPoints>");
-    Write_Text(dir / "GSDML-c.xml", incomplete);
+    Write_Text(dir / "GSDML-c.xml", Without_Element("DeviceAccessPointList"));
     Description().Write(dir / "GSDML-b.xml");
     TPROFINET_Catalog c;
     const TLoad_Result r = Load_Catalog(c, dir.path(), {.Threads = 1});
@@ -92,6 +100,68 @@ TEST(CatalogLoader, ReadOnlyAndNonRegularFilesAreListedWithTheirReason)
     EXPECT_EQ(r.Skipped, expected);
     const TMessage_Catalog texts;
     EXPECT_EQ(Skip_Reason_Text(r.Skipped[0], texts), "read-only");
+}
+
+TEST(CatalogLoader, SkippedFilesSayWhereTheParserStoppedAndWhatToDo)
+{
+    Temp_Folder dir;
+    // The parser stops at the name of the end tag that does not match: line 3,
+    // the eighth character ("\xC3\xA9" is two bytes, one character). A root of
+    // another name is placed at its name.
+    Write_Text(dir / "GSDML-1-bad.xml", "<?xml version=\"1.0\"?>\n<a>\n<b>\xC3\xA9 </a>\n");
+    Write_Text(dir / "GSDML-2-root.xml", "<?xml version=\"1.0\"?>\r\n\r\n  <Other/>");
+    Write_Text(dir / "GSDML-3-incomplete.xml", Without_Element("ExternalTextList"));
+    Description().Write(dir / "GSDML-4-ro.xml");
+    fs::permissions(dir / "GSDML-4-ro.xml", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory(dir / "GSDML-5-dir.xml");
+    TPROFINET_Catalog c;
+    const TLoad_Result r = Load_Catalog(c, dir.path(), {.Threads = 1});
+    ASSERT_EQ(r.Skipped.size(), 5u);
+    const TMessage_Catalog texts;
+    const std::string not_a_description = texts.Message(msg::kCatalog_Not_Description_Fix);
+    struct Case {
+        int line, column;
+        std::string fix;
+    };
+    const Case expected[] = {{3, 8, not_a_description},
+                             {3, 4, not_a_description},
+                             {0, 0, not_a_description},
+                             {0, 0, texts.Message(msg::kCatalog_Read_Only_Fix)},
+                             {0, 0, ""}};
+    for (std::size_t i = 0; i < r.Skipped.size(); ++i) {
+        const auto& s = r.Skipped[i];
+        EXPECT_EQ(std::pair(s.Line, s.Column), std::pair(expected[i].line, expected[i].column)) << s.File;
+        EXPECT_EQ(Skip_Fix_Text(s, texts), expected[i].fix) << s.File;
+        // The place follows the parser's message and offset, in the catalog's words.
+        const std::string place = "line " + std::to_string(s.Line) + ", column " + std::to_string(s.Column);
+        EXPECT_EQ(Skip_Reason_Text(s, texts).ends_with(s.Detail + ", " + place), s.Line > 0) << s.File;
+    }
+    EXPECT_EQ(r.Skipped[0].Reason, TSkip_Reason::Not_Well_Formed);
+    EXPECT_EQ(r.Skipped[2].Reason, TSkip_Reason::Not_Complete);
+}
+
+TEST(CatalogLoader, LineAndColumnOfAnOffset)
+{
+    struct Case {
+        std::string text;
+        std::ptrdiff_t offset;
+        std::pair<int, int> expected;
+    };
+    const Case cases[] = {
+        {"abc", 0, {1, 1}},
+        {"abc", 3, {1, 4}},
+        {"a\nbc", 3, {2, 2}},
+        {"a\r\n\r\nb", 5, {3, 1}},
+        {"\xC3\xA4\xE2\x82\xAC\nx\xF0\x9F\x98\x80y", 11, {2, 3}},  // characters, not bytes
+        {"abc", 4, {0, 0}},                                        // past the end
+        {"abc", -1, {0, 0}},
+        {"a\xE4"
+         "b",
+         2,
+         {0, 0}},                               // not UTF-8: the parser read a converted text
+        {std::string("<\0a\0", 4), 2, {0, 0}},  // 16 bits a character
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text_Line_Column(c.text, c.offset), c.expected) << c.text;
 }
 
 TEST(CatalogLoader, MissingOrEmptyFolderGivesAnEmptyCatalog)
@@ -270,6 +340,40 @@ TEST_F(CatalogCache, CacheThatCannotBeWrittenIsReportedAndTheCatalogStillLoads)
     const TLoad_Result r = Load(c);
     EXPECT_EQ(c.Count(), 4u);
     EXPECT_NE(r.Cache_Error.find("cat.cache"), std::string::npos) << r.Cache_Error;
+}
+
+TEST_F(CatalogCache, AccessPointDetailsReadBackFromTheCacheAreTheDecodedOnes)
+{
+    Description d;
+    d.vendor_id = "0x002A";
+    d.device_id = "0xBEEF";
+    d.daps = {{"D1", "Head\t1", "", "", "ORD &lt;1&gt;", "V4.2.0", "2", "First line&#xA;second &amp; last"},
+              {"D2", "Head 2", "", ""}};
+    const std::string name = "GSDML-V2.35-Acme-Blocks-20261201.xml";
+    d.Write(dir / "cat" / name);
+    TPROFINET_Catalog cold, warm;
+    Load(cold);
+    const TLoad_Result r_warm = Load(warm);
+    ASSERT_EQ(r_warm.Files_Decoded, 0u);
+    const auto folder = Utf8_From_Path(dir / "cat" / "");
+    const TGSDML_Summary decoded = Summary_Of(d, name, folder);
+    const TCat_GSDML* entry = warm.Find_File(folder, name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GSDML, decoded);
+    const TDevice_Details first = Device_Details(*entry, entry->GSDML.Daps.at(0));
+    EXPECT_EQ(first.Vendor, "Acme");
+    EXPECT_EQ(first.Family, "I/O \xE2\x80\x94 Blocks");
+    EXPECT_EQ(first.OrderNumber, "ORD <1>");
+    EXPECT_EQ(first.SoftwareRelease, "V4.2.0");
+    EXPECT_EQ(first.HardwareRelease, "2");
+    EXPECT_EQ(first.Ids, "0x002A / 0xBEEF");
+    EXPECT_EQ(first.Version, "V2.35, 2026-12-01");
+    EXPECT_EQ(first.File, name);
+    EXPECT_EQ(first.InfoText, "First line\nsecond & last");
+    // What the second access point's description leaves out stays empty.
+    const TDevice_Details second = Device_Details(*entry, entry->GSDML.Daps.at(1));
+    EXPECT_EQ(second.OrderNumber + second.SoftwareRelease + second.HardwareRelease, "");
+    EXPECT_EQ(second.Ids, first.Ids);
 }
 
 TEST(CatalogCorpusCache, TreeFromTheCacheIsTheTreeFromDecoding)

@@ -94,7 +94,11 @@ TEST(CatalogTree, RewrittenFileWithOtherFamiliesLeavesNoStaleEntry)
 TEST(CatalogTree, SummaryKeepsIdentityFamiliesAndAccessPointTexts)
 {
     Description d = With_Keys("I/O", "M\xC3\xBCller", "Blocks");
-    d.daps = {{"D1", "Std", "CAT_IO", "SUB_BASIC"}, {"D2", "Adv", "T_Raw", ""}, {"D3", "Bare", "", ""}};
+    d.vendor_id = "0x002A";
+    d.device_id = "0x0101";
+    d.daps = {{"D1", "Std", "CAT_IO", "SUB_BASIC", "6ES7 151-1AA05", "V7.0.1", "3", "Head &amp; 8 channels"},
+              {"D2", "Adv", "T_Raw", ""},
+              {"D3", "Bare", "", ""}};
     d.category_list = R"(<CategoryList><CategoryItem ID="CAT_IO" TextId="T_IO"/><CategoryItem ID="SUB_BASIC" )"
                       R"(TextId="T_Basic"/><CategoryItem ID="CAT_NOTEXT"/></CategoryList>)";
     // "T_Raw" names no category item: it reads as a text id. The text with an
@@ -109,10 +113,16 @@ TEST(CatalogTree, SummaryKeepsIdentityFamiliesAndAccessPointTexts)
     EXPECT_EQ(s.Vendor, "M\xC3\xBCller");
     EXPECT_EQ(s.MainFamily, "I/O");
     EXPECT_EQ(s.ProductFamily, "Blocks");
+    EXPECT_EQ(s.VendorID, 0x2A);
+    EXPECT_EQ(s.DeviceID, 0x101);
     // The folder shows the category item's text; the stored reference stays
-    // the reference's own text lookup.
+    // the reference's own text lookup. Module-info details are kept per
+    // access point, empty where the description has none; an info text id
+    // without a text reads as itself, as every text id does.
     const std::vector<TCat_Dap> expected = {
-        {"D1", "Std", "Id text", "IO", "Basic"}, {"D2", "Adv", "Raw name", "Raw name", ""}, {"D3", "Bare", "", "", ""}};
+        {"D1", "Std", "Id text", "IO", "Basic", "6ES7 151-1AA05", "V7.0.1", "3", "Head & 8 channels"},
+        {"D2", "Adv", "Raw name", "Raw name", "", "", "", "", "T_Info"},
+        {"D3", "Bare", "", "", "", "", "", "", "T_Info"}};
     EXPECT_EQ(s.Daps, expected);
     EXPECT_EQ(s.Find_Dap("Adv", ""), &s.Daps[1]);
     EXPECT_EQ(s.Find_Dap("Std", "Id text"), &s.Daps[0]);

@@ -3,8 +3,11 @@
 #include "core/catalog/catalog_view.h"
 
 #include "core/catalog/catalog_fixture.h"
+#include "core/catalog/catalog_loader.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace cfq::catalog::test {
 namespace {
@@ -142,6 +145,48 @@ TEST(CatalogView, CaseFoldingCoversTheLettersOfVendorNames)
     };
     for (const auto& [hay, needle, expected] : cases)
         EXPECT_EQ(Contains_Ignoring_Case(hay, needle), expected) << needle;
+}
+
+TEST(CatalogView, VersionAndDateAreTakenFromTheFileNameOnlyWhereItStatesThem)
+{
+    struct Case {
+        const char* name;
+        const char* version;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"GSDML-V2.35-Vendor-Device-20261201.xml", "V2.35", "2026-12-01"},
+        {"gsdml-v2.33-abb robotics-robot device-20170522.XML", "V2.33", "2017-05-22"},
+        {"GSDML-V2.33-Siemens-002A-SCALANCE_X200-20170328-103700.xml", "V2.33", "2017-03-28 10:37:00"},
+        {"GSDML-V2.1-Vendor-Device-20110705-999999.xml", "V2.1", "2011-07-05"},  // no such time of day
+        {"GSDML-V2.4-Vendor-20210202.xml", "V2.4", "2021-02-02"},
+        {"GSDML-Vendor-Device-20261201.xml", "", "2026-12-01"},
+        {"GSDML-V2.35-Vendor-Device.xml", "V2.35", ""},
+        {"GSDML-V2.35-Vendor-20261301.xml", "V2.35", ""},  // month 13
+        {"GSDML-V2.35-20261201.xml", "V2.35", ""},         // the date would be the vendor
+        {"GSDML-Vx-Vendor-Device-2026120.xml", "", ""},
+        {"GSDML.xml", "", ""},
+        {"MyGSDML-V2.35-Vendor-Device-20261201.xml", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto got = Version_And_Date_From_Name(c.name);
+        EXPECT_EQ(got.Version, c.version) << c.name;
+        EXPECT_EQ(got.Date, c.date) << c.name;
+    }
+}
+
+TEST(CatalogView, EveryCorpusFileNameStatesItsVersionAndDate)
+{
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(CFQ_CORPUS_DIR)) {
+        const std::string name = e.path().filename().string();
+        if (!Is_Catalog_File_Name(name)) continue;
+        ++files;
+        const auto got = Version_And_Date_From_Name(name);
+        EXPECT_FALSE(got.Version.empty()) << name;
+        EXPECT_FALSE(got.Date.empty()) << name;
+    }
+    EXPECT_GT(files, 50);
 }
 
 }  // namespace

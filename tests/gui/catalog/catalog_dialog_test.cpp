@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -66,7 +67,10 @@ protected:
         fs::create_directories(state.Catalog_Folder);
         fs::create_directories(dir / "downloads");
         Description io;
-        io.daps = {{"D1", "Std", "IO", "Basic"}, {"D2", "Adv", "IO", "Basic"}, {"D3", "Bare", "", ""}};
+        io.vendor_id = "0x00B1";
+        io.daps = {{"D1", "Std", "IO", "Basic", "STD-100", "V1.0", "1", "Standard head"},
+                   {"D2", "Adv", "IO", "Basic", "ADV-200", "V2.3", "4", "Advanced head"},
+                   {"D3", "Bare", "", ""}};
         io.Write(state.Catalog_Folder / "GSDML-io.xml");
         Description gw;
         gw.main_family = "Gateway";
@@ -144,6 +148,46 @@ TEST_F(Catalog_Dialog_Test, Picking_A_Device_Sets_The_Three_Fields_And_A_Folder_
     });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(dialog->Selected_GSDML, nullptr);
+}
+
+TEST_F(Catalog_Dialog_Test, Selecting_A_Device_Shows_Its_Details_A_Folder_Clears_Them_Reopening_Shows_Them_Again)
+{
+    const auto shown = [&] { return dialog->P_Details()->toPlainText(); };
+    // Every caption, and every field of the core's details of the access point.
+    const auto shows_details_of = [&](const char* name) {
+        const auto* entry = tree.Find_File(Utf8_From_Path(state.Catalog_Folder / ""), "GSDML-io.xml");
+        const auto d = catalog::Device_Details(*entry, *entry->GSDML.Find_Dap(name, ""));
+        const QString text = shown();
+        bool all = true;
+        for (const auto& t : {d.Vendor, d.Family, d.OrderNumber, d.SoftwareRelease, d.HardwareRelease, d.Ids, d.Version,
+                              d.File, d.InfoText})
+            all = all && text.contains(QString::fromStdString(t));
+        for (int n : {msg::kCatalog_Details_Vendor, msg::kCatalog_Details_Order_Number, msg::kCatalog_Details_Ids,
+                      msg::kCatalog_Details_Version, msg::kCatalog_Skipped_File})
+            all = all && text.contains(Msg(n));
+        return all;
+    };
+    Run([&] {
+        auto* tw = dialog->TW_Catalog();
+        tw->expandAll();
+        EXPECT_EQ(shown(), "");
+        Click(tw, Item(tw, "Adv (GSDML-io.xml)"));
+        EXPECT_TRUE(shows_details_of("Adv")) << shown().toStdString();
+        for (const char* value : {"ADV-200", "V2.3", "Advanced head", "0x00B1 / 0x0002", "Acme"})
+            EXPECT_TRUE(shown().contains(value)) << value;
+        Click(tw, Item(tw, "Std (GSDML-io.xml)"));
+        EXPECT_TRUE(shows_details_of("Std")) << shown().toStdString();
+        EXPECT_FALSE(shown().contains("ADV-200"));
+        Click(tw, Item(tw, "Acme"));
+        EXPECT_EQ(shown(), "");
+        Click(tw, Item(tw, "Adv (GSDML-io.xml)"));
+        dialog->Btn_OK()->click();
+    });
+    dialog->FormShow();
+    EXPECT_TRUE(shows_details_of("Adv")) << shown().toStdString();
+    // A search that hides the device leaves nothing selected and the pane empty.
+    dialog->E_Search()->setText("Zeta");
+    EXPECT_EQ(shown(), "");
 }
 
 TEST_F(Catalog_Dialog_Test, Reopening_Shows_The_Last_Pick_Selected_And_Visible_With_The_Search_Empty)
@@ -263,16 +307,25 @@ TEST_F(Catalog_Dialog_Test, Import_Failures_Are_Shown_With_The_File_Name)
 TEST_F(Catalog_Dialog_Test, Files_Left_Out_Are_Listed_On_Request)
 {
     dialog->Set_Skipped({{"GSDML-ro.xml", catalog::TSkip_Reason::Read_Only, ""},
-                         {"GSDML-x.xml", catalog::TSkip_Reason::Not_Complete, "no ExternalTextList"}});
+                         {"GSDML-x.xml", catalog::TSkip_Reason::Not_Complete, "no ExternalTextList"},
+                         {"GSDML-y.xml", catalog::TSkip_Reason::Not_Well_Formed, "Unexpected end (offset 40)", 3, 7},
+                         {"GSDML-z.xml", catalog::TSkip_Reason::Already_Filed, ""}});
     Run([&] {
-        EXPECT_EQ(dialog->Btn_Skipped()->text(), Msg(msg::kCatalog_Skipped_Button) + "2");
+        EXPECT_EQ(dialog->Btn_Skipped()->text(), Msg(msg::kCatalog_Skipped_Button) + "4");
         EXPECT_FALSE(dialog->TW_Skipped()->isVisible());
         dialog->Btn_Skipped()->click();
         EXPECT_TRUE(dialog->TW_Skipped()->isVisible());
-        ASSERT_EQ(dialog->TW_Skipped()->topLevelItemCount(), 2);
+        ASSERT_EQ(dialog->TW_Skipped()->topLevelItemCount(), 4);
         EXPECT_EQ(dialog->TW_Skipped()->topLevelItem(0)->text(1), Msg(msg::kCatalog_Read_Only));
         EXPECT_EQ(dialog->TW_Skipped()->topLevelItem(1)->text(1),
                   Msg(msg::kCatalog_Not_Complete) + "no ExternalTextList");
+        EXPECT_EQ(dialog->TW_Skipped()->topLevelItem(2)->text(1),
+                  Msg(msg::kCatalog_Not_Well_Formed) + "Unexpected end (offset 40), line 3, column 7");
+        // What to do, beside each reason that has a step to name.
+        EXPECT_EQ(dialog->TW_Skipped()->headerItem()->text(2), Msg(msg::kCatalog_Skipped_Fix));
+        const QString fixes[] = {Msg(msg::kCatalog_Read_Only_Fix), Msg(msg::kCatalog_Not_Description_Fix),
+                                 Msg(msg::kCatalog_Not_Description_Fix), ""};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog->TW_Skipped()->topLevelItem(i)->text(2), fixes[i]) << i;
     });
 }
 
