@@ -162,8 +162,11 @@ TIO_Bytes Slot_IO_Bytes(const TPROFINET_Slot& slot)
     TIO_Bytes b;
     if (!slot.Selected_Module) return b;
     for (const auto& sub : slot.SubSlotList) {
+        // A submodule whose description gives it no ID is stored without one,
+        // and the compile leaves such a subslot out: count it as the compile does.
         const auto* chosen = sub.Selected_SubModule;
-        if (!Takes_Part_In_Connection(chosen != nullptr, chosen && chosen->ParameterizationDisallowed)) continue;
+        const bool stored = chosen && !Trim(chosen->ID).empty();
+        if (!Takes_Part_In_Connection(stored, chosen && chosen->ParameterizationDisallowed)) continue;
         const auto image = Subslot_Image_Bytes(chosen->DataLenIn, chosen->DataLenOut);
         b.In += image.In;
         b.Out += image.Out;

@@ -189,6 +189,14 @@ void TFPROFINET_Modules_Def::Prepare_Temp_Data()
     SlotList = Device ? Device->SlotList : std::vector<TPROFINET_Slot>{};
 }
 
+void TFPROFINET_Modules_Def::Release_Working_Copy()
+{
+    Device = nullptr;
+    SlotList.clear();
+    Fill_Slot_Table();
+    Show_Submodule_Parameters(0);
+}
+
 void TFPROFINET_Modules_Def::FormShow()
 {
     changed_ = false;

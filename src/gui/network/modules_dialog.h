@@ -34,6 +34,10 @@ public:
     std::vector<network::TPROFINET_Slot> SlotList;
     // A fresh working copy of Device's slots.
     void Prepare_Temp_Data();
+    // Drops the working copy and empties the tables once the caller has
+    // taken the choices: the copy refers to the device's templates, which
+    // go when the device goes, while this dialog stays.
+    void Release_Working_Copy();
 
     // The next opening shows that subslot's row (the slot's first row when
     // the subslot has none) current, with its parameters.

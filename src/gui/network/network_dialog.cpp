@@ -234,6 +234,8 @@ void TFPROFINET_Network_Access::FormShow()
     converter_ = Converter();
     read_ = Load_PROFINET_Network_Project(ctx_.state.Files.Network_File, ctx_.state.Project_Folder / kGSDML_Folder_Name,
                                           ctx_.catalog);
+    // The modules dialog's working copy refers into the devices replaced here.
+    modules_->Release_Working_Copy();
     devices_ = Take_Devices(read_);
     loaded_xml_ = PROFINET_Network_Xml(devices_);
     Fill_Table();
@@ -491,6 +493,8 @@ void TFPROFINET_Network_Access::Add_Device()
                     !Ask_Confirmation(this, Q(Message_Text(ctx_.catalog, {msg::kNet_Description_Losses,
                                                                           {Loss_Lines(replacement.Losses)}}))))
                     return;
+                // The modules dialog's working copy refers into the devices replaced here.
+                modules_->Release_Working_Copy();
                 devices_ = std::move(replacement.Devices);
                 outcome = add(TDescription_Copy::Replace);
             }
@@ -511,6 +515,8 @@ void TFPROFINET_Network_Access::Delete_Device()
         return;
     }
     if (index < 0) return;
+    // The modules dialog's working copy refers into the devices replaced here.
+    modules_->Release_Working_Copy();
     devices_.erase(devices_.begin() + index);
     Fill_Table();
     Select_Device(std::min(index, static_cast<int>(devices_.size()) - 1));
@@ -557,9 +563,10 @@ void TFPROFINET_Network_Access::Modules_Definition()
     auto& device = *devices_[static_cast<std::size_t>(index)];
     modules_->Device = &device;
     modules_->Prepare_Temp_Data();
-    if (modules_->Execute() != QDialog::Accepted) return;
-    if (!device.SlotList.empty()) device.Take_Slot_Choices(modules_->SlotList);
-    Show_Summary();
+    const bool taken = modules_->Execute() == QDialog::Accepted;
+    if (taken && !device.SlotList.empty()) device.Take_Slot_Choices(modules_->SlotList);
+    modules_->Release_Working_Copy();
+    if (taken) Show_Summary();
 }
 
 void TFPROFINET_Network_Access::Btn_OKClick()

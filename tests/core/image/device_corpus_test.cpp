@@ -7,6 +7,7 @@
 #include "core/image/compile_image.h"
 #include "core/image/connect_blocks.h"
 #include "core/image/device_compile.h"
+#include "core/network/network_edit.h"
 #include "core/network/network_file.h"
 #include "core/network/network_model.h"
 #include "support/temp_folder.h"
@@ -33,9 +34,11 @@ struct Project_Device {
 };
 
 // Builds the project's network file and description copies; returns the
-// module ident numbers placed, per device.
+// module ident numbers placed, per device, and, when `counted` is given,
+// each device's process-image bytes as the network dialog counts them.
 std::vector<std::vector<std::uint32_t>> Build_Project(const std::filesystem::path& folder,
-                                                      const std::vector<Project_Device>& wanted)
+                                                      const std::vector<Project_Device>& wanted,
+                                                      std::vector<network::TIO_Bytes>* counted = nullptr)
 {
     std::filesystem::create_directories(folder / "GSDML");
     network::TPROFINET_Device_List devices;
@@ -79,6 +82,7 @@ std::vector<std::vector<std::uint32_t>> Build_Project(const std::filesystem::pat
         d->NameOfStation = "dev-" + std::to_string(devices.size() + 1);
         d->IPAddress = "192.168.0." + std::to_string(devices.size() + 10);
         if (w.copy) std::filesystem::copy_file(kCorpus / w.file, folder / "GSDML" / w.file);
+        if (counted) counted->push_back(network::Device_IO_Bytes(*d));
         devices.push_back(std::move(d));
         idents.push_back(std::move(placed));
     }
@@ -157,7 +161,8 @@ TEST_F(Device_Corpus, TenDevicesFromTenMakersOneWithoutItsCopy)
         {"GSDML-V2.43-ABB-Robotics-OmniCore-20230327.xml"},
         {"gsdml-v2.25-keyence-sr-750-20121220.xml"},
     };
-    const auto idents = Build_Project(project, devices);
+    std::vector<network::TIO_Bytes> counted;
+    const auto idents = Build_Project(project, devices, &counted);
     ASSERT_EQ(idents.size(), 10u);
     const Read_Back r = Compile(project);
     EXPECT_EQ(r.Devices, 9u);
@@ -169,6 +174,10 @@ TEST_F(Device_Corpus, TenDevicesFromTenMakersOneWithoutItsCopy)
             continue;
         }
         EXPECT_EQ(name, "dev-" + std::to_string(p + 1));
+        // The network dialog counts the bytes the compile gives the device
+        // (an interface or port without an ID in its description included).
+        EXPECT_EQ(rule.PROFINET_Len_In, counted[p].In) << devices[p].file;
+        EXPECT_EQ(rule.PROFINET_Len_Out, counted[p].Out) << devices[p].file;
         std::set<std::uint32_t> apis;
         EXPECT_EQ(Module_Idents(r.Bank2.Section.ESMB[p], apis), idents[p]) << devices[p].file;
     }
