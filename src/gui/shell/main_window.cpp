@@ -97,8 +97,7 @@ TFOrvaneleFirmWare::TFOrvaneleFirmWare(TGui_Context& ctx, const std::filesystem:
 
     // The size follows the texts; the place is the last one when a screen
     // still shows it, else the middle of the screen.
-    adjustSize();
-    setFixedSize(sizeHint());
+    Fit_To_Texts();
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     if (!Restore_Window_Place(*this, state, kMain_Place, false)) {
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -350,6 +349,17 @@ void TFOrvaneleFirmWare::Change_Language()
 {
     Set_Lang();
     for (TForm* dialog : dialogs_) dialog->Set_Lang();
+    // Another language has other lengths: the window grows or shrinks so
+    // that every step button shows its whole text.
+    Fit_To_Texts();
+}
+
+void TFOrvaneleFirmWare::Fit_To_Texts()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    adjustSize();
+    setFixedSize(sizeHint());
 }
 
 void TFOrvaneleFirmWare::Btn_Click(QObject* sender)

@@ -112,6 +112,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A fixed size that holds every text of the current language.
+    void Fit_To_Texts();
     void Build_Controls();
     void Create_Dialogs();
     void Create_New_Project();

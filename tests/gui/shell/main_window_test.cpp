@@ -430,6 +430,29 @@ TEST_F(Main_Window_Test, Change_Language_Reapplies_Every_Window)
     EXPECT_EQ(w->Btn_Open()->text(), Msg(16));
 }
 
+TEST_F(Main_Window_Test, The_Step_Buttons_Show_Their_Whole_Texts_In_A_Language_With_Longer_Words)
+{
+    std::filesystem::create_directories(dir / "LANGUAGE");
+    test::Write_Text(dir / "LANGUAGE" / "Lang.lng",
+                     "STR" + std::to_string(msg::kMain_Communication) +
+                         " = Kommunikationseinstellungen festlegen und ausführlich überprüfen\nSTR" +
+                         std::to_string(msg::kMain_Update) +
+                         " = Konfiguration übertragen und die Firmware des Umsetzers aktualisieren\n");
+    auto w = Start();
+    w->show();
+    const int width_before = w->width();
+    state.Language_Name = "Lang";
+    Load_Language(catalog, state.Language_Folder, state.Language_Name);
+    w->Change_Language();
+    QApplication::processEvents();
+    EXPECT_GT(w->width(), width_before);
+    for (int step = 1; step <= 6; ++step) {
+        auto* b = w->Step_Button(step);
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << step;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << step;
+    }
+}
+
 TEST_F(Main_Window_Test, A_Project_Whose_Folder_Went_Away_Is_Closed_By_Every_Step)
 {
     auto w = Start();
