@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace cfq::gui {
 namespace {
 
@@ -38,6 +40,8 @@ using namespace cfq::network;
 
 const char* const kCorpus_A = "GSDML-V2.2-Advantech-ADAM6100-20111216.xml";
 const char* const kCorpus_B = "GSDML-V2.31-ur-UR-20160505.xml";
+// Send clocks 8 to 128 with ratios 1 to 512: most update times are offered by several pairs.
+const char* const kCorpus_Shared_Times = "GSDML-V2.3-SIEMENS-SIMOCODEproVPN-20201104.xml";
 
 class Network_Dialog_Test : public ::testing::Test {
 protected:
@@ -46,7 +50,7 @@ protected:
         state.Catalog_Folder = dir / "PROFINET_Catalog";
         fs::create_directories(state.Catalog_Folder);
         Provide_Sample_Device(state.Catalog_Folder);
-        for (const char* f : {kCorpus_A, kCorpus_B}) {
+        for (const char* f : {kCorpus_A, kCorpus_B, kCorpus_Shared_Times}) {
             fs::copy_file(fs::path(CFQ_CORPUS_DIR) / f, state.Catalog_Folder / f);
             fs::permissions(state.Catalog_Folder / f, fs::perms::owner_write, fs::perm_options::add);
         }
@@ -250,7 +254,7 @@ TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
     ASSERT_EQ(d.UpdateTimeVal.at(6), "64");
     dialog->CB_UpdateTimeChange(6);
     dialog->CB_AnswerTimeChange(27);  // factor 30
-    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920");
+    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920 ms");
     EXPECT_TRUE(sink.messages.empty());
     // Factor 31 gives 1984 ms, shown with the message; then the kept factor shows again.
     QString shown_with_message;
@@ -268,17 +272,17 @@ TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
         watch.out = &shown_with_message;
         watch.edit = dialog->E_AnswerTimeMs();
         dialog->CB_AnswerTimeChange(28);
-        EXPECT_EQ(watch.Texts(), std::vector<QString>{Msg(1135)});
+        EXPECT_EQ(watch.Texts(), std::vector<QString>{Msg(1135) + " ms"});
     }
-    EXPECT_EQ(shown_with_message, "1984");
-    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920");
+    EXPECT_EQ(shown_with_message, "1984 ms");
+    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920 ms");
     EXPECT_EQ(dialog->CB_AnswerTime()->currentText(), "30");
     EXPECT_EQ(d.AnswerTime, 27);
 
     // A longer update time under factor 30 is kept, with message 1134.
     dialog->CB_UpdateTimeChange(7);
     EXPECT_EQ(d.UpdateTime, 7);
-    EXPECT_EQ(sink.Texts().back(), Msg(1134));
+    EXPECT_EQ(sink.Texts().back(), Msg(1134) + " ms");
 
     // OK refuses that answer time-out, naming the device, and saves nothing.
     Type(dialog->E_IPAddress(), "127.0.0.21");
@@ -295,6 +299,31 @@ TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
     dialog->Btn_OK()->click();
     EXPECT_TRUE(sink.messages.empty()) << sink.Texts().at(0).toStdString();
     EXPECT_TRUE(fs::exists(state.Files.Network_File));
+}
+
+TEST_F(Network_Dialog_Test, Update_Times_That_Share_A_Time_Show_Their_Send_Clock_And_Ratio)
+{
+    Open();
+    Add(kCorpus_Shared_Times);
+    const auto& d = *dialog->Devices()[0];
+    auto* list = dialog->CB_UpdateTime();
+    ASSERT_EQ(list->count(), static_cast<int>(d.UpdateTimeVal.size()));
+    std::set<QString> distinct;
+    for (int k = 0; k < list->count(); ++k) distinct.insert(list->itemText(k));
+    EXPECT_EQ(distinct.size(), d.UpdateTimeVal.size());
+    // 1 ms is send clock 8 with ratio 4, 16 with 2 and 32 with 1; choosing one of
+    // them gives the device that pair, and the list shows the same entry again.
+    const int at = list->findText("1 ms (send clock 16, ratio 2)");
+    ASSERT_GE(at, 0);
+    EXPECT_GE(list->findText("1 ms (send clock 32, ratio 1)"), 0);
+    dialog->CB_UpdateTimeChange(at);
+    EXPECT_EQ(d.UpdateTime, at);
+    EXPECT_EQ(d.SendClock, 16);
+    EXPECT_EQ(d.ReductionRadio, 2);
+    dialog->Select_Device(0);
+    EXPECT_EQ(list->currentText(), "1 ms (send clock 16, ratio 2)");
+    // A time no other pair gives shows the time with its unit alone.
+    EXPECT_EQ(list->itemText(list->count() - 1), "2048 ms");
 }
 
 TEST_F(Network_Dialog_Test, Settings_The_Converter_Cannot_Use_Are_Marked_And_Ok_Asks)
