@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -599,6 +600,52 @@ TEST_F(Network_Dialog_Test, The_Edited_Device_Stays_Selected_For_Delete_And_Modu
         dialog->Delete_Device();
         ASSERT_TRUE(dialog->Devices().empty());
     }
+}
+
+TEST_F(Network_Dialog_Test, Values_And_Choices_Fit_Their_Column_And_Descriptions_Are_Not_Repeated)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    auto* m = Working_Copy_Of(0);
+    m->FormShow();
+    m->show();
+    const auto& table = m->Slot_Table();
+    // Every subslot row with parameters: the Value column holds its longest value and choice.
+    int shown_with_choices = 0;
+    for (int row = 1; row < table.Row_Count(); ++row) {
+        m->Show_Submodule_Parameters(row);
+        const QFontMetrics metrics = m->ASG_ModProp()->fontMetrics();
+        const int width = m->ASG_ModProp()->columnWidth(1);
+        for (int p = 1; p < m->Param_Table().Row_Count(); ++p) {
+            EXPECT_GE(width, metrics.horizontalAdvance(QString::fromStdString(m->Param_Table().Cell(p, 1))))
+                << "row " << row << " parameter " << p;
+        }
+        const auto rows = Slot_Rows(m->SlotList);
+        const auto& slot = m->SlotList[static_cast<std::size_t>(rows[static_cast<std::size_t>(row - 1)].Slot)];
+        if (rows[static_cast<std::size_t>(row - 1)].Subslot < 0) continue;
+        for (const auto& group :
+             slot.SubSlotList[static_cast<std::size_t>(rows[static_cast<std::size_t>(row - 1)].Subslot)].ParametersList)
+            for (const auto& p : group.Parameters_List)
+                for (const auto& choice : p.DiscreteList) {
+                    ++shown_with_choices;
+                    EXPECT_GE(width, metrics.horizontalAdvance(QString::fromStdString(choice.Text))) << choice.Text;
+                }
+    }
+    EXPECT_GT(shown_with_choices, 0);
+
+    // A module's description only on the first row of its slot; every row has it as its tip.
+    int later_rows = 0;
+    for (int row = 2; row < table.Row_Count(); ++row) {
+        if (table.Cell(row, 0) != table.Cell(row - 1, 0)) continue;
+        ++later_rows;
+        EXPECT_EQ(table.Cell(row, 3), "") << "row " << row;
+        const auto tip = m->ASG_SlotModule()->Model().index(row - 1, 3).data(Qt::ToolTipRole).toString();
+        int first = row;
+        while (first > 1 && table.Cell(first - 1, 0) == table.Cell(row, 0)) --first;
+        EXPECT_EQ(tip.toStdString(), table.Cell(first, 3)) << "row " << row;
+    }
+    EXPECT_GT(later_rows, 0);
+    m->hide();
 }
 
 TEST_F(Network_Dialog_Test, A_Slot_Whose_Module_Has_No_Subslots_Keeps_Its_Row)
