@@ -796,6 +796,10 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "Row %1 (%2): characters that windows-1252, the encoding of CAN databases, does not hold were written as "
      "\"?\"."},
 
+    // Network and modules dialogs, more: 3390 to 3399
+    {msg::kNet_Time_Ms, "%1 ms"},
+    {msg::kNet_Update_Time_Pair, "%1 ms (send clock %2, ratio %3)"},
+
 };
 
 constexpr bool Is_Sorted_By_Index()

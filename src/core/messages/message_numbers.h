@@ -710,4 +710,8 @@ inline constexpr int kDBC_Same_Id_Dropped = 3374;
 inline constexpr int kDBC_Id_Too_Large = 3375;  // %1 message, %2 identifier, %3 frame type, %4 highest identifier
 inline constexpr int kDBC_Unfit_Text = 3376;    // %1 row, %2 its Mnemonic
 
+// --- Network and modules dialogs, more: 3390 to 3399 ---
+inline constexpr int kNet_Time_Ms = 3390;           // %1 a time in milliseconds
+inline constexpr int kNet_Update_Time_Pair = 3391;  // %1 milliseconds, %2 send clock, %3 reduction ratio
+
 }  // namespace cfq::msg

@@ -23,6 +23,35 @@ std::vector<TSlot_Row> Slot_Rows(const std::vector<TPROFINET_Slot>& slots)
     return rows;
 }
 
+TSlot_Row_Descriptions Slot_Row_Full_Descriptions(const std::vector<TPROFINET_Slot>& slots, const TSlot_Row& row)
+{
+    TSlot_Row_Descriptions d;
+    if (row.Slot < 0 || static_cast<std::size_t>(row.Slot) >= slots.size()) return d;
+    const auto& slot = slots[static_cast<std::size_t>(row.Slot)];
+    if (slot.Selected_Module) d.Module = slot.Selected_Module->Info;
+    if (row.Subslot >= 0 && static_cast<std::size_t>(row.Subslot) < slot.SubSlotList.size())
+        if (const auto* sub = slot.SubSlotList[static_cast<std::size_t>(row.Subslot)].Selected_SubModule)
+            d.Submodule = sub->Info;
+    return d;
+}
+
+std::vector<TSlot_Row_Descriptions> Slot_Row_Descriptions(const std::vector<TPROFINET_Slot>& slots,
+                                                          const std::vector<TSlot_Row>& rows)
+{
+    std::vector<TSlot_Row_Descriptions> shown;
+    shown.reserve(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        auto d = Slot_Row_Full_Descriptions(slots, rows[r]);
+        if (r > 0 && rows[r - 1].Slot == rows[r].Slot) {
+            d.Module.clear();
+            const auto above = Slot_Row_Full_Descriptions(slots, rows[r - 1]);
+            if (above.Submodule == d.Submodule) d.Submodule.clear();
+        }
+        shown.push_back(std::move(d));
+    }
+    return shown;
+}
+
 std::vector<TParam_Row> Param_Rows(const TPROFINET_Subslot& subslot)
 {
     std::vector<TParam_Row> rows;

@@ -22,6 +22,19 @@ struct TSlot_Row {
 };
 std::vector<TSlot_Row> Slot_Rows(const std::vector<TPROFINET_Slot>& slots);
 
+// The descriptions the slot table shows on each of `rows`, so that a long
+// text is not repeated down the table: a module's on the first row of its
+// slot only, a submodule's unless the row above in the same slot holds a
+// submodule of the same description. Empty where nothing is shown.
+struct TSlot_Row_Descriptions {
+    std::string Module;
+    std::string Submodule;
+};
+std::vector<TSlot_Row_Descriptions> Slot_Row_Descriptions(const std::vector<TPROFINET_Slot>& slots,
+                                                          const std::vector<TSlot_Row>& rows);
+// The full descriptions of the module and submodule of one row (its tooltip).
+TSlot_Row_Descriptions Slot_Row_Full_Descriptions(const std::vector<TPROFINET_Slot>& slots, const TSlot_Row& row);
+
 // A row of the parameter table: a group row (Param -1) or a parameter row.
 struct TParam_Row {
     int Group = -1;

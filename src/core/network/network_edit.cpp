@@ -82,6 +82,15 @@ TMessage_Text Update_Time_Refusal(const TPROFINET_Device& device)
     return {msg::kNet_Update_Time_Too_Small, {Time_Text(static_cast<long double>(device.MinDevInterval) / 32)}};
 }
 
+TMessage_Text Time_Ms_Text(long double ms) { return {msg::kNet_Time_Ms, {Time_Text(ms)}}; }
+
+std::string Answer_Limit_Text(const TMessage_Catalog& catalog, int number)
+{
+    const std::string& text = catalog.Message(number);
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.back()))) return text;
+    return Fill_Message(catalog.Message(msg::kNet_Time_Ms), {text});
+}
+
 TDevice_Row_Texts Device_Row_Texts(const TPROFINET_Device& device)
 {
     TDevice_Row_Texts t;
@@ -189,10 +198,8 @@ TIO_Bytes Device_IO_Bytes(const TPROFINET_Device& device) { return Slots_IO_Byte
 
 long double Update_Time_ms(const TPROFINET_Device& d)
 {
-    const auto n = d.Values_ReductionRadio.size();
-    const auto k = static_cast<std::size_t>(d.UpdateTime);
-    if (n > 0 && d.UpdateTime >= 0 && k < d.Values_SendClock.size() * n)
-        return static_cast<long double>(d.Values_SendClock[k / n]) * d.Values_ReductionRadio[k % n] / 32;
+    if (const auto pair = d.Update_Time_Pair(d.UpdateTime))
+        return static_cast<long double>(pair->SendClock) * pair->ReductionRadio / 32;
     return static_cast<long double>(d.SendClock) * d.ReductionRadio / 32;
 }
 

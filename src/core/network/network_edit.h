@@ -4,6 +4,7 @@
 // texts and marks, and the summary of the whole network.
 #pragma once
 
+#include "core/messages/message_catalog.h"
 #include "core/messages/message_text.h"
 #include "core/network/network_model.h"
 
@@ -65,6 +66,11 @@ TTiming_Choice Choose_Update_Time(TPROFINET_Device& device, int p);
 TTiming_Choice Choose_Answer_Time(TPROFINET_Device& device, int p);
 // Message 1133 with the device's minimum interval in milliseconds.
 TMessage_Text Update_Time_Refusal(const TPROFINET_Device& device);
+// A time in milliseconds as the dialogs show it: the value and its unit.
+TMessage_Text Time_Ms_Text(long double ms);
+// Message 1134 or 1135, whose text ends with its limit, with the unit after
+// that value; a text that does not end with a number is left as it is.
+std::string Answer_Limit_Text(const TMessage_Catalog& catalog, int number);
 
 // The texts of one row of the device table (columns 1 to 4).
 struct TDevice_Row_Texts {

@@ -1,5 +1,7 @@
 #include "core/network/network_model.h"
 
+#include "core/messages/message_numbers.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -89,30 +91,46 @@ void TPROFINET_Device::Warn(int message, std::string subject)
     Warnings.push_back({message, std::move(subject)});
 }
 
-bool TPROFINET_Device::CheckUpdateTime(int Index)
+std::optional<TPROFINET_Device::TUpdate_Time_Pair> TPROFINET_Device::Update_Time_Pair(int Index) const
 {
     const auto n = static_cast<int>(Values_ReductionRadio.size());
-    const auto count = static_cast<int>(Values_SendClock.size()) * n;
-    if (Index < 0 || Index >= count) return false;
-    const int send_clock = Values_SendClock[static_cast<std::size_t>(Index / n)];
-    const int ratio = Values_ReductionRadio[static_cast<std::size_t>(Index % n)];
-    if (static_cast<long long>(send_clock) * ratio < MinDevInterval) return false;
-    SendClock = send_clock;
-    ReductionRadio = ratio;
+    if (Index < 0 || Index >= static_cast<int>(Values_SendClock.size()) * n) return std::nullopt;
+    return TUpdate_Time_Pair{Values_SendClock[static_cast<std::size_t>(Index / n)],
+                             Values_ReductionRadio[static_cast<std::size_t>(Index % n)]};
+}
+
+std::vector<TMessage_Text> TPROFINET_Device::Update_Time_Labels() const
+{
+    std::vector<TMessage_Text> labels;
+    labels.reserve(UpdateTimeVal.size());
+    for (std::size_t k = 0; k < UpdateTimeVal.size(); ++k) {
+        const auto& time = UpdateTimeVal[k];
+        const bool shared = std::count(UpdateTimeVal.begin(), UpdateTimeVal.end(), time) > 1;
+        const auto pair = Update_Time_Pair(static_cast<int>(k));
+        if (shared && pair)
+            labels.push_back({msg::kNet_Update_Time_Pair,
+                              {time, std::to_string(pair->SendClock), std::to_string(pair->ReductionRadio)}});
+        else
+            labels.push_back({msg::kNet_Time_Ms, {time}});
+    }
+    return labels;
+}
+
+bool TPROFINET_Device::CheckUpdateTime(int Index)
+{
+    const auto pair = Update_Time_Pair(Index);
+    if (!pair) return false;
+    if (static_cast<long long>(pair->SendClock) * pair->ReductionRadio < MinDevInterval) return false;
+    SendClock = pair->SendClock;
+    ReductionRadio = pair->ReductionRadio;
     return true;
 }
 
 bool TPROFINET_Device::CheckAnswerTime(int Index, long double& AnsTime) const
 {
-    const auto n = static_cast<int>(Values_ReductionRadio.size());
-    const auto count = static_cast<int>(Values_SendClock.size()) * n;
-    long double send_clock = SendClock;
-    long double ratio = ReductionRadio;
-    if (UpdateTime >= 0 && UpdateTime < count) {
-        send_clock = Values_SendClock[static_cast<std::size_t>(UpdateTime / n)];
-        ratio = Values_ReductionRadio[static_cast<std::size_t>(UpdateTime % n)];
-    }
-    AnsTime = Answer_Time_ms(send_clock, ratio, Index);
+    const auto pair = Update_Time_Pair(UpdateTime);
+    AnsTime = pair ? Answer_Time_ms(pair->SendClock, pair->ReductionRadio, Index)
+                   : Answer_Time_ms(SendClock, ReductionRadio, Index);
     return Answer_Time_Fits(AnsTime);
 }
 

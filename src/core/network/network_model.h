@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,6 +191,20 @@ public:
     const gsdml::TDeviceAccessPointItem* DAP() const { return dap_; }
     // The module of the access point's slot; null when none was found.
     const TPROFINET_Module* DAP_Module() const { return dap_module_.get(); }
+
+    // The send clock and reduction ratio of update time `Index` (the pair
+    // UpdateTimeVal[Index] was made of); nothing outside the offered pairs.
+    struct TUpdate_Time_Pair {
+        int SendClock = 0;
+        int ReductionRadio = 0;
+    };
+    std::optional<TUpdate_Time_Pair> Update_Time_Pair(int Index) const;
+
+    // The texts of the update-time list, one per entry of UpdateTimeVal and
+    // in its order (so a list position is still an UpdateTime index): the
+    // time with its unit, and for a time that another entry shares, also the
+    // send clock and reduction ratio that tell the two apart.
+    std::vector<TMessage_Text> Update_Time_Labels() const;
 
     // Selects update time `Index` (SendClock and ReductionRadio) and tells
     // whether it respects the minimum device interval. A refused time, or an

@@ -9,6 +9,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,7 +17,10 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cfq::gui {
 
@@ -109,6 +113,7 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* paren
     ASG_SlotModule_ = new TModules_Table(ctx, slot_table_, *this, split);
     ASG_SlotModule_->setObjectName("ASG_SlotModule");
     ASG_SlotModule_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ASG_SlotModule_->Model().Set_Cell_Look([this](int row, int col, int role) { return Slot_Look(row, col, role); });
     ASG_SlotModule_->Model().Set_Cell_Editable([this](int row, int col) {
         const bool subslot_setting = col == kCol_Status || col == kCol_Word_Pos || col == kCol_Mnemonic;
         return !subslot_setting || Subslot_Settings_Editable(Row_Subslot(row));
@@ -227,6 +232,7 @@ void TFPROFINET_Modules_Def::Fill_Slot_Table()
 {
     filling_ = true;
     slot_rows_ = Slot_Rows(SlotList);
+    const auto descriptions = Slot_Row_Descriptions(SlotList, slot_rows_);
     TTable_Data fresh(static_cast<int>(slot_rows_.size()) + 1, Slot_Columns());
     for (int c = 0; c < kSlot_Columns; ++c) fresh.Set_Cell(0, c, slot_table_.Cell(0, c));
     for (std::size_t r = 0; r < slot_rows_.size(); ++r) {
@@ -237,13 +243,13 @@ void TFPROFINET_Modules_Def::Fill_Slot_Table()
         fresh.Set_Cell(row, kCol_Word_Pos, "N");
         if (!slot.Selected_Module) continue;
         fresh.Set_Cell(row, kCol_Module, slot.Selected_Module->Name);
-        fresh.Set_Cell(row, kCol_Module_Desc, slot.Selected_Module->Info);
+        fresh.Set_Cell(row, kCol_Module_Desc, descriptions[r].Module);
         if (slot_rows_[r].Subslot < 0) continue;
         const auto& sub = slot.SubSlotList[static_cast<std::size_t>(slot_rows_[r].Subslot)];
         fresh.Set_Cell(row, kCol_Subslot, std::to_string(sub.SubslotNum) + " - " + sub.SubSlotName);
         if (!sub.Selected_SubModule) continue;
         fresh.Set_Cell(row, kCol_Submodule, sub.Selected_SubModule->Name);
-        fresh.Set_Cell(row, kCol_Submodule_Desc, sub.Selected_SubModule->Info);
+        fresh.Set_Cell(row, kCol_Submodule_Desc, descriptions[r].Submodule);
         fresh.Set_Cell(row, kCol_Add_In, std::to_string(sub.StartAddIn));
         fresh.Set_Cell(row, kCol_Qty_In, std::to_string(sub.QuantityIn));
         fresh.Set_Cell(row, kCol_Add_Out, std::to_string(sub.StartAddOut));
@@ -259,8 +265,42 @@ void TFPROFINET_Modules_Def::Fill_Slot_Table()
     ASG_SlotModule_->Model().Reload();
     ASG_SlotModule_->Apply_Column_Visibility();
     ASG_SlotModule_->resizeColumnsToContents();
+    // A long description is cut (its row's tip holds it), so that the table fits the dialog.
+    for (const int c : {kCol_Module_Desc, kCol_Submodule_Desc})
+        ASG_SlotModule_->setColumnWidth(
+            c, std::min(ASG_SlotModule_->columnWidth(c),
+                        std::max(ASG_SlotModule_->horizontalHeader()->sectionSizeHint(c), width() / 6)));
     filling_ = false;
     Show_Totals();
+}
+
+QVariant TFPROFINET_Modules_Def::Slot_Look(int row, int col, int role) const
+{
+    const auto r = static_cast<std::size_t>(row - 1);
+    if (role != Qt::ToolTipRole || row < 1 || r >= slot_rows_.size()) return {};
+    const auto full = Slot_Row_Full_Descriptions(SlotList, slot_rows_[r]);
+    if (col == kCol_Module || col == kCol_Module_Desc) return full.Module.empty() ? QVariant() : Q(full.Module);
+    if (col == kCol_Submodule || col == kCol_Submodule_Desc)
+        return full.Submodule.empty() ? QVariant() : Q(full.Submodule);
+    return {};
+}
+
+void TFPROFINET_Modules_Def::Size_Value_Column()
+{
+    // The longest value and the longest choice of a drop-down, with room for
+    // the cell's margins and the drop-down's arrow; at most half the dialog.
+    const QFontMetrics metrics = ASG_ModProp_->fontMetrics();
+    int text = 0;
+    for (int row = 1; row <= static_cast<int>(param_rows_.size()); ++row) {
+        const TParam* p = Row_Param(row);
+        if (!p) continue;
+        text = std::max(text, metrics.horizontalAdvance(Q(Param_Value_Display(*p).Text)));
+        for (const auto& choice : p->DiscreteList) text = std::max(text, metrics.horizontalAdvance(Q(choice.Text)));
+    }
+    if (text == 0) return;
+    const int room = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * metrics.averageCharWidth();
+    const int wanted = std::min(text + room, width() / 2);
+    if (wanted > ASG_ModProp_->columnWidth(kPar_Value)) ASG_ModProp_->setColumnWidth(kPar_Value, wanted);
 }
 
 void TFPROFINET_Modules_Def::Show_Totals()
@@ -321,6 +361,7 @@ void TFPROFINET_Modules_Def::Show_Submodule_Parameters(int row)
     for (std::size_t r = 0; r < param_rows_.size(); ++r)
         if (param_rows_[r].Param < 0) ASG_ModProp_->setSpan(static_cast<int>(r), 0, 1, kParam_Columns);
     ASG_ModProp_->resizeColumnsToContents();
+    Size_Value_Column();
     filling_ = false;
 }
 

@@ -78,6 +78,10 @@ private:
     network::TPROFINET_Subslot* Row_Subslot(int row);
     network::TParam* Row_Param(int row);
     QVariant Param_Look(int row, int col, int role) const;
+    // The full module and submodule descriptions as the slot table's tips.
+    QVariant Slot_Look(int row, int col, int role) const;
+    // Widens the Value column to the longest value and choice of the shown parameters.
+    void Size_Value_Column();
     void Show_Totals();
     using TItems = std::shared_ptr<const std::vector<std::string>>;
     TItems Keep(TItems items);

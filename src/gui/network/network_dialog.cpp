@@ -211,6 +211,7 @@ void TFPROFINET_Network_Access::Set_Lang()
     }
     Btn_Image_->setText(ctx_.Msg(kImage_Button));
     Btn_Image_->setToolTip(ctx_.Msg(kImage_Button_Hint));
+    Show_Timing(Shown_Device());
     if (!devices_.empty() || L_Summary_) Show_Summary();
     modules_->Set_Lang();
 }
@@ -359,9 +360,16 @@ void TFPROFINET_Network_Access::Show_Data_Device(int index)
     E_NameOfStation_->setText(d ? Q(d->NameOfStation) : QString());
     E_IPAddress_->setText(d ? Q(d->IPAddress) : QString());
     CB_NewSessionSPI_->setChecked(d && d->NewSessionSPI);
+    Show_Timing(d);
+    CP_Properties_->setEnabled(d != nullptr);
+    Mark_Edits();
+}
+
+void TFPROFINET_Network_Access::Show_Timing(const network::TPROFINET_Device* d)
+{
     CB_UpdateTime_->clear();
     if (d)
-        for (const auto& t : d->UpdateTimeVal) CB_UpdateTime_->addItem(Q(t));
+        for (const auto& label : d->Update_Time_Labels()) CB_UpdateTime_->addItem(Q(Message_Text(ctx_.catalog, label)));
     CB_UpdateTime_->setCurrentIndex(d ? d->UpdateTime : -1);
     CB_AnswerTime_->setCurrentIndex(d ? d->AnswerTime : -1);
     if (d) {
@@ -371,8 +379,6 @@ void TFPROFINET_Network_Access::Show_Data_Device(int index)
     } else {
         E_AnswerTimeMs_->clear();
     }
-    CP_Properties_->setEnabled(d != nullptr);
-    Mark_Edits();
 }
 
 void TFPROFINET_Network_Access::Mark_Edits()
@@ -387,7 +393,10 @@ void TFPROFINET_Network_Access::Mark_Edits()
     }
 }
 
-void TFPROFINET_Network_Access::Show_Answer_Time(long double ms) { E_AnswerTimeMs_->setText(Q(Time_Text(ms))); }
+void TFPROFINET_Network_Access::Show_Answer_Time(long double ms)
+{
+    E_AnswerTimeMs_->setText(Q(Message_Text(ctx_.catalog, Time_Ms_Text(ms))));
+}
 
 bool TFPROFINET_Network_Access::E_NameOfStationExit()
 {
@@ -438,7 +447,7 @@ void TFPROFINET_Network_Access::CB_UpdateTimeChange(int position)
     }
     if (choice.answer_too_long) {
         Show_Answer_Time(choice.answer_ms);
-        Show_Error(this, ctx_.Msg(msg::kNet_Answer_Time_Too_Big));
+        Show_Error(this, Q(Answer_Limit_Text(ctx_.catalog, msg::kNet_Answer_Time_Too_Big)));
         CB_AnswerTime_->setFocus();
     }
     Show_Answer_Time(choice.answer_ms);
@@ -452,7 +461,7 @@ void TFPROFINET_Network_Access::CB_AnswerTimeChange(int position)
     const auto choice = Choose_Answer_Time(*d, position);
     Show_Answer_Time(choice.answer_ms);
     if (!choice.taken) {
-        Show_Error(this, ctx_.Msg(msg::kNet_Answer_Time_Too_Big_2));
+        Show_Error(this, Q(Answer_Limit_Text(ctx_.catalog, msg::kNet_Answer_Time_Too_Big_2)));
         // The list and the time go back to the factor the device keeps.
         CB_AnswerTime_->setCurrentIndex(d->AnswerTime);
         CB_AnswerTime_->setFocus();

@@ -107,6 +107,8 @@ private:
     // Selects the row of device `index` (none: no row) without refilling the panel.
     void Mark_Row(int index);
     void Show_Answer_Time(long double ms);
+    // The update-time list and the answer time of device `d` (null: none).
+    void Show_Timing(const network::TPROFINET_Device* d);
     // Marks the two edits of the shown device when its name or address has a problem.
     void Mark_Edits();
     void Show_Summary();

@@ -358,6 +358,27 @@ TEST(Device_Timing, Update_Times_Per_Send_Clock_And_Ratio)
     EXPECT_EQ(ms, 3.0L);
 }
 
+TEST(Device_Timing, Update_Times_That_Share_A_Time_Name_Their_Send_Clock_And_Ratio)
+{
+    auto d = Build(Description(Timed_Dap(R"(<TimingProperties SendClock="8 16 32" ReductionRatio="1 2"/>)")));
+    const auto labels = d->Update_Time_Labels();
+    std::vector<std::string> shown;
+    for (const auto& label : labels) shown.push_back(English_Text(label));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"0.25 ms", "0.5 ms (send clock 8, ratio 2)", "0.5 ms (send clock 16, ratio 1)",
+                                        "1 ms (send clock 16, ratio 2)", "1 ms (send clock 32, ratio 1)", "2 ms"}));
+    // Each entry is still the UpdateTime index of the pair it names.
+    ASSERT_EQ(labels.size(), d->UpdateTimeVal.size());
+    for (int k = 0; k < static_cast<int>(labels.size()); ++k) {
+        const auto& label = labels[static_cast<std::size_t>(k)];
+        ASSERT_TRUE(d->CheckUpdateTime(k)) << k;
+        EXPECT_EQ(label.Args.at(0), d->UpdateTimeVal[static_cast<std::size_t>(k)]);
+        if (label.Number != msg::kNet_Update_Time_Pair) continue;
+        EXPECT_EQ(label.Args.at(1), std::to_string(d->SendClock)) << k;
+        EXPECT_EQ(label.Args.at(2), std::to_string(d->ReductionRadio)) << k;
+    }
+}
+
 TEST(Device_Timing, Answer_Time_Up_To_1920_ms_Passes)
 {
     auto d = Build(Description(Timed_Dap(R"(<TimingProperties SendClock="32" ReductionRatio="1 64"/>)")));

@@ -69,6 +69,44 @@ TEST(Slot_Rows, Every_Slot_Has_A_Row_Even_When_Its_Module_Has_No_Subslot)
     EXPECT_EQ((std::pair{rows[3].Slot, rows[3].Subslot}), (std::pair{2, -1}));
 }
 
+TEST(Slot_Rows, Descriptions_Are_Shown_Once_Per_Slot_And_Run)
+{
+    TPROFINET_Submodule channel;
+    channel.Info = "Digital input, one channel";
+    TPROFINET_Submodule diagnosis;
+    diagnosis.Info = "Diagnosis of the module";
+    TPROFINET_Module head;
+    head.Info = "Eight digital inputs with diagnosis";
+    head.SubslotsList.resize(4);
+    std::vector<TPROFINET_Slot> slots(3);
+    slots[0].Select_Module(&head);
+    slots[1].Select_Module(&head);  // the same module again: its description again on its first row
+    for (auto* slot : {&slots[0], &slots[1]}) {
+        slot->SubSlotList[0].Select_Submodule(&channel);
+        slot->SubSlotList[1].Select_Submodule(&channel);
+        slot->SubSlotList[2].Select_Submodule(&diagnosis);
+        slot->SubSlotList[3].Select_Submodule(&channel);
+    }
+    slots[1].SubSlotList[1].Select_Submodule(nullptr);  // a gap ends the run
+    // slots[2]: no module
+    const auto rows = Slot_Rows(slots);
+    const auto shown = Slot_Row_Descriptions(slots, rows);
+    ASSERT_EQ(shown.size(), rows.size());
+    const std::string m = head.Info, c = channel.Info, d = diagnosis.Info;
+    const std::vector<std::pair<std::string, std::string>> expected = {{m, c},   {"", ""}, {"", d}, {"", c}, {m, c},
+                                                                       {"", ""}, {"", d},  {"", c}, {"", ""}};
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+        EXPECT_EQ((std::pair{shown[r].Module, shown[r].Submodule}), expected[r]) << "row " << r;
+        // The full texts stay at hand for every row.
+        const auto full = Slot_Row_Full_Descriptions(slots, rows[r]);
+        EXPECT_EQ(full.Module, rows[r].Slot < 2 ? m : "") << "row " << r;
+        if (!shown[r].Submodule.empty()) {
+            EXPECT_EQ(full.Submodule, shown[r].Submodule);
+        }
+    }
+}
+
 TEST(Subslot_Settings, Only_A_Subslot_With_A_Submodule_Takes_Flags_And_Mnemonic)
 {
     TPROFINET_Submodule submodule;

@@ -2,6 +2,7 @@
 // time the panel shows, the first offered time it supports. What the network
 // dialog marks on each device: clashes and the problems of its settings.
 #include "core/network/network_edit.h"
+#include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
 #include "core/network/sample_device.h"
 #include "core/shell/paths.h"
@@ -93,6 +94,22 @@ TEST(Mark_Devices, Each_Device_Carries_Its_Own_Clashes_And_Problems)
             EXPECT_EQ(marks[i].Problems.front().Args.at(0), std::to_string(i + 1));
         }
     }
+}
+
+TEST(Timing_Texts, Times_And_The_Answer_Time_Limit_Show_Their_Unit)
+{
+    TMessage_Catalog catalog;
+    EXPECT_EQ(Message_Text(catalog, Time_Ms_Text(1984.0L)), "1984 ms");
+    EXPECT_EQ(Message_Text(catalog, Time_Ms_Text(0.25L)), "0.25 ms");
+    // The limit keeps the catalog's words, in any language, with the unit after it ...
+    for (const int n : {msg::kNet_Answer_Time_Too_Big, msg::kNet_Answer_Time_Too_Big_2})
+        EXPECT_EQ(Answer_Limit_Text(catalog, n), catalog.Message(n) + " ms");
+    catalog.Set_Message(msg::kNet_Answer_Time_Too_Big, "Antwortzeit hoechstens 1920");
+    catalog.Set_Message(msg::kNet_Time_Ms, "%1 Millisekunden");
+    EXPECT_EQ(Answer_Limit_Text(catalog, msg::kNet_Answer_Time_Too_Big), "Antwortzeit hoechstens 1920 Millisekunden");
+    // ... and a text that already ends with its unit is left alone.
+    catalog.Set_Message(msg::kNet_Answer_Time_Too_Big_2, "At most 1920 ms.");
+    EXPECT_EQ(Answer_Limit_Text(catalog, msg::kNet_Answer_Time_Too_Big_2), "At most 1920 ms.");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace cfq::gui {
 namespace {
 
@@ -38,6 +41,8 @@ using namespace cfq::network;
 
 const char* const kCorpus_A = "GSDML-V2.2-Advantech-ADAM6100-20111216.xml";
 const char* const kCorpus_B = "GSDML-V2.31-ur-UR-20160505.xml";
+// Send clocks 8 to 128 with ratios 1 to 512: most update times are offered by several pairs.
+const char* const kCorpus_Shared_Times = "GSDML-V2.3-SIEMENS-SIMOCODEproVPN-20201104.xml";
 
 class Network_Dialog_Test : public ::testing::Test {
 protected:
@@ -46,7 +51,7 @@ protected:
         state.Catalog_Folder = dir / "PROFINET_Catalog";
         fs::create_directories(state.Catalog_Folder);
         Provide_Sample_Device(state.Catalog_Folder);
-        for (const char* f : {kCorpus_A, kCorpus_B}) {
+        for (const char* f : {kCorpus_A, kCorpus_B, kCorpus_Shared_Times}) {
             fs::copy_file(fs::path(CFQ_CORPUS_DIR) / f, state.Catalog_Folder / f);
             fs::permissions(state.Catalog_Folder / f, fs::perms::owner_write, fs::perm_options::add);
         }
@@ -250,7 +255,7 @@ TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
     ASSERT_EQ(d.UpdateTimeVal.at(6), "64");
     dialog->CB_UpdateTimeChange(6);
     dialog->CB_AnswerTimeChange(27);  // factor 30
-    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920");
+    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920 ms");
     EXPECT_TRUE(sink.messages.empty());
     // Factor 31 gives 1984 ms, shown with the message; then the kept factor shows again.
     QString shown_with_message;
@@ -268,17 +273,17 @@ TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
         watch.out = &shown_with_message;
         watch.edit = dialog->E_AnswerTimeMs();
         dialog->CB_AnswerTimeChange(28);
-        EXPECT_EQ(watch.Texts(), std::vector<QString>{Msg(1135)});
+        EXPECT_EQ(watch.Texts(), std::vector<QString>{Msg(1135) + " ms"});
     }
-    EXPECT_EQ(shown_with_message, "1984");
-    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920");
+    EXPECT_EQ(shown_with_message, "1984 ms");
+    EXPECT_EQ(dialog->E_AnswerTimeMs()->text(), "1920 ms");
     EXPECT_EQ(dialog->CB_AnswerTime()->currentText(), "30");
     EXPECT_EQ(d.AnswerTime, 27);
 
     // A longer update time under factor 30 is kept, with message 1134.
     dialog->CB_UpdateTimeChange(7);
     EXPECT_EQ(d.UpdateTime, 7);
-    EXPECT_EQ(sink.Texts().back(), Msg(1134));
+    EXPECT_EQ(sink.Texts().back(), Msg(1134) + " ms");
 
     // OK refuses that answer time-out, naming the device, and saves nothing.
     Type(dialog->E_IPAddress(), "127.0.0.21");
@@ -295,6 +300,31 @@ TEST_F(Network_Dialog_Test, Answer_Time_Limit_Of_1920_ms)
     dialog->Btn_OK()->click();
     EXPECT_TRUE(sink.messages.empty()) << sink.Texts().at(0).toStdString();
     EXPECT_TRUE(fs::exists(state.Files.Network_File));
+}
+
+TEST_F(Network_Dialog_Test, Update_Times_That_Share_A_Time_Show_Their_Send_Clock_And_Ratio)
+{
+    Open();
+    Add(kCorpus_Shared_Times);
+    const auto& d = *dialog->Devices()[0];
+    auto* list = dialog->CB_UpdateTime();
+    ASSERT_EQ(list->count(), static_cast<int>(d.UpdateTimeVal.size()));
+    std::set<QString> distinct;
+    for (int k = 0; k < list->count(); ++k) distinct.insert(list->itemText(k));
+    EXPECT_EQ(distinct.size(), d.UpdateTimeVal.size());
+    // 1 ms is send clock 8 with ratio 4, 16 with 2 and 32 with 1; choosing one of
+    // them gives the device that pair, and the list shows the same entry again.
+    const int at = list->findText("1 ms (send clock 16, ratio 2)");
+    ASSERT_GE(at, 0);
+    EXPECT_GE(list->findText("1 ms (send clock 32, ratio 1)"), 0);
+    dialog->CB_UpdateTimeChange(at);
+    EXPECT_EQ(d.UpdateTime, at);
+    EXPECT_EQ(d.SendClock, 16);
+    EXPECT_EQ(d.ReductionRadio, 2);
+    dialog->Select_Device(0);
+    EXPECT_EQ(list->currentText(), "1 ms (send clock 16, ratio 2)");
+    // A time no other pair gives shows the time with its unit alone.
+    EXPECT_EQ(list->itemText(list->count() - 1), "2048 ms");
 }
 
 TEST_F(Network_Dialog_Test, Settings_The_Converter_Cannot_Use_Are_Marked_And_Ok_Asks)
@@ -570,6 +600,52 @@ TEST_F(Network_Dialog_Test, The_Edited_Device_Stays_Selected_For_Delete_And_Modu
         dialog->Delete_Device();
         ASSERT_TRUE(dialog->Devices().empty());
     }
+}
+
+TEST_F(Network_Dialog_Test, Values_And_Choices_Fit_Their_Column_And_Descriptions_Are_Not_Repeated)
+{
+    Open();
+    Add(std::string(Sample_GSDML_File_Name()));
+    auto* m = Working_Copy_Of(0);
+    m->FormShow();
+    m->show();
+    const auto& table = m->Slot_Table();
+    // Every subslot row with parameters: the Value column holds its longest value and choice.
+    int shown_with_choices = 0;
+    for (int row = 1; row < table.Row_Count(); ++row) {
+        m->Show_Submodule_Parameters(row);
+        const QFontMetrics metrics = m->ASG_ModProp()->fontMetrics();
+        const int width = m->ASG_ModProp()->columnWidth(1);
+        for (int p = 1; p < m->Param_Table().Row_Count(); ++p) {
+            EXPECT_GE(width, metrics.horizontalAdvance(QString::fromStdString(m->Param_Table().Cell(p, 1))))
+                << "row " << row << " parameter " << p;
+        }
+        const auto rows = Slot_Rows(m->SlotList);
+        const auto& slot = m->SlotList[static_cast<std::size_t>(rows[static_cast<std::size_t>(row - 1)].Slot)];
+        if (rows[static_cast<std::size_t>(row - 1)].Subslot < 0) continue;
+        for (const auto& group :
+             slot.SubSlotList[static_cast<std::size_t>(rows[static_cast<std::size_t>(row - 1)].Subslot)].ParametersList)
+            for (const auto& p : group.Parameters_List)
+                for (const auto& choice : p.DiscreteList) {
+                    ++shown_with_choices;
+                    EXPECT_GE(width, metrics.horizontalAdvance(QString::fromStdString(choice.Text))) << choice.Text;
+                }
+    }
+    EXPECT_GT(shown_with_choices, 0);
+
+    // A module's description only on the first row of its slot; every row has it as its tip.
+    int later_rows = 0;
+    for (int row = 2; row < table.Row_Count(); ++row) {
+        if (table.Cell(row, 0) != table.Cell(row - 1, 0)) continue;
+        ++later_rows;
+        EXPECT_EQ(table.Cell(row, 3), "") << "row " << row;
+        const auto tip = m->ASG_SlotModule()->Model().index(row - 1, 3).data(Qt::ToolTipRole).toString();
+        int first = row;
+        while (first > 1 && table.Cell(first - 1, 0) == table.Cell(row, 0)) --first;
+        EXPECT_EQ(tip.toStdString(), table.Cell(first, 3)) << "row " << row;
+    }
+    EXPECT_GT(later_rows, 0);
+    m->hide();
 }
 
 TEST_F(Network_Dialog_Test, A_Slot_Whose_Module_Has_No_Subslots_Keeps_Its_Row)
