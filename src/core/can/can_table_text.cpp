@@ -392,14 +392,49 @@ std::string CAN_Export_CSV(const TCAN_Frames& frames)
     return Format_Delimited(rows, ',');
 }
 
-int CAN_Import_CSV(TCAN_Frames& frames, std::string_view text, const TMessage_Catalog& catalog)
+namespace {
+
+// The separator of a CSV text: the one of comma, semicolon and tab its first
+// line holds most often (outside quotes), a comma when it holds none.
+char CSV_Separator(std::string_view text)
 {
-    TRecords records = Parse_Delimited(Utf8_Or_Windows1252(text), ',');
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n') break;
+        commas += c == ',';
+        semicolons += c == ';';
+        tabs += c == '\t';
+    }
+    if (semicolons > commas && semicolons >= tabs) return ';';
+    if (tabs > commas && tabs > semicolons) return '\t';
+    return ',';
+}
+
+int Separator_Name(char separator)
+{
+    if (separator == ';') return msg::kCAN_Separator_Semicolon;
+    if (separator == '\t') return msg::kCAN_Separator_Tab;
+    return msg::kCAN_Separator_Comma;
+}
+
+}  // namespace
+
+int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog)
+{
+    auto utf16 = Utf16_After_Byte_Order_Mark(bytes);
+    const std::string text = utf16 ? std::move(*utf16) : Utf8_Or_Windows1252(bytes);
+    const char separator = CSV_Separator(text);
+    TRecords records = Parse_Delimited(text, separator);
     Drop_Blank_Last_Lines(records);
     TMessage_Text problem;
     std::vector<int> columns;
     const THeader header = records.empty() ? THeader::None : Read_Header(frames, records.front(), columns, problem);
-    if (header == THeader::None) Refuse(Text_Of(msg::kCAN_Header_Missing, {All_Column_Names(frames)}));
+    if (header == THeader::None)
+        Refuse(
+            Text_Of(msg::kCAN_Header_Missing, {All_Column_Names(frames), catalog.Message(Separator_Name(separator))}));
     if (header == THeader::Refused) Refuse(problem);
 
     TBlock block;

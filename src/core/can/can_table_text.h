@@ -78,12 +78,16 @@ std::string CAN_Export_CSV(const TCAN_Frames& frames);
 // Replaces the table by the rows of a CSV text. Its first line must name
 // columns (in any order; a column it does not name takes the new-row text, as
 // does a value a short line leaves out); then one row per line, each value
-// taken as CAN_Paste_Block takes it. Bytes that are not UTF-8 are read as
-// windows-1252. The rows must pass CAN_Check_All; the message of the first
+// taken as CAN_Paste_Block takes it. The separator is the one of comma,
+// semicolon and tab that the first line holds most often (comma when none).
+// A text starting with a UTF-16 byte order mark (LE or BE) is UTF-16; in
+// others, which may start with a UTF-8 one, bytes that are not UTF-8 are read
+// as windows-1252. The rows must pass CAN_Check_All; the message of the first
 // error names the CSV line (table row r is line r+1). Returns the number of
 // rows; throws Message_Error with the reason, the table unchanged, when the
 // text has more than 512 rows, a line or a value is refused or a row fails
-// the check.
-int CAN_Import_CSV(TCAN_Frames& frames, std::string_view text, const TMessage_Catalog& catalog);
+// the check; a first line that names no column is refused naming the
+// separator tried.
+int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog);
 
 }  // namespace cfq

@@ -396,7 +396,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Text_Quote_Open, "Line %1: a quoted value is not closed; nothing was changed."},
     {msg::kCAN_Text_After_Quote,
      "Line %1: a quoted value is followed by more text before the separator; nothing was changed."},
-    {msg::kCAN_Header_Missing, "Line 1 must name the columns (%1); nothing was changed."},
+    {msg::kCAN_Header_Missing, "Line 1 must name the columns (%1), separated by %2; nothing was changed."},
     {msg::kCAN_Header_Twice, "Line %1, value %2: the column %3 is named twice; nothing was changed."},
     {msg::kCAN_Import_Row_Error, "Line %1 (row %2): %3; nothing was changed."},
     {msg::kDBC_Syntax, "line %1, column %2: %3"},
@@ -781,6 +781,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kImage_Device_Item, "%2 (device %1)"},
     {msg::kNet_Col_Station, "Name of Station"},
     {msg::kNet_Col_IP, "IP Address"},
+    {msg::kCAN_Separator_Comma, "commas"},
+    {msg::kCAN_Separator_Semicolon, "semicolons"},
+    {msg::kCAN_Separator_Tab, "tabs"},
 
     // CAN databases: 3370 to 3389
     {msg::kDBC_FD_Frame,

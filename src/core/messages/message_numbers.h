@@ -390,7 +390,7 @@ inline constexpr int kCAN_Value_Not_Type = 3013;         // %2 column, %3 the va
 inline constexpr int kCAN_Value_Not_Byte = 3014;         // %2 column, %3 the value, %4 the last position
 inline constexpr int kCAN_Text_Quote_Open = 3015;        // %1 line where the quoted value starts
 inline constexpr int kCAN_Text_After_Quote = 3016;       // %1 line
-inline constexpr int kCAN_Header_Missing = 3017;         // %1 the column names
+inline constexpr int kCAN_Header_Missing = 3017;         // %1 the column names, %2 the separator tried
 inline constexpr int kCAN_Header_Twice = 3018;           // %2 value of the line, %3 the column
 inline constexpr int kCAN_Import_Row_Error = 3019;       // %2 table row, %3 what is wrong with it
 // Editing the frame tables.
@@ -699,6 +699,10 @@ inline constexpr int kImage_Button_Hint = 3360;
 inline constexpr int kImage_Device_Item = 3361;  // %1 device number, %2 station name
 inline constexpr int kNet_Col_Station = 3362;
 inline constexpr int kNet_Col_IP = 3363;
+// Separators of CSV files, as a refusal names the one it tried (CAN frame tables).
+inline constexpr int kCAN_Separator_Comma = 3365;
+inline constexpr int kCAN_Separator_Semicolon = 3366;
+inline constexpr int kCAN_Separator_Tab = 3367;
 
 // --- CAN databases: 3370 to 3389 ---
 inline constexpr int kDBC_FD_Frame = 3370;  // %1 message, %2 identifier

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cfq {
@@ -378,6 +380,58 @@ TEST(CAN_Table_Text, Import_Takes_Columns_In_Any_Order_And_Replaces_The_Table)
     EXPECT_EQ(Snapshot(frames), before);
 }
 
+// The bytes of a text in UTF-16 after its byte order mark.
+std::string Utf16_Bytes(std::u16string_view text, bool big_endian)
+{
+    std::string bytes;
+    for (const char16_t unit : std::u16string(u"\uFEFF") + std::u16string(text)) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? high : low;
+        bytes += big_endian ? low : high;
+    }
+    return bytes;
+}
+
+TEST(CAN_Table_Text, Import_Finds_The_Separator_In_The_Header_And_Reads_UTF16)
+{
+    struct Case {
+        const char* name;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"commas", "COBID,Dim,Mnemonic\r\n0x181,2,\"\xC3\x96l; Druck\"\r\n"},
+        {"semicolons, with a comma in a value",
+         "COBID;Dim;Mnemonic\r\n0x181;2;\"\xC3\x96l; Druck\"\r\n"
+         "0x182;1;\"a, b\"\r\n"},
+        {"tabs, UTF-8 byte order mark",
+         "\xEF\xBB\xBF"
+         "COBID\tDim\tMnemonic\n0x181\t2\t\"\xC3\x96l; Druck\"\n"},
+        {"UTF-16 LE, semicolons", Utf16_Bytes(u"COBID;Dim;Mnemonic\r\n0x181;2;\"\u00D6l; Druck\"\r\n", false)},
+        {"UTF-16 BE, tabs", Utf16_Bytes(u"COBID\tDim\tMnemonic\r\n0x181\t2\t\u00D6l; Druck\r\n", true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCAN_Frames frames(Receive_CAN_Desc());
+        CAN_Import_CSV(frames, c.csv, TMessage_Catalog{});
+        EXPECT_EQ(CAN_Cell(frames, 1, "COBID"), "0x181");
+        EXPECT_EQ(CAN_Cell(frames, 1, "Dim"), "2");
+        EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "\xC3\x96l; Druck");
+    }
+    // A header that names nothing says which separator it was read with.
+    for (const auto& [csv, separator] :
+         {std::pair{"Kennung;L\xC3\xA4nge\r\n", "semicolons"}, {"id\tlength\n", "tabs"}, {"id\n", "commas"}}) {
+        TCAN_Frames frames(Receive_CAN_Desc());
+        try {
+            CAN_Import_CSV(frames, csv, TMessage_Catalog{});
+            ADD_FAILURE() << "not refused: " << csv;
+        } catch (const Message_Error& e) {
+            EXPECT_NE(Error_Message(TMessage_Catalog{}, e).find(std::string("separated by ") + separator),
+                      std::string::npos)
+                << Error_Message(TMessage_Catalog{}, e);
+        }
+    }
+}
+
 TEST(CAN_Table_Text, A_Refused_Import_Changes_Nothing_And_Names_The_Line)
 {
     std::string too_many = "COBID,Dim\r\n";
@@ -390,10 +444,10 @@ TEST(CAN_Table_Text, A_Refused_Import_Changes_Nothing_And_Names_The_Line)
     const Case cases[] = {
         {"no header", "Y,0x181,11,1\r\n",
          "Line 1 must name the columns (Enable, COBID, CAN_Type, Dim, TimeOut, Byte1, Byte2, Byte3, Byte4, Byte5, "
-         "Byte6, Byte7, Byte8, Mnemonic); nothing was changed."},
+         "Byte6, Byte7, Byte8, Mnemonic), separated by commas; nothing was changed."},
         {"empty text", "",
          "Line 1 must name the columns (Enable, COBID, CAN_Type, Dim, TimeOut, Byte1, Byte2, Byte3, Byte4, Byte5, "
-         "Byte6, Byte7, Byte8, Mnemonic); nothing was changed."},
+         "Byte6, Byte7, Byte8, Mnemonic), separated by commas; nothing was changed."},
         {"more rows than the table", too_many,
          "Line 514 would go below row 512, the last row of the table; nothing was changed."},
         {"a bad value", "COBID,Dim,Byte1\r\n1,1,0\r\n2,1,x\r\n",
