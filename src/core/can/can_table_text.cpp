@@ -7,6 +7,7 @@
 #include "core/shell/text_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 
@@ -169,21 +170,63 @@ std::optional<std::string> Type_Value(std::string_view value)
     return std::nullopt;
 }
 
+bool Digits(std::string_view text, bool hex)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [hex](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return hex ? std::isxdigit(u) != 0 : std::isdigit(u) != 0;
+    });
+}
+
+// A number as spreadsheets write it, in the text the table keeps for it, so
+// that the check and the compile read the cell alike: a text the integer rule
+// reads stays as it is (without surrounding blanks); a whole number written
+// with a decimal point or comma and zeros after it ("385.0") becomes its
+// digits ("385"); hexadecimal digits with an "h" after them ("181h") become
+// "0x181". Empty stays empty; no value for a text that is no number.
+std::optional<std::string> Number_Value(std::string_view value)
+{
+    const auto v = Trim_View(value);
+    if (v.empty() || Parse_Int64_Text(v)) return std::string(v);
+    if (const auto point = v.find_first_of(".,"); point != std::string_view::npos) {
+        const auto whole = v.substr(0, point);
+        const auto digits = whole.starts_with('-') || whole.starts_with('+') ? whole.substr(1) : whole;
+        const auto fraction = v.substr(point + 1);
+        if (Digits(digits, false) && fraction.find_first_not_of('0') == std::string_view::npos &&
+            Parse_Int64_Text(whole))
+            return std::to_string(*Parse_Int64_Text(whole));
+        return std::nullopt;
+    }
+    if (v.ends_with('h') || v.ends_with('H')) {
+        const std::string hex = "0x" + Upper_Ascii(v.substr(0, v.size() - 1));
+        if (Digits(v.substr(0, v.size() - 1), true) && Parse_Int64_Text(hex)) return hex;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> Byte_Value(std::string_view value, int max_byte)
 {
     const auto v = Trim_View(value);
     if (v.empty()) return std::string();
     if (Equal_Ignoring_Case(v, kCAN_Byte_None)) return kCAN_Byte_None;
-    if (v.size() > 9 || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const long position = std::stol(std::string(v));
+    // Positions are decimal, as the table writes them ("5.0" is 5).
+    const auto number = Number_Value(v);
+    if (!number || !Digits(*number, false) || number->size() > 9) return std::nullopt;
+    const long position = std::stol(*number);
     if (position >= max_byte) return std::nullopt;
     return std::to_string(position);
 }
 
 // The value as column `col` stores it; on refusal `problem` says why.
+std::string Without_Trailing_CR(std::string_view text)
+{
+    while (text.ends_with('\r')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// A whole file (`whole_file`) is read more strictly than a pasted block.
 std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::string_view value, int line,
-                                      const TMessage_Catalog& catalog, TMessage_Text& problem)
+                                      bool whole_file, const TMessage_Catalog& catalog, TMessage_Text& problem)
 {
     const auto& column = Column_Desc(frames, col);
     std::optional<std::string> stored;
@@ -210,11 +253,12 @@ std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::s
     case TCAN_Field::Dim:
     case TCAN_Field::TimeOut:
     case TCAN_Field::Time:
-    case TCAN_Field::Mnemonic: {
-        std::string_view text = value;
-        while (text.ends_with('\r')) text.remove_suffix(1);
-        return std::string(text);
-    }
+        stored = Number_Value(value);
+        // A paste keeps what is no number for the dialog to show; a file is refused.
+        if (!stored && !whole_file) return Without_Trailing_CR(value);
+        refusal = msg::kCAN_Value_Not_Number;
+        break;
+    case TCAN_Field::Mnemonic: return Without_Trailing_CR(value);
     }
     if (!stored) problem = Text_Of(refusal, std::move(args));
     return stored;
@@ -277,8 +321,8 @@ struct TBlock {
 // header's `columns` when given, else into consecutive columns from `col`.
 // False with `problem` set when a value has no place or does not fit.
 bool Place_Records(const TCAN_Frames& frames, const TRecords& records, std::size_t first,
-                   const std::vector<int>* columns, int row, int col, const TMessage_Catalog& catalog, TBlock& block,
-                   TMessage_Text& problem)
+                   const std::vector<int>* columns, int row, int col, bool whole_file, const TMessage_Catalog& catalog,
+                   TBlock& block, TMessage_Text& problem)
 {
     const int last_col = frames.Desc().Col_Count() - 1;
     block.first_col = last_col + 1;
@@ -305,7 +349,7 @@ bool Place_Records(const TCAN_Frames& frames, const TRecords& records, std::size
                                                                           Column_Title(frames, last_col, catalog)});
                 return false;
             }
-            auto stored = Cell_Value(frames, c, value, line, catalog, problem);
+            auto stored = Cell_Value(frames, c, value, line, whole_file, catalog, problem);
             if (!stored) return false;
             block.writes.push_back({r, c, std::move(*stored)});
             block.first_col = std::min(block.first_col, c);
@@ -367,7 +411,7 @@ TCAN_Paste_Result CAN_Paste_Block(TCAN_Frames& frames, std::string_view text, in
     TBlock block;
     if (header == THeader::Refused ||
         !Place_Records(frames, records, header == THeader::Columns ? 1 : 0,
-                       header == THeader::Columns ? &columns : nullptr, row, col, catalog, block, problem))
+                       header == THeader::Columns ? &columns : nullptr, row, col, false, catalog, block, problem))
         return {false, Message_Text(catalog, problem)};
 
     for (auto& w : block.writes) frames.Table().Set_Cell(w.row, w.col, std::move(w.text));
@@ -438,7 +482,7 @@ int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_C
     if (header == THeader::Refused) Refuse(problem);
 
     TBlock block;
-    if (!Place_Records(frames, records, 1, &columns, 1, 1, catalog, block, problem)) Refuse(problem);
+    if (!Place_Records(frames, records, 1, &columns, 1, 1, true, catalog, block, problem)) Refuse(problem);
     TCAN_Frames imported(frames.Desc());
     for (auto& w : block.writes) imported.Table().Set_Cell(w.row, w.col, std::move(w.text));
     // A flag column the file does not have reads "N", as the dialog shows it.

@@ -62,8 +62,12 @@ struct TCAN_Paste_Result {
 // true/false, x and empty (any case) and store "Y" or "N"; the Type column
 // takes its two items, "2.0A"/"2.0B", "11"/"29" and "standard"/"extended" (any
 // case) and stores the item, or empty; byte columns take a decimal position
-// 0..max_byte-1, "None" (any case) or empty; text columns take anything (a
-// trailing CR dropped). Empty values past the last column are ignored. The
+// 0..max_byte-1, "None" (any case) or empty; number columns (CobID, Dim,
+// TimeOut, Time) store a number as the table writes it, whatever blanks
+// surround it: "385.0" as "385", "181h" as "0x181", a text the integer rule
+// reads as it is, and keep other texts for the check to report; the Mnemonic
+// takes anything (a trailing CR dropped). A byte position may also be
+// written "5.0". Empty values past the last column are ignored. The
 // paste is refused as a whole, nothing changed, with a message naming the line
 // and column, when the block runs past row 512 or the last column, a header
 // cell names no column, or a value does not fit its column. Rows below the
@@ -78,7 +82,8 @@ std::string CAN_Export_CSV(const TCAN_Frames& frames);
 // Replaces the table by the rows of a CSV text. Its first line must name
 // columns (in any order; a column it does not name takes the new-row text, as
 // does a value a short line leaves out); then one row per line, each value
-// taken as CAN_Paste_Block takes it. The separator is the one of comma,
+// taken as CAN_Paste_Block takes it, except that a number column refuses a
+// value that cannot be read as a number. The separator is the one of comma,
 // semicolon and tab that the first line holds most often (comma when none).
 // A text starting with a UTF-16 byte order mark (LE or BE) is UTF-16; in
 // others, which may start with a UTF-8 one, bytes that are not UTF-8 are read

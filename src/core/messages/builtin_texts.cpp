@@ -380,6 +380,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Same_Identifier_Receive,
      "Row %1: the identifier %2 (%3) is also used in row %4 of the received frames."},
     {msg::kCAN_Same_Identifier_Send, "Row %1: the identifier %2 (%3) is also used in row %4 of the sent frames."},
+    {msg::kCAN_Value_Not_Number, "Line %1, column %2: \"%3\" cannot be read as a number; nothing was changed."},
     {msg::kCAN_No_Trigger, "Row %1: none of OnChange, OnCMD and OnTimer is ticked; the frame is never sent."},
     {msg::kCAN_Timer_Without_Time, "Row %1: OnTimer is ticked but Time is 0 milliseconds."},
     {msg::kCAN_Text_Past_Last_Row, "Line %1 would go below row %2, the last row of the table; nothing was changed."},

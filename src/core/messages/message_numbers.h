@@ -378,6 +378,7 @@ inline constexpr int kCAN_Empty_CobID = 3002;
 inline constexpr int kCAN_Same_Identifier = 3003;          // %2 identifier, %3 frame type, %4 row of the same table
 inline constexpr int kCAN_Same_Identifier_Receive = 3004;  // ... %4 row of the receive table
 inline constexpr int kCAN_Same_Identifier_Send = 3005;     // ... %4 row of the send table
+inline constexpr int kCAN_Value_Not_Number = 3006;         // %1 line, %2 column, %3 the value
 inline constexpr int kCAN_No_Trigger = 3007;               // %1 row
 inline constexpr int kCAN_Timer_Without_Time = 3008;       // %1 row
 // Spreadsheet text pasted or imported into a table; %1 the line of the text

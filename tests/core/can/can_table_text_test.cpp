@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -254,7 +255,9 @@ TEST(CAN_Table_Text, Values_Are_Stored_As_Their_Column_Keeps_Them)
         {"Byte1", "0x10", "", true},
         {"Byte1", "1.5", "", true},
         {"Byte1", "99999999999", "", true},
-        {"COBID", " 0x181 ", " 0x181 "},
+        {"Byte1", "12.0 ", "12"},
+        {"COBID", " 0x181 ", "0x181"},
+        {"COBID", "181h", "0x181"},
         {"Dim", "nine", "nine"},
         {"Mnemonic", "text\r", "text"},
         {"Mnemonic", " spaced ", " spaced "},
@@ -428,6 +431,40 @@ TEST(CAN_Table_Text, Import_Finds_The_Separator_In_The_Header_And_Reads_UTF16)
             EXPECT_NE(Error_Message(TMessage_Catalog{}, e).find(std::string("separated by ") + separator),
                       std::string::npos)
                 << Error_Message(TMessage_Catalog{}, e);
+        }
+    }
+}
+
+TEST(CAN_Table_Text, Import_Reads_Numbers_As_Spreadsheets_Write_Them_And_Stores_The_Usual_Text)
+{
+    TCAN_Frames frames(Receive_CAN_Desc());
+    const std::string csv =
+        "COBID;Dim;TimeOut;Byte1;Byte2;Byte3\r\n"
+        "385.0 ;2,0;1000,00;5.0; 6 ;None\r\n"
+        " 181h;1;0;7;;\r\n"
+        "0x1a ;1;0x10;;;\r\n";
+    EXPECT_EQ(CAN_Import_CSV(frames, csv, TMessage_Catalog{}), 3);
+    const std::vector<CAN_Cells> rows = {
+        {{"COBID", "385"}, {"Dim", "2"}, {"TimeOut", "1000"}, {"Byte1", "5"}, {"Byte2", "6"}, {"Byte3", "None"}},
+        {{"COBID", "0x181"}, {"Dim", "1"}, {"TimeOut", "0"}, {"Byte1", "7"}, {"Byte2", ""}},
+        {{"COBID", "0x1a"}, {"TimeOut", "0x10"}},  // already the usual text: kept as written
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [attribute, text] : rows[r])
+            EXPECT_EQ(CAN_Cell(frames, static_cast<int>(r) + 1, attribute), text) << r + 1 << " " << attribute;
+
+    // What is no number says so, rather than giving a range.
+    for (const auto& [line, column, value] : {std::tuple{"385.5", "CobID", "385.5"},
+                                              {"1 1", "CobID", "1 1"},
+                                              {"1,x", "Dimension", "x"},
+                                              {"1,1,h", "TimeOut", "h"}}) {
+        TCAN_Frames refused(Receive_CAN_Desc());
+        try {
+            CAN_Import_CSV(refused, std::string("COBID,Dim,TimeOut\n") + line + "\n", TMessage_Catalog{});
+            ADD_FAILURE() << "not refused: " << line;
+        } catch (const Message_Error& e) {
+            EXPECT_EQ(Error_Message(TMessage_Catalog{}, e), std::string("Line 2, column ") + column + ": \"" + value +
+                                                                "\" cannot be read as a number; nothing was changed.");
         }
     }
 }
