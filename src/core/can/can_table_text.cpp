@@ -466,13 +466,16 @@ int Separator_Name(char separator)
 
 }  // namespace
 
-int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog)
+int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog,
+                   TCAN_Empty_Import empty)
 {
     auto utf16 = Utf16_After_Byte_Order_Mark(bytes);
     const std::string text = utf16 ? std::move(*utf16) : Utf8_Or_Windows1252(bytes);
     const char separator = CSV_Separator(text);
     TRecords records = Parse_Delimited(text, separator);
-    Drop_Blank_Last_Lines(records);
+    // A trailing line of separators alone (empty cells a spreadsheet writes) is not a row either.
+    while (records.size() > 1 && std::ranges::all_of(records.back(), [](const auto& cell) { return cell.empty(); }))
+        records.pop_back();
     TMessage_Text problem;
     std::vector<int> columns;
     const THeader header = records.empty() ? THeader::None : Read_Header(frames, records.front(), columns, problem);
@@ -480,6 +483,10 @@ int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_C
         Refuse(
             Text_Of(msg::kCAN_Header_Missing, {All_Column_Names(frames), catalog.Message(Separator_Name(separator))}));
     if (header == THeader::Refused) Refuse(problem);
+
+    if (records.size() == 1 && empty == TCAN_Empty_Import::Refuse)
+        throw TCAN_Empty_File(Text_Of(msg::kCAN_Import_Only_Header, {}),
+                              English_Text(Text_Of(msg::kCAN_Import_Only_Header, {})));
 
     TBlock block;
     if (!Place_Records(frames, records, 1, &columns, 1, 1, true, catalog, block, problem)) Refuse(problem);
@@ -507,7 +514,7 @@ int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_C
     frames.Reset();
     for (int r = 1; r <= kCAN_Rows; ++r)
         for (int c = 1; c < frames.Desc().Col_Count(); ++c) frames.Table().Set_Cell(r, c, imported.Table().Cell(r, c));
-    return static_cast<int>(records.size()) - 1;
+    return frames.Rows_In_Use();
 }
 
 }  // namespace cfq

@@ -88,11 +88,19 @@ std::string CAN_Export_CSV(const TCAN_Frames& frames);
 // A text starting with a UTF-16 byte order mark (LE or BE) is UTF-16; in
 // others, which may start with a UTF-8 one, bytes that are not UTF-8 are read
 // as windows-1252. The rows must pass CAN_Check_All; the message of the first
-// error names the CSV line (table row r is line r+1). Returns the number of
-// rows; throws Message_Error with the reason, the table unchanged, when the
+// error names the CSV line (table row r is line r+1). Throws Message_Error with the reason, the table unchanged, when the
 // text has more than 512 rows, a line or a value is refused or a row fails
 // the check; a first line that names no column is refused naming the
-// separator tried.
-int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog);
+// separator tried. A text holding the header and no row throws
+// TCAN_Empty_File unless `empty` allows to empty the table. Trailing lines
+// without any value (separators alone) are not rows. Returns the rows in use
+// of the table afterwards.
+enum class TCAN_Empty_Import { Refuse, Allow };
+class TCAN_Empty_File : public Message_Error {
+public:
+    using Message_Error::Message_Error;
+};
+int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog,
+                   TCAN_Empty_Import empty = TCAN_Empty_Import::Refuse);
 
 }  // namespace cfq

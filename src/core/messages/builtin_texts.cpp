@@ -418,6 +418,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "Row %1, below the rows in use, still holds data: delete it or give it a CobID before frames are added; nothing "
      "was changed."},
     {msg::kCAN_Import_Filter, "CSV files and CAN databases (*.csv *.dbc);;CSV files (*.csv);;CAN databases (*.dbc)"},
+    {msg::kCAN_Import_Only_Header,
+     "The file holds the column names but no rows: importing it would empty the table; nothing was changed."},
     {msg::kCAN_Fill_Needs_Dim, "Row %1: enter a Dim from 1 to 8 before its positions are filled."},
     {msg::kCAN_Fill_Past_End, "%2 positions from %1 on would pass the last position, %3. Nothing was changed."},
     {msg::kCAN_Status, "Rows in use: %1    Enabled: %2    Free process-image positions: %3 of %4"},
@@ -785,6 +787,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Separator_Comma, "commas"},
     {msg::kCAN_Separator_Semicolon, "semicolons"},
     {msg::kCAN_Separator_Tab, "tabs"},
+    {msg::kCAN_Ask_Import_Empty, "%1 holds the column names but no rows. Empty the table?"},
 
     // CAN databases: 3370 to 3389
     {msg::kDBC_FD_Frame,

@@ -417,6 +417,7 @@ inline constexpr int kDBC_Row_Not_Exported = 3025;      // %1 row, %2 column, %3
 inline constexpr int kDBC_Same_Identifier = 3026;       // %1 row, %2 earlier row, %3 identifier
 inline constexpr int kDBC_Rows_Below_Hold_Data = 3027;  // %1 row
 inline constexpr int kCAN_Import_Filter = 3028;         // file dialog filter: CSV or DBC to read
+inline constexpr int kCAN_Import_Only_Header = 3029;
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).
@@ -704,6 +705,7 @@ inline constexpr int kNet_Col_IP = 3363;
 inline constexpr int kCAN_Separator_Comma = 3365;
 inline constexpr int kCAN_Separator_Semicolon = 3366;
 inline constexpr int kCAN_Separator_Tab = 3367;
+inline constexpr int kCAN_Ask_Import_Empty = 3368;  // %1 file
 
 // --- CAN databases: 3370 to 3389 ---
 inline constexpr int kDBC_FD_Frame = 3370;  // %1 message, %2 identifier

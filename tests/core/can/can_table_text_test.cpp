@@ -469,6 +469,25 @@ TEST(CAN_Table_Text, Import_Reads_Numbers_As_Spreadsheets_Write_Them_And_Stores_
     }
 }
 
+TEST(CAN_Table_Text, Import_Counts_The_Rows_Of_The_Table_And_Empties_It_Only_When_Allowed)
+{
+    TCAN_Frames frames(Receive_CAN_Desc());
+    // Lines of separators alone after the rows, as spreadsheets write them, are no rows.
+    EXPECT_EQ(CAN_Import_CSV(frames, "COBID,Dim,Mnemonic\r\n1,1,a\r\n2,1,b\r\n,,\r\n,,\r\n\r\n", TMessage_Catalog{}),
+              2);
+    EXPECT_EQ(frames.Rows_In_Use(), 2);
+
+    const auto before = Snapshot(frames);
+    for (const char* header_only : {"COBID,Dim\r\n", "COBID;Dim\r\n;\r\n"}) {
+        SCOPED_TRACE(header_only);
+        EXPECT_THROW(CAN_Import_CSV(frames, header_only, TMessage_Catalog{}), TCAN_Empty_File);
+        EXPECT_EQ(Snapshot(frames), before);
+    }
+    EXPECT_EQ(CAN_Import_CSV(frames, "COBID,Dim\r\n", TMessage_Catalog{}, TCAN_Empty_Import::Allow), 0);
+    EXPECT_EQ(frames.Rows_In_Use(), 0);
+    EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "");
+}
+
 TEST(CAN_Table_Text, A_Refused_Import_Changes_Nothing_And_Names_The_Line)
 {
     std::string too_many = "COBID,Dim\r\n";
