@@ -243,6 +243,10 @@ int Run_Can(const std::vector<std::string>& arguments, Cli_Io& io)
     const bool send = args[2] == "send";
     const auto& project_file = send ? state.Files.CAN_Send_File : state.Files.CAN_Rec_File;
     TCAN_Frames frames(send ? Transmit_CAN_Desc() : Receive_CAN_Desc());
+    if (options.start && *options.start >= frames.Desc().max_byte) {
+        io.err << "--start needs a position from 0 to " << frames.Desc().max_byte - 1 << ": " << *options.start << "\n";
+        return 2;
+    }
     return args[0] == "export" ? Export_Table(frames, project_file, *kind, file, args[3], io)
                                : Import_Table(frames, project_file, *kind, file, args[3], options, io);
 }

@@ -251,6 +251,13 @@ TEST_F(Can_Cli, A_DBC_Import_Appends_The_Named_Messages_From_The_Given_Position)
                          "OnTimer=\"Y\" Time=\"50\" Byte1=\"100\" Byte2=\"101\""))
         << after;
     EXPECT_FALSE(Contains(after, "Engine"));
+    for (const char* start : {"2300", "2147483647", "99999999999"}) {
+        const auto out_of_range =
+            Run("can import " + Project() + " send " + Shell_Quote(dbc.string()) + " --start " + start);
+        EXPECT_EQ(out_of_range.status, 2) << start;
+        EXPECT_TRUE(Contains(out_of_range.err, "--start needs a position from 0")) << out_of_range.err;
+    }
+    EXPECT_EQ(Read_Text(project / kSend), after);
     EXPECT_EQ(Run("can export " + Project() + " send " + Shell_Quote(dbc.string()) + " --start 3").status, 2)
         << "options only for importing a DBC";
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace cfq {
@@ -224,10 +225,29 @@ std::string Without_Trailing_CR(std::string_view text)
     return std::string(text);
 }
 
-// A whole file (`whole_file`) is read more strictly than a pasted block.
-std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::string_view value, int line,
-                                      bool whole_file, const TMessage_Catalog& catalog, TMessage_Text& problem)
+// The first control character of a value read from a file, other than a tab
+// where the tab is no separator.
+std::optional<unsigned char> Control_Character(std::string_view value, char separator)
 {
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && (c != '\t' || separator == '\t')) || u == 0x7F) return u;
+    }
+    return std::nullopt;
+}
+
+// A value read from a whole file (`file_separator`, 0 for a pasted block) is
+// read more strictly than a pasted one.
+std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::string_view value, int line,
+                                      char file_separator, const TMessage_Catalog& catalog, TMessage_Text& problem)
+{
+    const bool whole_file = file_separator != 0;
+    if (const auto control = whole_file ? Control_Character(value, file_separator) : std::nullopt) {
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", unsigned{*control});
+        problem = Text_Of(msg::kCAN_Value_Control, {std::to_string(line), Column_Title(frames, col, catalog), code});
+        return std::nullopt;
+    }
     const auto& column = Column_Desc(frames, col);
     std::optional<std::string> stored;
     int refusal = 0;
@@ -321,8 +341,8 @@ struct TBlock {
 // header's `columns` when given, else into consecutive columns from `col`.
 // False with `problem` set when a value has no place or does not fit.
 bool Place_Records(const TCAN_Frames& frames, const TRecords& records, std::size_t first,
-                   const std::vector<int>* columns, int row, int col, bool whole_file, const TMessage_Catalog& catalog,
-                   TBlock& block, TMessage_Text& problem)
+                   const std::vector<int>* columns, int row, int col, char file_separator,
+                   const TMessage_Catalog& catalog, TBlock& block, TMessage_Text& problem)
 {
     const int last_col = frames.Desc().Col_Count() - 1;
     block.first_col = last_col + 1;
@@ -349,7 +369,7 @@ bool Place_Records(const TCAN_Frames& frames, const TRecords& records, std::size
                                                                           Column_Title(frames, last_col, catalog)});
                 return false;
             }
-            auto stored = Cell_Value(frames, c, value, line, whole_file, catalog, problem);
+            auto stored = Cell_Value(frames, c, value, line, file_separator, catalog, problem);
             if (!stored) return false;
             block.writes.push_back({r, c, std::move(*stored)});
             block.first_col = std::min(block.first_col, c);
@@ -411,7 +431,7 @@ TCAN_Paste_Result CAN_Paste_Block(TCAN_Frames& frames, std::string_view text, in
     TBlock block;
     if (header == THeader::Refused ||
         !Place_Records(frames, records, header == THeader::Columns ? 1 : 0,
-                       header == THeader::Columns ? &columns : nullptr, row, col, false, catalog, block, problem))
+                       header == THeader::Columns ? &columns : nullptr, row, col, 0, catalog, block, problem))
         return {false, Message_Text(catalog, problem)};
 
     for (auto& w : block.writes) frames.Table().Set_Cell(w.row, w.col, std::move(w.text));
@@ -489,7 +509,7 @@ int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_C
                               English_Text(Text_Of(msg::kCAN_Import_Only_Header, {})));
 
     TBlock block;
-    if (!Place_Records(frames, records, 1, &columns, 1, 1, true, catalog, block, problem)) Refuse(problem);
+    if (!Place_Records(frames, records, 1, &columns, 1, 1, separator, catalog, block, problem)) Refuse(problem);
     TCAN_Frames imported(frames.Desc());
     for (auto& w : block.writes) imported.Table().Set_Cell(w.row, w.col, std::move(w.text));
     // A flag column the file does not have reads "N", as the dialog shows it.

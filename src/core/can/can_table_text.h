@@ -91,7 +91,9 @@ std::string CAN_Export_CSV(const TCAN_Frames& frames);
 // error names the CSV line (table row r is line r+1). Throws Message_Error with the reason, the table unchanged, when the
 // text has more than 512 rows, a line or a value is refused or a row fails
 // the check; a first line that names no column is refused naming the
-// separator tried. A text holding the header and no row throws
+// separator tried; a value holding a control character (a tab only where
+// the tab is the separator) is refused naming its line and column. A text
+// holding the header and no row throws
 // TCAN_Empty_File unless `empty` allows to empty the table. Trailing lines
 // without any value (separators alone) are not rows. Returns the rows in use
 // of the table afterwards.

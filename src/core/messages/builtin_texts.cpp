@@ -784,6 +784,9 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kImage_Device_Item, "%2 (device %1)"},
     {msg::kNet_Col_Station, "Name of Station"},
     {msg::kNet_Col_IP, "IP Address"},
+    {msg::kCAN_Value_Control,
+     "Line %1, column %2: the value holds the control character %3, which the table cannot keep; nothing was "
+     "changed."},
     {msg::kCAN_Separator_Comma, "commas"},
     {msg::kCAN_Separator_Semicolon, "semicolons"},
     {msg::kCAN_Separator_Tab, "tabs"},

@@ -701,7 +701,9 @@ inline constexpr int kImage_Button_Hint = 3360;
 inline constexpr int kImage_Device_Item = 3361;  // %1 device number, %2 station name
 inline constexpr int kNet_Col_Station = 3362;
 inline constexpr int kNet_Col_IP = 3363;
-// Separators of CSV files, as a refusal names the one it tried (CAN frame tables).
+// CSV files of the CAN frame tables.
+inline constexpr int kCAN_Value_Control = 3364;  // %1 line, %2 column, %3 the character (U+XXXX)
+// Separators, as a refusal names the one it tried.
 inline constexpr int kCAN_Separator_Comma = 3365;
 inline constexpr int kCAN_Separator_Semicolon = 3366;
 inline constexpr int kCAN_Separator_Tab = 3367;

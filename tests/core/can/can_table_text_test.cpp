@@ -488,6 +488,44 @@ TEST(CAN_Table_Text, Import_Counts_The_Rows_Of_The_Table_And_Empties_It_Only_Whe
     EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "");
 }
 
+TEST(CAN_Table_Text, Import_Refuses_Control_Characters_Naming_Line_And_Column)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string csv;
+        std::string message;  // empty: taken
+    };
+    const Case cases[] = {
+        {"COBID,Mnemonic\r\n1,ab\0cd\r\n"s,
+         "Line 2, column Mnemonic: the value holds the control character U+0000, which the table cannot keep; nothing "
+         "was changed."},
+        {"COBID,Dim\r\n1,1\r\n\x01\x02,1\r\n",
+         "Line 3, column CobID: the value holds the control character U+0001, which the table cannot keep; nothing was "
+         "changed."},
+        {"COBID\tMnemonic\r\n1\t\"a\tb\"\r\n",
+         "Line 2, column Mnemonic: the value holds the control character U+0009, which the table cannot keep; nothing "
+         "was changed."},
+        {"COBID,Mnemonic\r\n1,\"two\r\nlines\"\r\n",
+         "Line 2, column Mnemonic: the value holds the control character U+000D, which the table cannot keep; nothing "
+         "was changed."},
+        {"COBID,Dim,Mnemonic\r\n1,1,a\tb\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        TCAN_Frames frames(Receive_CAN_Desc());
+        Set_CAN_Row(frames, 1, Receive_Row("0x50", "kept"));
+        const auto before = Snapshot(frames);
+        try {
+            CAN_Import_CSV(frames, c.csv, TMessage_Catalog{});
+            EXPECT_EQ(c.message, "");
+            EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "a\tb");
+        } catch (const Message_Error& e) {
+            EXPECT_EQ(Error_Message(TMessage_Catalog{}, e), c.message);
+            EXPECT_EQ(Snapshot(frames), before);
+        }
+    }
+}
+
 TEST(CAN_Table_Text, A_Refused_Import_Changes_Nothing_And_Names_The_Line)
 {
     std::string too_many = "COBID,Dim\r\n";
