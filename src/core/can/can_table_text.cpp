@@ -236,6 +236,19 @@ std::optional<unsigned char> Control_Character(std::string_view value, char sepa
     return std::nullopt;
 }
 
+// A cell a spreadsheet would run as a formula, or one that starts with the
+// apostrophe that guards such a cell, is written to a CSV file after an
+// apostrophe; reading the file takes that apostrophe off again.
+bool Needs_Formula_Guard(std::string_view cell)
+{
+    return !cell.empty() && std::string_view("=+-@'").find(cell.front()) != std::string_view::npos;
+}
+
+std::string_view Without_Formula_Guard(std::string_view cell)
+{
+    return cell.starts_with('\'') && Needs_Formula_Guard(cell.substr(1)) ? cell.substr(1) : cell;
+}
+
 // A value read from a whole file (`file_separator`, 0 for a pasted block) is
 // read more strictly than a pasted one.
 std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::string_view value, int line,
@@ -248,6 +261,7 @@ std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::s
         problem = Text_Of(msg::kCAN_Value_Control, {std::to_string(line), Column_Title(frames, col, catalog), code});
         return std::nullopt;
     }
+    if (whole_file) value = Without_Formula_Guard(value);
     const auto& column = Column_Desc(frames, col);
     std::optional<std::string> stored;
     int refusal = 0;
@@ -451,7 +465,10 @@ std::string CAN_Export_CSV(const TCAN_Frames& frames)
     const int in_use = frames.Rows_In_Use();
     for (int r = 1; r <= in_use; ++r) {
         auto& line = rows.emplace_back();
-        for (int c = 1; c <= last_col; ++c) line.push_back(frames.Table().Cell(r, c));
+        for (int c = 1; c <= last_col; ++c) {
+            const std::string& cell = frames.Table().Cell(r, c);
+            line.push_back(Needs_Formula_Guard(cell) ? "'" + cell : cell);
+        }
     }
     return Format_Delimited(rows, ',');
 }

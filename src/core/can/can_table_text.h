@@ -76,7 +76,10 @@ TCAN_Paste_Result CAN_Paste_Block(TCAN_Frames& frames, std::string_view text, in
                                   const TMessage_Catalog& catalog);
 
 // The whole table as CSV: a header line of the column names, then one line per
-// row in use with every column, texts as stored (comma, CRLF, UTF-8).
+// row in use with every column, texts as stored (comma, CRLF, UTF-8), except
+// that a text starting with "=", "+", "-", "@" (which a spreadsheet would run
+// as a formula) or "'" is written after an apostrophe, which CAN_Import_CSV
+// takes off again.
 std::string CAN_Export_CSV(const TCAN_Frames& frames);
 
 // Replaces the table by the rows of a CSV text. Its first line must name

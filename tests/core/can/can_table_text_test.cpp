@@ -526,6 +526,36 @@ TEST(CAN_Table_Text, Import_Refuses_Control_Characters_Naming_Line_And_Column)
     }
 }
 
+TEST(CAN_Table_Text, Cells_A_Spreadsheet_Would_Run_As_Formulas_Are_Guarded_And_Read_Back_Exactly)
+{
+    TCAN_Frames frames(Transmit_CAN_Desc());
+    const char* const mnemonics[] = {"-5 V", "=A1", "+1", "@SUM(A1)", "'=B2", "'quoted'", "plain - text"};
+    for (int r = 1; const char* mnemonic : mnemonics) {
+        Set_CAN_Row(frames, r,
+                    {{"COBID", std::to_string(r)},
+                     {"Dim", "1"},
+                     {"OnChange", "N"},
+                     {"OnCMD", "Y"},
+                     {"OnTimer", "N"},
+                     {"Mnemonic", mnemonic}});
+        ++r;
+    }
+    const std::string csv = CAN_Export_CSV(frames);
+    for (const char* guarded :
+         {",'-5 V\r\n", ",'=A1\r\n", ",'+1\r\n", ",'@SUM(A1)\r\n", ",''=B2\r\n", ",''quoted'\r\n", ",plain - text\r\n"})
+        EXPECT_NE(csv.find(guarded), std::string::npos) << guarded << " in\n" << csv;
+
+    const auto before = Snapshot(frames);
+    TCAN_Frames imported(Transmit_CAN_Desc());
+    CAN_Import_CSV(imported, csv, TMessage_Catalog{});
+    EXPECT_EQ(Snapshot(imported), before);
+
+    // A file a person wrote: the guard comes off, an apostrophe before other text stays.
+    CAN_Import_CSV(imported, "COBID,Dim,OnCMD,Mnemonic\n1,1,Y,'=A1\n2,1,Y,'text\n", TMessage_Catalog{});
+    EXPECT_EQ(CAN_Cell(imported, 1, "Mnemonic"), "=A1");
+    EXPECT_EQ(CAN_Cell(imported, 2, "Mnemonic"), "'text");
+}
+
 TEST(CAN_Table_Text, A_Refused_Import_Changes_Nothing_And_Names_The_Line)
 {
     std::string too_many = "COBID,Dim\r\n";
