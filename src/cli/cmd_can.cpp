@@ -41,13 +41,14 @@ namespace {
 
 const char* const kUsage =
     "Usage: cfq4410-cli can export PROJECT_FOLDER receive|send FILE.csv|FILE.dbc\n"
-    "       cfq4410-cli can import PROJECT_FOLDER receive|send FILE.csv\n"
+    "       cfq4410-cli can import PROJECT_FOLDER receive|send FILE.csv [--replace-with-empty]\n"
     "       cfq4410-cli can import PROJECT_FOLDER receive|send FILE.dbc [--messages NAME,...] [--start POSITION]\n";
 
 // What the user chose for a DBC import.
 struct TImport_Options {
     std::optional<std::set<std::string>> messages;  // all messages when none named
     std::optional<int> start;                       // after the highest position in use when none given
+    bool replace_with_empty = false;                // a CSV file of column names alone empties the table
 };
 
 // How a frame table is written to and read from one kind of file.
@@ -63,10 +64,11 @@ struct TTable_Exchange {
     bool takes_options = false;  // --messages and --start
 };
 
-int Import_CSV(TCAN_Frames& frames, const std::filesystem::path& file, const TImport_Options&,
+int Import_CSV(TCAN_Frames& frames, const std::filesystem::path& file, const TImport_Options& options,
                const TMessage_Catalog& catalog, std::vector<std::string>&)
 {
-    return CAN_Import_CSV(frames, Read_Whole_File(file), catalog);
+    return CAN_Import_CSV(frames, Read_Whole_File(file), catalog,
+                          options.replace_with_empty ? TCAN_Empty_Import::Allow : TCAN_Empty_Import::Refuse);
 }
 
 std::string Export_CSV(const TCAN_Frames& frames, std::vector<TMessage_Text>&) { return CAN_Export_CSV(frames); }
@@ -161,6 +163,9 @@ int Import_Table(TCAN_Frames& frames, const std::filesystem::path& project_file,
         frames.Save_File(project_file);
         io.out << "Imported " << rows << " rows from " << file_arg << " into "
                << Utf8_From_Path(project_file.filename()) << "\n";
+    } catch (const TCAN_Empty_File& e) {
+        io.err << Error_Message(catalog, e) << "\nGive --replace-with-empty to empty the table.\n";
+        return 1;
     } catch (const std::exception& e) {
         io.err << Error_Message(catalog, e) << "\n";
         return 1;
@@ -168,7 +173,7 @@ int Import_Table(TCAN_Frames& frames, const std::filesystem::path& project_file,
     return 0;
 }
 
-// Takes --messages and --start out of the arguments; false on a bad value.
+// Takes --messages, --start and --replace-with-empty out of the arguments; false on a bad value.
 bool Take_Import_Options(std::vector<std::string>& args, TImport_Options& options, Cli_Io& io)
 {
     std::vector<std::string> rest;
@@ -178,7 +183,9 @@ bool Take_Import_Options(std::vector<std::string>& args, TImport_Options& option
             io.err << a << " needs a value\n";
             return false;
         }
-        if (a == "--messages") {
+        if (a == "--replace-with-empty") {
+            options.replace_with_empty = true;
+        } else if (a == "--messages") {
             std::set<std::string> names;
             std::stringstream list(args[++i]);
             for (std::string name; std::getline(list, name, ',');)
@@ -225,6 +232,10 @@ int Run_Can(const std::vector<std::string>& arguments, Cli_Io& io)
         io.err << "--messages and --start are for importing a .dbc file\n" << kUsage;
         return 2;
     }
+    if (options.replace_with_empty && (args[0] != "import" || kind->takes_options)) {
+        io.err << "--replace-with-empty is for importing a .csv file\n" << kUsage;
+        return 2;
+    }
 
     TApp_State state;
     state.Project_Folder = folder;
@@ -232,12 +243,18 @@ int Run_Can(const std::vector<std::string>& arguments, Cli_Io& io)
     const bool send = args[2] == "send";
     const auto& project_file = send ? state.Files.CAN_Send_File : state.Files.CAN_Rec_File;
     TCAN_Frames frames(send ? Transmit_CAN_Desc() : Receive_CAN_Desc());
+    if (options.start && *options.start >= frames.Desc().max_byte) {
+        io.err << "--start needs a position from 0 to " << frames.Desc().max_byte - 1 << ": " << *options.start << "\n";
+        return 2;
+    }
     return args[0] == "export" ? Export_Table(frames, project_file, *kind, file, args[3], io)
                                : Import_Table(frames, project_file, *kind, file, args[3], options, io);
 }
 
 const Cli_Command_Registration kRegistration{Cli_Command{
-    "can", "can export|import PROJECT_FOLDER receive|send FILE.csv|FILE.dbc [--messages NAME,...] [--start POSITION]",
+    "can",
+    "can export|import PROJECT_FOLDER receive|send FILE.csv|FILE.dbc [--replace-with-empty] [--messages NAME,...] "
+    "[--start POSITION]",
     "export a project's CAN frame table to CSV or DBC; import a CSV file in its place, or append the messages of a "
     "DBC file as rows (checked before it is saved)",
     Run_Can}};

@@ -171,6 +171,28 @@ TEST_F(Can_Cli, Import_Refuses_A_Bad_Line_And_Leaves_The_File_Alone)
     EXPECT_EQ(Read_Text(project / kRec), before);
 }
 
+TEST_F(Can_Cli, Import_Of_Column_Names_Alone_Empties_The_Table_Only_When_Asked)
+{
+    const std::string before = Read_Text(project / kRec);
+    const auto csv = scratch / "empty.csv";
+    Write_Text(csv, "COBID;Dim;Mnemonic\r\n;;\r\n");
+    const auto refused = Run("can import " + Project() + " receive " + Shell_Quote(csv.string()));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Contains(refused.err, "--replace-with-empty")) << refused.err;
+    EXPECT_EQ(Read_Text(project / kRec), before);
+    EXPECT_EQ(Run("can import " + Project() + " receive " + Shell_Quote((scratch / "a.dbc").string()) +
+                  " --replace-with-empty")
+                  .status,
+              2)
+        << "the option is for a CSV file";
+
+    const auto run = Run("can import " + Project() + " receive " + Shell_Quote(csv.string()) + " --replace-with-empty");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Imported 0 rows")) << run.out;
+    const auto exported = Run("can export " + Project() + " receive " + Shell_Quote(csv.string()));
+    EXPECT_TRUE(Contains(exported.out, "Exported 0 rows")) << exported.out;
+}
+
 TEST_F(Can_Cli, Unknown_File_Kinds_And_Usage_Exit_2_And_Write_Nothing)
 {
     const auto xls = scratch / "frames.xls";
@@ -229,6 +251,13 @@ TEST_F(Can_Cli, A_DBC_Import_Appends_The_Named_Messages_From_The_Given_Position)
                          "OnTimer=\"Y\" Time=\"50\" Byte1=\"100\" Byte2=\"101\""))
         << after;
     EXPECT_FALSE(Contains(after, "Engine"));
+    for (const char* start : {"2300", "2147483647", "99999999999"}) {
+        const auto out_of_range =
+            Run("can import " + Project() + " send " + Shell_Quote(dbc.string()) + " --start " + start);
+        EXPECT_EQ(out_of_range.status, 2) << start;
+        EXPECT_TRUE(Contains(out_of_range.err, "--start needs a position from 0")) << out_of_range.err;
+    }
+    EXPECT_EQ(Read_Text(project / kSend), after);
     EXPECT_EQ(Run("can export " + Project() + " send " + Shell_Quote(dbc.string()) + " --start 3").status, 2)
         << "options only for importing a DBC";
 }

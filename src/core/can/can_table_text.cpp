@@ -7,7 +7,9 @@
 #include "core/shell/text_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace cfq {
@@ -169,22 +171,97 @@ std::optional<std::string> Type_Value(std::string_view value)
     return std::nullopt;
 }
 
+bool Digits(std::string_view text, bool hex)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [hex](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return hex ? std::isxdigit(u) != 0 : std::isdigit(u) != 0;
+    });
+}
+
+// A number as spreadsheets write it, in the text the table keeps for it, so
+// that the check and the compile read the cell alike: a text the integer rule
+// reads stays as it is (without surrounding blanks); a whole number written
+// with a decimal point or comma and zeros after it ("385.0") becomes its
+// digits ("385"); hexadecimal digits with an "h" after them ("181h") become
+// "0x181". Empty stays empty; no value for a text that is no number.
+std::optional<std::string> Number_Value(std::string_view value)
+{
+    const auto v = Trim_View(value);
+    if (v.empty() || Parse_Int64_Text(v)) return std::string(v);
+    if (const auto point = v.find_first_of(".,"); point != std::string_view::npos) {
+        const auto whole = v.substr(0, point);
+        const auto digits = whole.starts_with('-') || whole.starts_with('+') ? whole.substr(1) : whole;
+        const auto fraction = v.substr(point + 1);
+        if (Digits(digits, false) && fraction.find_first_not_of('0') == std::string_view::npos &&
+            Parse_Int64_Text(whole))
+            return std::to_string(*Parse_Int64_Text(whole));
+        return std::nullopt;
+    }
+    if (v.ends_with('h') || v.ends_with('H')) {
+        const std::string hex = "0x" + Upper_Ascii(v.substr(0, v.size() - 1));
+        if (Digits(v.substr(0, v.size() - 1), true) && Parse_Int64_Text(hex)) return hex;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> Byte_Value(std::string_view value, int max_byte)
 {
     const auto v = Trim_View(value);
     if (v.empty()) return std::string();
     if (Equal_Ignoring_Case(v, kCAN_Byte_None)) return kCAN_Byte_None;
-    if (v.size() > 9 || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const long position = std::stol(std::string(v));
+    // Positions are decimal, as the table writes them ("5.0" is 5).
+    const auto number = Number_Value(v);
+    if (!number || !Digits(*number, false) || number->size() > 9) return std::nullopt;
+    const long position = std::stol(*number);
     if (position >= max_byte) return std::nullopt;
     return std::to_string(position);
 }
 
 // The value as column `col` stores it; on refusal `problem` says why.
-std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::string_view value, int line,
-                                      const TMessage_Catalog& catalog, TMessage_Text& problem)
+std::string Without_Trailing_CR(std::string_view text)
 {
+    while (text.ends_with('\r')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// The first control character of a value read from a file, other than a tab
+// where the tab is no separator.
+std::optional<unsigned char> Control_Character(std::string_view value, char separator)
+{
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && (c != '\t' || separator == '\t')) || u == 0x7F) return u;
+    }
+    return std::nullopt;
+}
+
+// A cell a spreadsheet would run as a formula, or one that starts with the
+// apostrophe that guards such a cell, is written to a CSV file after an
+// apostrophe; reading the file takes that apostrophe off again.
+bool Needs_Formula_Guard(std::string_view cell)
+{
+    return !cell.empty() && std::string_view("=+-@'").find(cell.front()) != std::string_view::npos;
+}
+
+std::string_view Without_Formula_Guard(std::string_view cell)
+{
+    return cell.starts_with('\'') && Needs_Formula_Guard(cell.substr(1)) ? cell.substr(1) : cell;
+}
+
+// A value read from a whole file (`file_separator`, 0 for a pasted block) is
+// read more strictly than a pasted one.
+std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::string_view value, int line,
+                                      char file_separator, const TMessage_Catalog& catalog, TMessage_Text& problem)
+{
+    const bool whole_file = file_separator != 0;
+    if (const auto control = whole_file ? Control_Character(value, file_separator) : std::nullopt) {
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", unsigned{*control});
+        problem = Text_Of(msg::kCAN_Value_Control, {std::to_string(line), Column_Title(frames, col, catalog), code});
+        return std::nullopt;
+    }
+    if (whole_file) value = Without_Formula_Guard(value);
     const auto& column = Column_Desc(frames, col);
     std::optional<std::string> stored;
     int refusal = 0;
@@ -210,11 +287,12 @@ std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::s
     case TCAN_Field::Dim:
     case TCAN_Field::TimeOut:
     case TCAN_Field::Time:
-    case TCAN_Field::Mnemonic: {
-        std::string_view text = value;
-        while (text.ends_with('\r')) text.remove_suffix(1);
-        return std::string(text);
-    }
+        stored = Number_Value(value);
+        // A paste keeps what is no number for the dialog to show; a file is refused.
+        if (!stored && !whole_file) return Without_Trailing_CR(value);
+        refusal = msg::kCAN_Value_Not_Number;
+        break;
+    case TCAN_Field::Mnemonic: return Without_Trailing_CR(value);
     }
     if (!stored) problem = Text_Of(refusal, std::move(args));
     return stored;
@@ -277,8 +355,8 @@ struct TBlock {
 // header's `columns` when given, else into consecutive columns from `col`.
 // False with `problem` set when a value has no place or does not fit.
 bool Place_Records(const TCAN_Frames& frames, const TRecords& records, std::size_t first,
-                   const std::vector<int>* columns, int row, int col, const TMessage_Catalog& catalog, TBlock& block,
-                   TMessage_Text& problem)
+                   const std::vector<int>* columns, int row, int col, char file_separator,
+                   const TMessage_Catalog& catalog, TBlock& block, TMessage_Text& problem)
 {
     const int last_col = frames.Desc().Col_Count() - 1;
     block.first_col = last_col + 1;
@@ -305,7 +383,7 @@ bool Place_Records(const TCAN_Frames& frames, const TRecords& records, std::size
                                                                           Column_Title(frames, last_col, catalog)});
                 return false;
             }
-            auto stored = Cell_Value(frames, c, value, line, catalog, problem);
+            auto stored = Cell_Value(frames, c, value, line, file_separator, catalog, problem);
             if (!stored) return false;
             block.writes.push_back({r, c, std::move(*stored)});
             block.first_col = std::min(block.first_col, c);
@@ -367,7 +445,7 @@ TCAN_Paste_Result CAN_Paste_Block(TCAN_Frames& frames, std::string_view text, in
     TBlock block;
     if (header == THeader::Refused ||
         !Place_Records(frames, records, header == THeader::Columns ? 1 : 0,
-                       header == THeader::Columns ? &columns : nullptr, row, col, catalog, block, problem))
+                       header == THeader::Columns ? &columns : nullptr, row, col, 0, catalog, block, problem))
         return {false, Message_Text(catalog, problem)};
 
     for (auto& w : block.writes) frames.Table().Set_Cell(w.row, w.col, std::move(w.text));
@@ -387,23 +465,68 @@ std::string CAN_Export_CSV(const TCAN_Frames& frames)
     const int in_use = frames.Rows_In_Use();
     for (int r = 1; r <= in_use; ++r) {
         auto& line = rows.emplace_back();
-        for (int c = 1; c <= last_col; ++c) line.push_back(frames.Table().Cell(r, c));
+        for (int c = 1; c <= last_col; ++c) {
+            const std::string& cell = frames.Table().Cell(r, c);
+            line.push_back(Needs_Formula_Guard(cell) ? "'" + cell : cell);
+        }
     }
     return Format_Delimited(rows, ',');
 }
 
-int CAN_Import_CSV(TCAN_Frames& frames, std::string_view text, const TMessage_Catalog& catalog)
+namespace {
+
+// The separator of a CSV text: the one of comma, semicolon and tab its first
+// line holds most often (outside quotes), a comma when it holds none.
+char CSV_Separator(std::string_view text)
 {
-    TRecords records = Parse_Delimited(Utf8_Or_Windows1252(text), ',');
-    Drop_Blank_Last_Lines(records);
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\n') break;
+        commas += c == ',';
+        semicolons += c == ';';
+        tabs += c == '\t';
+    }
+    if (semicolons > commas && semicolons >= tabs) return ';';
+    if (tabs > commas && tabs > semicolons) return '\t';
+    return ',';
+}
+
+int Separator_Name(char separator)
+{
+    if (separator == ';') return msg::kCAN_Separator_Semicolon;
+    if (separator == '\t') return msg::kCAN_Separator_Tab;
+    return msg::kCAN_Separator_Comma;
+}
+
+}  // namespace
+
+int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog,
+                   TCAN_Empty_Import empty)
+{
+    auto utf16 = Utf16_After_Byte_Order_Mark(bytes);
+    const std::string text = utf16 ? std::move(*utf16) : Utf8_Or_Windows1252(bytes);
+    const char separator = CSV_Separator(text);
+    TRecords records = Parse_Delimited(text, separator);
+    // A trailing line of separators alone (empty cells a spreadsheet writes) is not a row either.
+    while (records.size() > 1 && std::ranges::all_of(records.back(), [](const auto& cell) { return cell.empty(); }))
+        records.pop_back();
     TMessage_Text problem;
     std::vector<int> columns;
     const THeader header = records.empty() ? THeader::None : Read_Header(frames, records.front(), columns, problem);
-    if (header == THeader::None) Refuse(Text_Of(msg::kCAN_Header_Missing, {All_Column_Names(frames)}));
+    if (header == THeader::None)
+        Refuse(
+            Text_Of(msg::kCAN_Header_Missing, {All_Column_Names(frames), catalog.Message(Separator_Name(separator))}));
     if (header == THeader::Refused) Refuse(problem);
 
+    if (records.size() == 1 && empty == TCAN_Empty_Import::Refuse)
+        throw TCAN_Empty_File(Text_Of(msg::kCAN_Import_Only_Header, {}),
+                              English_Text(Text_Of(msg::kCAN_Import_Only_Header, {})));
+
     TBlock block;
-    if (!Place_Records(frames, records, 1, &columns, 1, 1, catalog, block, problem)) Refuse(problem);
+    if (!Place_Records(frames, records, 1, &columns, 1, 1, separator, catalog, block, problem)) Refuse(problem);
     TCAN_Frames imported(frames.Desc());
     for (auto& w : block.writes) imported.Table().Set_Cell(w.row, w.col, std::move(w.text));
     // A flag column the file does not have reads "N", as the dialog shows it.
@@ -428,7 +551,7 @@ int CAN_Import_CSV(TCAN_Frames& frames, std::string_view text, const TMessage_Ca
     frames.Reset();
     for (int r = 1; r <= kCAN_Rows; ++r)
         for (int c = 1; c < frames.Desc().Col_Count(); ++c) frames.Table().Set_Cell(r, c, imported.Table().Cell(r, c));
-    return static_cast<int>(records.size()) - 1;
+    return frames.Rows_In_Use();
 }
 
 }  // namespace cfq

@@ -62,8 +62,12 @@ struct TCAN_Paste_Result {
 // true/false, x and empty (any case) and store "Y" or "N"; the Type column
 // takes its two items, "2.0A"/"2.0B", "11"/"29" and "standard"/"extended" (any
 // case) and stores the item, or empty; byte columns take a decimal position
-// 0..max_byte-1, "None" (any case) or empty; text columns take anything (a
-// trailing CR dropped). Empty values past the last column are ignored. The
+// 0..max_byte-1, "None" (any case) or empty; number columns (CobID, Dim,
+// TimeOut, Time) store a number as the table writes it, whatever blanks
+// surround it: "385.0" as "385", "181h" as "0x181", a text the integer rule
+// reads as it is, and keep other texts for the check to report; the Mnemonic
+// takes anything (a trailing CR dropped). A byte position may also be
+// written "5.0". Empty values past the last column are ignored. The
 // paste is refused as a whole, nothing changed, with a message naming the line
 // and column, when the block runs past row 512 or the last column, a header
 // cell names no column, or a value does not fit its column. Rows below the
@@ -72,18 +76,36 @@ TCAN_Paste_Result CAN_Paste_Block(TCAN_Frames& frames, std::string_view text, in
                                   const TMessage_Catalog& catalog);
 
 // The whole table as CSV: a header line of the column names, then one line per
-// row in use with every column, texts as stored (comma, CRLF, UTF-8).
+// row in use with every column, texts as stored (comma, CRLF, UTF-8), except
+// that a text starting with "=", "+", "-", "@" (which a spreadsheet would run
+// as a formula) or "'" is written after an apostrophe, which CAN_Import_CSV
+// takes off again.
 std::string CAN_Export_CSV(const TCAN_Frames& frames);
 
 // Replaces the table by the rows of a CSV text. Its first line must name
 // columns (in any order; a column it does not name takes the new-row text, as
 // does a value a short line leaves out); then one row per line, each value
-// taken as CAN_Paste_Block takes it. Bytes that are not UTF-8 are read as
-// windows-1252. The rows must pass CAN_Check_All; the message of the first
-// error names the CSV line (table row r is line r+1). Returns the number of
-// rows; throws Message_Error with the reason, the table unchanged, when the
+// taken as CAN_Paste_Block takes it, except that a number column refuses a
+// value that cannot be read as a number. The separator is the one of comma,
+// semicolon and tab that the first line holds most often (comma when none).
+// A text starting with a UTF-16 byte order mark (LE or BE) is UTF-16; in
+// others, which may start with a UTF-8 one, bytes that are not UTF-8 are read
+// as windows-1252. The rows must pass CAN_Check_All; the message of the first
+// error names the CSV line (table row r is line r+1). Throws Message_Error with the reason, the table unchanged, when the
 // text has more than 512 rows, a line or a value is refused or a row fails
-// the check.
-int CAN_Import_CSV(TCAN_Frames& frames, std::string_view text, const TMessage_Catalog& catalog);
+// the check; a first line that names no column is refused naming the
+// separator tried; a value holding a control character (a tab only where
+// the tab is the separator) is refused naming its line and column. A text
+// holding the header and no row throws
+// TCAN_Empty_File unless `empty` allows to empty the table. Trailing lines
+// without any value (separators alone) are not rows. Returns the rows in use
+// of the table afterwards.
+enum class TCAN_Empty_Import { Refuse, Allow };
+class TCAN_Empty_File : public Message_Error {
+public:
+    using Message_Error::Message_Error;
+};
+int CAN_Import_CSV(TCAN_Frames& frames, std::string_view bytes, const TMessage_Catalog& catalog,
+                   TCAN_Empty_Import empty = TCAN_Empty_Import::Refuse);
 
 }  // namespace cfq

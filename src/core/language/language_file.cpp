@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "core/language/language_file.h"
 #include "core/shell/atomic_file.h"
@@ -92,8 +93,7 @@ bool Is_Language_File(const std::filesystem::path& file)
 std::string Decode_Language_Bytes(std::string_view bytes)
 {
     if (Starts_With(bytes, "\xEF\xBB\xBF")) return Repair_Utf8(bytes.substr(3));
-    if (Starts_With(bytes, "\xFF\xFE")) return Utf16_To_Utf8(bytes.substr(2), false);
-    if (Starts_With(bytes, "\xFE\xFF")) return Utf16_To_Utf8(bytes.substr(2), true);
+    if (auto text = Utf16_After_Byte_Order_Mark(bytes)) return std::move(*text);
     if (Is_Valid_Utf8(bytes)) return std::string(bytes);
     return Single_Byte_To_Utf8(bytes, TCode_Page::Windows_1252);
 }

@@ -380,6 +380,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Same_Identifier_Receive,
      "Row %1: the identifier %2 (%3) is also used in row %4 of the received frames."},
     {msg::kCAN_Same_Identifier_Send, "Row %1: the identifier %2 (%3) is also used in row %4 of the sent frames."},
+    {msg::kCAN_Value_Not_Number, "Line %1, column %2: \"%3\" cannot be read as a number; nothing was changed."},
     {msg::kCAN_No_Trigger, "Row %1: none of OnChange, OnCMD and OnTimer is ticked; the frame is never sent."},
     {msg::kCAN_Timer_Without_Time, "Row %1: OnTimer is ticked but Time is 0 milliseconds."},
     {msg::kCAN_Text_Past_Last_Row, "Line %1 would go below row %2, the last row of the table; nothing was changed."},
@@ -396,7 +397,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Text_Quote_Open, "Line %1: a quoted value is not closed; nothing was changed."},
     {msg::kCAN_Text_After_Quote,
      "Line %1: a quoted value is followed by more text before the separator; nothing was changed."},
-    {msg::kCAN_Header_Missing, "Line 1 must name the columns (%1); nothing was changed."},
+    {msg::kCAN_Header_Missing, "Line 1 must name the columns (%1), separated by %2; nothing was changed."},
     {msg::kCAN_Header_Twice, "Line %1, value %2: the column %3 is named twice; nothing was changed."},
     {msg::kCAN_Import_Row_Error, "Line %1 (row %2): %3; nothing was changed."},
     {msg::kDBC_Syntax, "line %1, column %2: %3"},
@@ -417,6 +418,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "Row %1, below the rows in use, still holds data: delete it or give it a CobID before frames are added; nothing "
      "was changed."},
     {msg::kCAN_Import_Filter, "CSV files and CAN databases (*.csv *.dbc);;CSV files (*.csv);;CAN databases (*.dbc)"},
+    {msg::kCAN_Import_Only_Header,
+     "The file holds the column names but no rows: importing it would empty the table; nothing was changed."},
     {msg::kCAN_Fill_Needs_Dim, "Row %1: enter a Dim from 1 to 8 before its positions are filled."},
     {msg::kCAN_Fill_Past_End, "%2 positions from %1 on would pass the last position, %3. Nothing was changed."},
     {msg::kCAN_Status, "Rows in use: %1    Enabled: %2    Free process-image positions: %3 of %4"},
@@ -781,6 +784,13 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kImage_Device_Item, "%2 (device %1)"},
     {msg::kNet_Col_Station, "Name of Station"},
     {msg::kNet_Col_IP, "IP Address"},
+    {msg::kCAN_Value_Control,
+     "Line %1, column %2: the value holds the control character %3, which the table cannot keep; nothing was "
+     "changed."},
+    {msg::kCAN_Separator_Comma, "commas"},
+    {msg::kCAN_Separator_Semicolon, "semicolons"},
+    {msg::kCAN_Separator_Tab, "tabs"},
+    {msg::kCAN_Ask_Import_Empty, "%1 holds the column names but no rows. Empty the table?"},
 
     // CAN databases: 3370 to 3389
     {msg::kDBC_FD_Frame,

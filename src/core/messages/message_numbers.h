@@ -378,6 +378,7 @@ inline constexpr int kCAN_Empty_CobID = 3002;
 inline constexpr int kCAN_Same_Identifier = 3003;          // %2 identifier, %3 frame type, %4 row of the same table
 inline constexpr int kCAN_Same_Identifier_Receive = 3004;  // ... %4 row of the receive table
 inline constexpr int kCAN_Same_Identifier_Send = 3005;     // ... %4 row of the send table
+inline constexpr int kCAN_Value_Not_Number = 3006;         // %1 line, %2 column, %3 the value
 inline constexpr int kCAN_No_Trigger = 3007;               // %1 row
 inline constexpr int kCAN_Timer_Without_Time = 3008;       // %1 row
 // Spreadsheet text pasted or imported into a table; %1 the line of the text
@@ -390,7 +391,7 @@ inline constexpr int kCAN_Value_Not_Type = 3013;         // %2 column, %3 the va
 inline constexpr int kCAN_Value_Not_Byte = 3014;         // %2 column, %3 the value, %4 the last position
 inline constexpr int kCAN_Text_Quote_Open = 3015;        // %1 line where the quoted value starts
 inline constexpr int kCAN_Text_After_Quote = 3016;       // %1 line
-inline constexpr int kCAN_Header_Missing = 3017;         // %1 the column names
+inline constexpr int kCAN_Header_Missing = 3017;         // %1 the column names, %2 the separator tried
 inline constexpr int kCAN_Header_Twice = 3018;           // %2 value of the line, %3 the column
 inline constexpr int kCAN_Import_Row_Error = 3019;       // %2 table row, %3 what is wrong with it
 // Editing the frame tables.
@@ -416,6 +417,7 @@ inline constexpr int kDBC_Row_Not_Exported = 3025;      // %1 row, %2 column, %3
 inline constexpr int kDBC_Same_Identifier = 3026;       // %1 row, %2 earlier row, %3 identifier
 inline constexpr int kDBC_Rows_Below_Hold_Data = 3027;  // %1 row
 inline constexpr int kCAN_Import_Filter = 3028;         // file dialog filter: CSV or DBC to read
+inline constexpr int kCAN_Import_Only_Header = 3029;
 
 // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
 // Texts with places: %1, %2 ... are filled in order (Fill_Message).
@@ -699,6 +701,13 @@ inline constexpr int kImage_Button_Hint = 3360;
 inline constexpr int kImage_Device_Item = 3361;  // %1 device number, %2 station name
 inline constexpr int kNet_Col_Station = 3362;
 inline constexpr int kNet_Col_IP = 3363;
+// CSV files of the CAN frame tables.
+inline constexpr int kCAN_Value_Control = 3364;  // %1 line, %2 column, %3 the character (U+XXXX)
+// Separators, as a refusal names the one it tried.
+inline constexpr int kCAN_Separator_Comma = 3365;
+inline constexpr int kCAN_Separator_Semicolon = 3366;
+inline constexpr int kCAN_Separator_Tab = 3367;
+inline constexpr int kCAN_Ask_Import_Empty = 3368;  // %1 file
 
 // --- CAN databases: 3370 to 3389 ---
 inline constexpr int kDBC_FD_Frame = 3370;  // %1 message, %2 identifier

@@ -482,6 +482,13 @@ std::string Utf16_To_Utf8(std::string_view bytes, bool big_endian)
     return out;
 }
 
+std::optional<std::string> Utf16_After_Byte_Order_Mark(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE")) return Utf16_To_Utf8(bytes.substr(2), false);
+    if (bytes.starts_with("\xFE\xFF")) return Utf16_To_Utf8(bytes.substr(2), true);
+    return std::nullopt;
+}
+
 std::string Utf32_To_Utf8(std::string_view bytes, bool big_endian)
 {
     std::string out;

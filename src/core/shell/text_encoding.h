@@ -64,6 +64,10 @@ void For_Each_Character(std::string_view text, Each&& each)
 std::string Utf16_To_Utf8(std::string_view bytes, bool big_endian);
 std::string Utf32_To_Utf8(std::string_view bytes, bool big_endian);
 
+// The text after a UTF-16 byte order mark (little- or big-endian) in UTF-8;
+// no value when the bytes do not start with one.
+std::optional<std::string> Utf16_After_Byte_Order_Mark(std::string_view bytes);
+
 // The single-byte code pages files are written in: the Latin members of
 // ISO-8859 and the Windows pages for Central and Western Europe. Bytes
 // below 0x80 are ASCII in all of them.

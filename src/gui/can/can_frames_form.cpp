@@ -629,7 +629,14 @@ void TFCAN_Frames::Import_File(const std::filesystem::path& file)
         }
         const std::string text = Read_Whole_File(file);
         int rows = 0;
-        table_->Edit([&] { rows = CAN_Import_CSV(frames_, text, ctx_.catalog); });
+        try {
+            table_->Edit([&] { rows = CAN_Import_CSV(frames_, text, ctx_.catalog); });
+        } catch (const TCAN_Empty_File&) {
+            if (!Ask_Confirmation(
+                    this, Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Ask_Import_Empty), {Utf8_From_Path(file)}))))
+                return;
+            table_->Edit([&] { rows = CAN_Import_CSV(frames_, text, ctx_.catalog, TCAN_Empty_Import::Allow); });
+        }
         Refresh_Findings();
         Show_Information(this, Q(Fill_Message(ctx_.catalog.Message(msg::kCAN_Imported),
                                               {std::to_string(rows), Utf8_From_Path(file)})));

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace cfq {
@@ -252,7 +255,9 @@ TEST(CAN_Table_Text, Values_Are_Stored_As_Their_Column_Keeps_Them)
         {"Byte1", "0x10", "", true},
         {"Byte1", "1.5", "", true},
         {"Byte1", "99999999999", "", true},
-        {"COBID", " 0x181 ", " 0x181 "},
+        {"Byte1", "12.0 ", "12"},
+        {"COBID", " 0x181 ", "0x181"},
+        {"COBID", "181h", "0x181"},
         {"Dim", "nine", "nine"},
         {"Mnemonic", "text\r", "text"},
         {"Mnemonic", " spaced ", " spaced "},
@@ -378,6 +383,179 @@ TEST(CAN_Table_Text, Import_Takes_Columns_In_Any_Order_And_Replaces_The_Table)
     EXPECT_EQ(Snapshot(frames), before);
 }
 
+// The bytes of a text in UTF-16 after its byte order mark.
+std::string Utf16_Bytes(std::u16string_view text, bool big_endian)
+{
+    std::string bytes;
+    for (const char16_t unit : std::u16string(u"\uFEFF") + std::u16string(text)) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? high : low;
+        bytes += big_endian ? low : high;
+    }
+    return bytes;
+}
+
+TEST(CAN_Table_Text, Import_Finds_The_Separator_In_The_Header_And_Reads_UTF16)
+{
+    struct Case {
+        const char* name;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"commas", "COBID,Dim,Mnemonic\r\n0x181,2,\"\xC3\x96l; Druck\"\r\n"},
+        {"semicolons, with a comma in a value",
+         "COBID;Dim;Mnemonic\r\n0x181;2;\"\xC3\x96l; Druck\"\r\n"
+         "0x182;1;\"a, b\"\r\n"},
+        {"tabs, UTF-8 byte order mark",
+         "\xEF\xBB\xBF"
+         "COBID\tDim\tMnemonic\n0x181\t2\t\"\xC3\x96l; Druck\"\n"},
+        {"UTF-16 LE, semicolons", Utf16_Bytes(u"COBID;Dim;Mnemonic\r\n0x181;2;\"\u00D6l; Druck\"\r\n", false)},
+        {"UTF-16 BE, tabs", Utf16_Bytes(u"COBID\tDim\tMnemonic\r\n0x181\t2\t\u00D6l; Druck\r\n", true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCAN_Frames frames(Receive_CAN_Desc());
+        CAN_Import_CSV(frames, c.csv, TMessage_Catalog{});
+        EXPECT_EQ(CAN_Cell(frames, 1, "COBID"), "0x181");
+        EXPECT_EQ(CAN_Cell(frames, 1, "Dim"), "2");
+        EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "\xC3\x96l; Druck");
+    }
+    // A header that names nothing says which separator it was read with.
+    for (const auto& [csv, separator] :
+         {std::pair{"Kennung;L\xC3\xA4nge\r\n", "semicolons"}, {"id\tlength\n", "tabs"}, {"id\n", "commas"}}) {
+        TCAN_Frames frames(Receive_CAN_Desc());
+        try {
+            CAN_Import_CSV(frames, csv, TMessage_Catalog{});
+            ADD_FAILURE() << "not refused: " << csv;
+        } catch (const Message_Error& e) {
+            EXPECT_NE(Error_Message(TMessage_Catalog{}, e).find(std::string("separated by ") + separator),
+                      std::string::npos)
+                << Error_Message(TMessage_Catalog{}, e);
+        }
+    }
+}
+
+TEST(CAN_Table_Text, Import_Reads_Numbers_As_Spreadsheets_Write_Them_And_Stores_The_Usual_Text)
+{
+    TCAN_Frames frames(Receive_CAN_Desc());
+    const std::string csv =
+        "COBID;Dim;TimeOut;Byte1;Byte2;Byte3\r\n"
+        "385.0 ;2,0;1000,00;5.0; 6 ;None\r\n"
+        " 181h;1;0;7;;\r\n"
+        "0x1a ;1;0x10;;;\r\n";
+    EXPECT_EQ(CAN_Import_CSV(frames, csv, TMessage_Catalog{}), 3);
+    const std::vector<CAN_Cells> rows = {
+        {{"COBID", "385"}, {"Dim", "2"}, {"TimeOut", "1000"}, {"Byte1", "5"}, {"Byte2", "6"}, {"Byte3", "None"}},
+        {{"COBID", "0x181"}, {"Dim", "1"}, {"TimeOut", "0"}, {"Byte1", "7"}, {"Byte2", ""}},
+        {{"COBID", "0x1a"}, {"TimeOut", "0x10"}},  // already the usual text: kept as written
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [attribute, text] : rows[r])
+            EXPECT_EQ(CAN_Cell(frames, static_cast<int>(r) + 1, attribute), text) << r + 1 << " " << attribute;
+
+    // What is no number says so, rather than giving a range.
+    for (const auto& [line, column, value] : {std::tuple{"385.5", "CobID", "385.5"},
+                                              {"1 1", "CobID", "1 1"},
+                                              {"1,x", "Dimension", "x"},
+                                              {"1,1,h", "TimeOut", "h"}}) {
+        TCAN_Frames refused(Receive_CAN_Desc());
+        try {
+            CAN_Import_CSV(refused, std::string("COBID,Dim,TimeOut\n") + line + "\n", TMessage_Catalog{});
+            ADD_FAILURE() << "not refused: " << line;
+        } catch (const Message_Error& e) {
+            EXPECT_EQ(Error_Message(TMessage_Catalog{}, e), std::string("Line 2, column ") + column + ": \"" + value +
+                                                                "\" cannot be read as a number; nothing was changed.");
+        }
+    }
+}
+
+TEST(CAN_Table_Text, Import_Counts_The_Rows_Of_The_Table_And_Empties_It_Only_When_Allowed)
+{
+    TCAN_Frames frames(Receive_CAN_Desc());
+    // Lines of separators alone after the rows, as spreadsheets write them, are no rows.
+    EXPECT_EQ(CAN_Import_CSV(frames, "COBID,Dim,Mnemonic\r\n1,1,a\r\n2,1,b\r\n,,\r\n,,\r\n\r\n", TMessage_Catalog{}),
+              2);
+    EXPECT_EQ(frames.Rows_In_Use(), 2);
+
+    const auto before = Snapshot(frames);
+    for (const char* header_only : {"COBID,Dim\r\n", "COBID;Dim\r\n;\r\n"}) {
+        SCOPED_TRACE(header_only);
+        EXPECT_THROW(CAN_Import_CSV(frames, header_only, TMessage_Catalog{}), TCAN_Empty_File);
+        EXPECT_EQ(Snapshot(frames), before);
+    }
+    EXPECT_EQ(CAN_Import_CSV(frames, "COBID,Dim\r\n", TMessage_Catalog{}, TCAN_Empty_Import::Allow), 0);
+    EXPECT_EQ(frames.Rows_In_Use(), 0);
+    EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "");
+}
+
+TEST(CAN_Table_Text, Import_Refuses_Control_Characters_Naming_Line_And_Column)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string csv;
+        std::string message;  // empty: taken
+    };
+    const Case cases[] = {
+        {"COBID,Mnemonic\r\n1,ab\0cd\r\n"s,
+         "Line 2, column Mnemonic: the value holds the control character U+0000, which the table cannot keep; nothing "
+         "was changed."},
+        {"COBID,Dim\r\n1,1\r\n\x01\x02,1\r\n",
+         "Line 3, column CobID: the value holds the control character U+0001, which the table cannot keep; nothing was "
+         "changed."},
+        {"COBID\tMnemonic\r\n1\t\"a\tb\"\r\n",
+         "Line 2, column Mnemonic: the value holds the control character U+0009, which the table cannot keep; nothing "
+         "was changed."},
+        {"COBID,Mnemonic\r\n1,\"two\r\nlines\"\r\n",
+         "Line 2, column Mnemonic: the value holds the control character U+000D, which the table cannot keep; nothing "
+         "was changed."},
+        {"COBID,Dim,Mnemonic\r\n1,1,a\tb\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.csv);
+        TCAN_Frames frames(Receive_CAN_Desc());
+        Set_CAN_Row(frames, 1, Receive_Row("0x50", "kept"));
+        const auto before = Snapshot(frames);
+        try {
+            CAN_Import_CSV(frames, c.csv, TMessage_Catalog{});
+            EXPECT_EQ(c.message, "");
+            EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "a\tb");
+        } catch (const Message_Error& e) {
+            EXPECT_EQ(Error_Message(TMessage_Catalog{}, e), c.message);
+            EXPECT_EQ(Snapshot(frames), before);
+        }
+    }
+}
+
+TEST(CAN_Table_Text, Cells_A_Spreadsheet_Would_Run_As_Formulas_Are_Guarded_And_Read_Back_Exactly)
+{
+    TCAN_Frames frames(Transmit_CAN_Desc());
+    const char* const mnemonics[] = {"-5 V", "=A1", "+1", "@SUM(A1)", "'=B2", "'quoted'", "plain - text"};
+    for (int r = 1; const char* mnemonic : mnemonics) {
+        Set_CAN_Row(frames, r,
+                    {{"COBID", std::to_string(r)},
+                     {"Dim", "1"},
+                     {"OnChange", "N"},
+                     {"OnCMD", "Y"},
+                     {"OnTimer", "N"},
+                     {"Mnemonic", mnemonic}});
+        ++r;
+    }
+    const std::string csv = CAN_Export_CSV(frames);
+    for (const char* guarded :
+         {",'-5 V\r\n", ",'=A1\r\n", ",'+1\r\n", ",'@SUM(A1)\r\n", ",''=B2\r\n", ",''quoted'\r\n", ",plain - text\r\n"})
+        EXPECT_NE(csv.find(guarded), std::string::npos) << guarded << " in\n" << csv;
+
+    const auto before = Snapshot(frames);
+    TCAN_Frames imported(Transmit_CAN_Desc());
+    CAN_Import_CSV(imported, csv, TMessage_Catalog{});
+    EXPECT_EQ(Snapshot(imported), before);
+
+    // A file a person wrote: the guard comes off, an apostrophe before other text stays.
+    CAN_Import_CSV(imported, "COBID,Dim,OnCMD,Mnemonic\n1,1,Y,'=A1\n2,1,Y,'text\n", TMessage_Catalog{});
+    EXPECT_EQ(CAN_Cell(imported, 1, "Mnemonic"), "=A1");
+    EXPECT_EQ(CAN_Cell(imported, 2, "Mnemonic"), "'text");
+}
+
 TEST(CAN_Table_Text, A_Refused_Import_Changes_Nothing_And_Names_The_Line)
 {
     std::string too_many = "COBID,Dim\r\n";
@@ -390,10 +568,10 @@ TEST(CAN_Table_Text, A_Refused_Import_Changes_Nothing_And_Names_The_Line)
     const Case cases[] = {
         {"no header", "Y,0x181,11,1\r\n",
          "Line 1 must name the columns (Enable, COBID, CAN_Type, Dim, TimeOut, Byte1, Byte2, Byte3, Byte4, Byte5, "
-         "Byte6, Byte7, Byte8, Mnemonic); nothing was changed."},
+         "Byte6, Byte7, Byte8, Mnemonic), separated by commas; nothing was changed."},
         {"empty text", "",
          "Line 1 must name the columns (Enable, COBID, CAN_Type, Dim, TimeOut, Byte1, Byte2, Byte3, Byte4, Byte5, "
-         "Byte6, Byte7, Byte8, Mnemonic); nothing was changed."},
+         "Byte6, Byte7, Byte8, Mnemonic), separated by commas; nothing was changed."},
         {"more rows than the table", too_many,
          "Line 514 would go below row 512, the last row of the table; nothing was changed."},
         {"a bad value", "COBID,Dim,Byte1\r\n1,1,0\r\n2,1,x\r\n",

@@ -323,6 +323,30 @@ TEST_F(CAN_Table_Editing, A_CSV_Export_Reads_Back_Into_The_Same_Table)
     EXPECT_EQ(sink.messages[1].kind, Msg_Kind::Information);
 }
 
+TEST_F(CAN_Table_Editing, A_CSV_Of_Column_Names_Alone_Empties_The_Table_Only_After_Asking)
+{
+    Write_Rules("<row Enable=\"Y\" COBID=\"0x10\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\"/>\n");
+    dlg->FormShow();
+    const auto original = Cells();
+    const auto csv = dir / "names.csv";
+    Write_Text(csv, "COBID;Dim;Mnemonic\r\n;;\r\n");
+    dlg->Set_File_Chooser([&](bool) { return csv; });
+
+    sink.answers = {false};
+    QTest::mouseClick(dlg->findChild<QPushButton*>("Btn_Import"), Qt::LeftButton);
+    EXPECT_EQ(Cells(), original);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].kind, Msg_Kind::Confirmation);
+    EXPECT_TRUE(sink.messages[0].text.contains("no rows")) << sink.messages[0].text.toStdString();
+
+    sink.answers = {true};
+    QTest::mouseClick(dlg->findChild<QPushButton*>("Btn_Import"), Qt::LeftButton);
+    EXPECT_NE(Cells(), original);
+    EXPECT_EQ(dlg->Frames().Rows_In_Use(), 0);
+    ASSERT_EQ(sink.messages.size(), 3u);
+    EXPECT_EQ(sink.messages[2].kind, Msg_Kind::Information);
+}
+
 TEST_F(CAN_Table_Editing, The_DBC_Import_Dialog_Leaves_Messages_Not_For_The_Converter_Unticked)
 {
     const TDBC_File database = Parse_DBC(
