@@ -1,4 +1,4 @@
-// The message catalog: every text the user sees, by number, 0 to 3399.
+// The message catalog: every text the user sees, by number, 0 to 3499.
 // Filled with the built-in English texts, then overlaid by a language file
 // (core/language/language_file.h).
 #pragma once
@@ -10,12 +10,12 @@ namespace cfq {
 
 class TMessage_Catalog {
 public:
-    static constexpr int kSize = 3400;
+    static constexpr int kSize = 3500;
 
     // A catalog holding the built-in English texts.
     TMessage_Catalog();
 
-    // Text N; an index outside 0..3399 gives an empty text.
+    // Text N; an index outside 0..3499 gives an empty text.
     const std::string& Message(int n) const;
     void Set_Message(int n, std::string text);
 

@@ -3,7 +3,7 @@
 // the tooltip of the field or button of the same name). Then the
 // configurator's own texts: those no dialog block holds (failure reports,
 // checks and notices the configurator adds of its own), in the block 3000 to
-// 3399, which no dialog uses. A language file sets any of them like any other
+// 3499, which no dialog uses. A language file sets any of them like any other
 // entry.
 #pragma once
 
