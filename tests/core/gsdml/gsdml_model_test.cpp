@@ -8,8 +8,11 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace cfq::gsdml::test {
 namespace {
@@ -321,6 +324,50 @@ TEST(GsdmlDecoder, WideEncodingsAndCharacterReferencesGiveUtf8)
         EXPECT_EQ(g.GetString_ExternalTextList("T_Dap"), "Head");
         EXPECT_TRUE(All_Texts_Are_Utf8(g));
     }
+}
+
+// A document in a single-byte code page: every kind of reference, a text that
+// only looks like one, bytes of 0x80 and more, white space in a value and
+// character data give the texts the parser itself reads when it converts the
+// document from Latin-1.
+TEST(GsdmlDecoder, SingleByteTextsReadAsTheParserReadsTheConvertedDocument)
+{
+    const std::vector<std::string> values = {
+        "caf\xE9 &amp; cr\xE8me",
+        "&lt;&gt;&apos;&quot;&#233;&#xE9;&#xe9;&#65;&#x1F600;",
+        "&foo; &#; &#x; &#12a; &am; &ampx; & alone &#x4G; &l t;",
+        "tab\there\nline\r\nend&#9;&#10;&#13;",
+        "before&#0;after",
+        "\xA4\xFF",
+    };
+    Fixture f;
+    f.declaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+    f.header = "<ProfileHeader><ProfileName><![CDATA[a &amp; \xE9]]></ProfileName>"
+               "<ProfileSource>x &lt; \xE9</ProfileSource></ProfileHeader>";
+    f.texts = "<ExternalTextList><PrimaryLanguage><Text TextId=\"T_Dap\" Value=\"Head\"/>";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        f.texts += "<Text TextId=\"T" + std::to_string(i) + "\" Value=\"" + values[i] + "\"/>";
+    f.texts += "</PrimaryLanguage></ExternalTextList>";
+    const std::string bytes = f.Document();
+
+    pugi::xml_document parsed;  // the parser alone, converting the whole document
+    ASSERT_TRUE(parsed.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_latin1));
+    const auto body = parsed.child("ISO15745Profile");
+    TGSDML g;
+    ASSERT_TRUE(g.Decode_GSDML_Bytes(bytes, "latin.xml"));
+    const auto& header = g.ProfileHeader;
+    EXPECT_EQ(header.ProfileName, body.child("ProfileHeader").child("ProfileName").text().get());
+    EXPECT_EQ(header.ProfileName, "a &amp; \xC3\xA9");
+    EXPECT_EQ(header.ProfileSource, body.child("ProfileHeader").child("ProfileSource").text().get());
+    const auto list = body.child("ProfileBody").child("ApplicationProcess").child("ExternalTextList");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string id = "T" + std::to_string(i);
+        const std::string expected =
+            list.child("PrimaryLanguage").find_child_by_attribute("TextId", id.c_str()).attribute("Value").value();
+        EXPECT_EQ(g.GetString_ExternalTextList(id), expected) << values[i];
+        EXPECT_TRUE(Is_Valid_Utf8(g.GetString_ExternalTextList(id))) << values[i];
+    }
+    EXPECT_EQ(g.GetString_ExternalTextList("T4"), "before");
 }
 
 TEST(GsdmlDecoder, TextLookupUsesThePrimaryLanguageFirstMatch)
