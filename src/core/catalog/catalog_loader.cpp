@@ -265,11 +265,25 @@ TDecoded_File Decode_Catalog_File(const std::string& folder_with_separator, cons
     return result;
 }
 
+namespace {
+
+// The catalog folder as a whole path without a trailing separator: a relative
+// one (".", "sub", "../cat") has neither a parent nor a name of its own.
+std::filesystem::path Whole_Folder(const std::filesystem::path& catalog_folder)
+{
+    std::error_code ec;
+    auto whole = std::filesystem::weakly_canonical(std::filesystem::absolute(catalog_folder, ec), ec);
+    if (whole.empty()) whole = catalog_folder;
+    return (whole / "").parent_path();
+}
+
+}  // namespace
+
 std::filesystem::path Catalog_Cache_Folder(const std::filesystem::path& catalog_folder)
 {
     // Beside the catalog folder; in the per-user data folder when nothing can
     // be written there (a catalog installed for every user).
-    const auto beside = (catalog_folder / "").parent_path().parent_path();
+    const auto beside = Whole_Folder(catalog_folder).parent_path();
     if (Is_Writable_Folder(beside)) return beside;
     const auto user = User_Data_Folder();
     std::error_code ec;
@@ -279,7 +293,7 @@ std::filesystem::path Catalog_Cache_Folder(const std::filesystem::path& catalog_
 
 std::filesystem::path Catalog_Cache_File(const std::filesystem::path& catalog_folder)
 {
-    const auto folder_name = (catalog_folder / "").parent_path().filename();
+    const auto folder_name = Whole_Folder(catalog_folder).filename();
     return Catalog_Cache_Folder(catalog_folder) / Path_From_Utf8(Utf8_From_Path(folder_name) + ".cache");
 }
 

@@ -252,6 +252,16 @@ TEST_F(CatalogCache, LivesBesideTheCatalogFolder)
 {
     EXPECT_EQ(Catalog_Cache_File(dir / "cat"), dir / "cat.cache");
     EXPECT_EQ(Catalog_Cache_File(dir / "cat" / ""), dir / "cat.cache");
+    // A folder given relative to the working folder, as a command line gives it.
+    const auto was = fs::current_path();
+    fs::current_path(dir / "cat");
+    const auto dot = Catalog_Cache_File(".");
+    fs::current_path(dir.path());
+    const auto sub = Catalog_Cache_File("cat");
+    const auto sub_slash = Catalog_Cache_File("cat/");
+    fs::current_path(was);
+    for (const auto& file : {dot, sub, sub_slash}) EXPECT_TRUE(fs::equivalent(file.parent_path(), dir.path())) << file;
+    for (const auto& file : {dot, sub, sub_slash}) EXPECT_EQ(file.filename(), "cat.cache") << file;
 }
 
 TEST_F(CatalogCache, WarmLoadDecodesNothingAndBuildsTheSameTree)
