@@ -3,6 +3,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/message_text.h"
 #include "core/shell/text_rules.h"
+#include "core/shell/xml_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -201,6 +202,15 @@ std::vector<TCAN_Finding> CAN_Check_All(const TCAN_Frames& frames, const TMessag
                                      desc.or_none_msg));
         }
     }
+
+    // Every cell of a saved row goes into the file, enabled or not.
+    for (int r = 1; r <= rows; ++r)
+        for (int col = 1; col < desc.Col_Count(); ++col)
+            if (const auto control = Xml_Disallowed_Character(table.Cell(r, col)))
+                fail(r, col,
+                     Fill_Message(catalog.Message(msg::kCAN_Cell_Control),
+                                  {catalog.Message(desc.columns[static_cast<std::size_t>(col - 1)].header_msg),
+                                   Character_Code_Text(*control)}));
 
     // The first row without CobID ends what is saved: refuse while it or any
     // row below it still holds data, rather than drop that data unseen.

@@ -3,6 +3,7 @@
 #include "core/messages/message_catalog.h"
 #include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
+#include "core/shell/xml_file.h"
 
 #include <algorithm>
 #include <array>
@@ -129,6 +130,12 @@ std::optional<TMessage_Text> DBC_Not_For_Converter(const TDBC_Message& message)
     if (message.fd) return TMessage_Text{msg::kDBC_FD_Frame, {message.name, DBC_Hex_Id(message.id)}};
     if (message.dlc < 1 || message.dlc > 8)
         return TMessage_Text{msg::kDBC_Bad_Length, {message.name, DBC_Hex_Id(message.id), std::to_string(message.dlc)}};
+    std::vector<std::string_view> texts{message.name, message.long_name};
+    for (const auto& [name, value] : message.tool_attributes) texts.push_back(value);
+    for (const auto text : texts)
+        if (const auto control = Xml_Disallowed_Character(text))
+            return TMessage_Text{msg::kDBC_Control_Character,
+                                 {message.name, DBC_Hex_Id(message.id), Character_Code_Text(*control)}};
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/shell/text_encoding.h"
 #include "core/shell/text_rules.h"
+#include "core/shell/xml_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -255,10 +256,12 @@ std::optional<std::string> Cell_Value(const TCAN_Frames& frames, int col, std::s
                                       char file_separator, const TMessage_Catalog& catalog, TMessage_Text& problem)
 {
     const bool whole_file = file_separator != 0;
-    if (const auto control = whole_file ? Control_Character(value, file_separator) : std::nullopt) {
-        char code[8];
-        std::snprintf(code, sizeof code, "U+%04X", unsigned{*control});
-        problem = Text_Of(msg::kCAN_Value_Control, {std::to_string(line), Column_Title(frames, col, catalog), code});
+    // A pasted cell may hold what a cell of the table holds (line ends within
+    // quotes, say), but no character that the project file could not keep.
+    const auto control = whole_file ? Control_Character(value, file_separator) : Xml_Disallowed_Character(value);
+    if (control) {
+        problem = Text_Of(msg::kCAN_Value_Control,
+                          {std::to_string(line), Column_Title(frames, col, catalog), Character_Code_Text(*control)});
         return std::nullopt;
     }
     if (whole_file) value = Without_Formula_Guard(value);

@@ -492,6 +492,13 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kImage_Output_Too_Big,
      "The devices' output data with their status bytes need %1 output positions of the process image; the "
      "converter has %2. Remove submodules or devices."},
+    {msg::kFile_Written_Not_Flushed,
+     "The file %1 was written, but its folder could not be flushed to disk (%2): after a power failure the file may "
+     "be found as it was before."},
+    {msg::kCAN_Cell_Control, "!! %1 holds the control character %2, which a project file cannot hold: remove it"},
+    {msg::kDBC_Control_Character,
+     "Message %1 (%2) was not imported: its texts hold the control character %3, which a project file cannot "
+     "hold."},
 
     // --- Device descriptions and the device section: 3100 to 3119 ---
     {msg::kPrm_Value_Not_Converted,

@@ -453,6 +453,9 @@ inline constexpr int kStation_Name_Port = 3069;          // %3 the name
 // The process image: %1 direction's positions needed, %2 the converter's.
 inline constexpr int kImage_Input_Too_Big = 3070;
 inline constexpr int kImage_Output_Too_Big = 3071;
+inline constexpr int kFile_Written_Not_Flushed = 3072;  // %1 file, %2 reason
+inline constexpr int kCAN_Cell_Control = 3073;          // %1 column title, %2 the character (U+XXXX)
+inline constexpr int kDBC_Control_Character = 3074;     // %1 message, %2 identifier, %3 the character (U+XXXX)
 
 // --- Device descriptions and the device section: 3100 to 3119 ---
 // Compile warnings of a device: %1 device number, %2 its name, then %3 slot,

@@ -78,7 +78,12 @@ void Sync_Folder(const std::filesystem::path& folder, const std::filesystem::pat
 {
     int err = Fault(Save_Step::Sync_Folder, folder);
     if (!err) err = platform::Sync_Folder(folder);
-    if (err) throw File_Write_Error(target, "the folder could not be flushed to disk: " + Reason(err));
+    // The new file is in place already: said as such, not as a failed write.
+    if (err)
+        throw File_Write_Error(target, Reason(err), {msg::kFile_Written_Not_Flushed, {Name(target), Reason(err)}},
+                               "The file " + Name(target) +
+                                   " was written, but its folder could not be flushed to disk (" + Reason(err) +
+                                   "): after a power failure the file may be found as it was before.");
 }
 
 // ---- temporary files ---------------------------------------------------------------

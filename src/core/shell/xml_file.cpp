@@ -4,6 +4,8 @@
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 
+#include <cctype>
+#include <cstdio>
 #include <sstream>
 
 namespace cfq {
@@ -73,7 +75,48 @@ std::string Xml_To_String(const pugi::xml_document& doc)
 {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    std::string xml = std::move(out).str();
+    Drop_Disallowed_Character_References(xml);
+    return xml;
+}
+
+std::optional<unsigned char> Xml_Disallowed_Character(std::string_view text)
+{
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') return u;
+    }
+    return std::nullopt;
+}
+
+std::string Character_Code_Text(unsigned char c)
+{
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned{c});
+    return code;
+}
+
+void Drop_Disallowed_Character_References(std::string& xml)
+{
+    // A text's own ampersand is written as "&amp;": every "&#" is the
+    // parser's reference to a control character, two decimal digits long.
+    std::size_t to = xml.find("&#");
+    if (to == std::string::npos) return;
+    std::size_t from = to;
+    while (from < xml.size()) {
+        const bool reference = xml.compare(from, 2, "&#") == 0 && from + 4 < xml.size() && xml[from + 4] == ';' &&
+                               std::isdigit(static_cast<unsigned char>(xml[from + 2])) &&
+                               std::isdigit(static_cast<unsigned char>(xml[from + 3]));
+        if (reference) {
+            const int code = (xml[from + 2] - '0') * 10 + (xml[from + 3] - '0');
+            if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') {
+                from += 5;
+                continue;
+            }
+        }
+        xml[to++] = xml[from++];
+    }
+    xml.resize(to);
 }
 
 void Save_Xml_File(const pugi::xml_document& doc, const std::filesystem::path& file)

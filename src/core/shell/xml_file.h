@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,6 +60,19 @@ std::string Child_Text(const pugi::xml_node& node, const char* name, const std::
 
 // Serialises without an XML declaration, indented, UTF-8.
 std::string Xml_To_String(const pugi::xml_document& doc);
+
+// The first character of `text` that an XML 1.0 file cannot hold (a control
+// character other than tab, line feed and carriage return), or none. Where a
+// text is typed or imported, such a character is refused.
+std::optional<unsigned char> Xml_Disallowed_Character(std::string_view text);
+
+// "U+0001": how a message names such a character.
+std::string Character_Code_Text(unsigned char c);
+
+// Takes out of serialised XML the references to characters that XML 1.0 does
+// not allow (the parser writes a control character as "&#01;"), so that no
+// file the program writes holds one, whatever an older file brought in.
+void Drop_Disallowed_Character_References(std::string& xml);
 
 // Saves the document whole or not at all; throws File_Write_Error.
 void Save_Xml_File(const pugi::xml_document& doc, const std::filesystem::path& file);

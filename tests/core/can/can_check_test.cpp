@@ -68,7 +68,8 @@ TEST(CAN_Check_All, Reports_Every_Failing_Cell_Of_Every_Row_And_Controllo_Dati_T
                      Receive_Row("0x100"),
                      // CobID, Dim and TimeOut fail; Byte1 is not checked once Dim fails.
                      Receive_Row("5000", {{"Dim", "9"}, {"TimeOut", "-1"}, {"Byte1", "9999"}}),
-                     Receive_Row("0x101", {{"Enable", "N"}, {"Dim", "0"}}),
+                     // Not checked while disabled, but a control character is never saved.
+                     Receive_Row("0x101", {{"Enable", "N"}, {"Dim", "0"}, {"Mnemonic", "a\x01"}}),
                      Receive_Row("0x102", {{"Dim", "3"}, {"Byte1", "None"}, {"Byte2", "1440"}, {"Byte3", "x"}}),
                  });
     Set_CAN_Row(frames, 6, {{"Mnemonic", "left behind"}});  // below row 5, which has no CobID
@@ -80,6 +81,9 @@ TEST(CAN_Check_All, Reports_Every_Failing_Cell_Of_Every_Row_And_Controllo_Dati_T
                         {false, 2, "TimeOut", "Error row 2!! TimeOut must be between 0 and 100000000 milliseconds"},
                         {false, 4, "Byte2", "Error row 4!! Byte2 must be between 0 and 1439 or None"},
                         {false, 4, "Byte3", "Error row 4!! Byte3 must be between 0 and 1439 or None"},
+                        {false, 3, "Mnemonic",
+                         "Error row 3!! Mnemonic holds the control character U+0001, which a project file cannot "
+                         "hold: remove it"},
                         {false, 5, "COBID", std::string("Error row 5") + Builtin_English_Text(msg::kCAN_Empty_CobID)},
                     });
 

@@ -237,6 +237,19 @@ TEST(CAN_Rows_From_DBC, Refuses_Lengths_And_Positions_That_Do_Not_Fit)
     Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&two, &short_fd}, {}); }, msg::kDBC_FD_Frame, {"ShortFD", "0x8"});
     for (const TDBC_Message* m : {&empty, &long_fd, &short_fd}) EXPECT_TRUE(DBC_Not_For_Converter(*m)) << m->name;
     EXPECT_FALSE(DBC_Not_For_Converter(two));
+    // A text that a project file could not hold, wherever the message carries it.
+    TDBC_Message in_attribute = two, in_long_name = two;
+    in_attribute.tool_attributes["CFQ_Mnemonic"] =
+        "a\x02"
+        "b";
+    in_long_name.long_name = "long\x1F";
+    for (const TDBC_Message* m : {&in_attribute, &in_long_name}) {
+        const auto why = DBC_Not_For_Converter(*m);
+        ASSERT_TRUE(why);
+        EXPECT_EQ(why->Number, msg::kDBC_Control_Character);
+    }
+    Expect_Refused([&] { CAN_Rows_From_DBC(rx, {&in_attribute}, {}); }, msg::kDBC_Control_Character,
+                   {"Two", "0x6", "U+0002"});
     const TDBC_Message wide = Message(0x800, false, 1, "Wide");
     const TDBC_Message wide_ext = Message(0x20000000, true, 1, "WideExt");
     EXPECT_NO_THROW(CAN_Rows_From_DBC(rx, {&two}, {}));

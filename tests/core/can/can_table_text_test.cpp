@@ -214,6 +214,21 @@ TEST(CAN_Table_Text, Paste_Without_Header_Fills_Columns_From_The_Current_One)
     EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "last");
 }
 
+TEST(CAN_Table_Text, Paste_Refuses_A_Control_Character_And_Changes_Nothing)
+{
+    using namespace std::string_literals;
+    TCAN_Frames frames(Transmit_CAN_Desc());
+    const int mnemonic = CAN_Column(frames.Desc(), "Mnemonic");
+    const auto result = CAN_Paste_Block(frames, "ok\r\nbell\x07\r\n"s, 1, mnemonic, TMessage_Catalog{});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message,
+              "Line 2, column Mnemonic: the value holds the control character U+0007, which the table "
+              "cannot keep; nothing was changed.");
+    EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "");
+    EXPECT_TRUE(CAN_Paste_Block(frames, "ok\r\n", 1, mnemonic, TMessage_Catalog{}).ok);
+    EXPECT_EQ(CAN_Cell(frames, 1, "Mnemonic"), "ok");
+}
+
 TEST(CAN_Table_Text, Values_Are_Stored_As_Their_Column_Keeps_Them)
 {
     struct Case {

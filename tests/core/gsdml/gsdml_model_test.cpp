@@ -342,8 +342,9 @@ TEST(GsdmlDecoder, SingleByteTextsReadAsTheParserReadsTheConvertedDocument)
     };
     Fixture f;
     f.declaration = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
-    f.header = "<ProfileHeader><ProfileName><![CDATA[a &amp; \xE9]]></ProfileName>"
-               "<ProfileSource>x &lt; \xE9</ProfileSource></ProfileHeader>";
+    f.header =
+        "<ProfileHeader><ProfileName><![CDATA[a &amp; \xE9]]></ProfileName>"
+        "<ProfileSource>x &lt; \xE9</ProfileSource></ProfileHeader>";
     f.texts = "<ExternalTextList><PrimaryLanguage><Text TextId=\"T_Dap\" Value=\"Head\"/>";
     for (std::size_t i = 0; i < values.size(); ++i)
         f.texts += "<Text TextId=\"T" + std::to_string(i) + "\" Value=\"" + values[i] + "\"/>";

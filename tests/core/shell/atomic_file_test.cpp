@@ -123,11 +123,19 @@ TEST(Atomic_File, A_Failure_At_Any_Step_Before_The_Rename_Is_Reported_And_Leaves
     }
 }
 
-TEST(Atomic_File, A_Folder_That_Cannot_Be_Flushed_Is_Reported)
+TEST(Atomic_File, A_Folder_That_Cannot_Be_Flushed_Is_Reported_With_The_New_File_In_Place)
 {
     test::Temp_Folder dir;
     Fault_At fault(Save_Step::Sync_Folder, EIO);
-    EXPECT_THROW(Write_File_Atomic(dir / "Orvanel.xml", "x"), File_Write_Error);
+    try {
+        Write_File_Atomic(dir / "Orvanel.xml", "x");
+        ADD_FAILURE() << "no report";
+    } catch (const File_Write_Error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("Orvanel.xml was written, but its folder could not be flushed"), std::string::npos) << what;
+        EXPECT_EQ(what.find("could not be written"), std::string::npos) << what;
+    }
+    EXPECT_EQ(test::Read_Text(dir / "Orvanel.xml"), "x");
 }
 
 TEST(Atomic_File, Temporary_Files_Left_By_Ended_Processes_Go_With_The_Next_Save)
