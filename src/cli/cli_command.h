@@ -2,6 +2,8 @@
 // registers itself with a static Cli_Command_Registration.
 #pragma once
 
+#include "core/shell/project_lock.h"
+
 #include "core/shell/app_state.h"
 
 #include <filesystem>
@@ -19,7 +21,14 @@ struct Cli_Io {
     std::ostream& err;
     const char* argv0;                          // for Program_Folder, derived as the configurator does
     std::filesystem::path program_folder = {};  // named by --program-folder (empty: none)
+    bool force = false;                         // --force: write into a project another program holds
 };
+
+// The lock of the project folder for a command that writes into it. When
+// another program holds it, says who and returns nothing (the command then
+// changes nothing and exits with 2), unless --force was given: the command
+// then writes without the lock.
+std::optional<TProject_Lock> Lock_For_Writing(const std::filesystem::path& folder, Cli_Io& io);
 
 // The program folder the configurator would use: the one named by
 // --program-folder, else the tool's own folder when writable, else the

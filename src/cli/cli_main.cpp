@@ -1,6 +1,7 @@
 #include "cli/cli_command.h"
 
 #include "core/messages/error_message.h"
+#include "core/messages/message_numbers.h"
 #include "core/shell/app_state.h"
 #include "core/shell/paths.h"
 
@@ -26,7 +27,10 @@ void Print_Help(std::ostream& out)
         << "  cfq4410-cli --help\n"
         << "  cfq4410-cli [" << kProgram_Folder_Option << " DIR] COMMAND ...   (the folder of Orvanel.xml, PROJECTS,\n"
         << "      MASTER and the update job; default: the tool's folder, or the per-user data folder when that\n"
-        << "      is not writable)\n";
+        << "      is not writable)\n"
+        << "  A command that writes into a project (can import, compile, network, update) first takes the\n"
+        << "  project's lock; when a configurator or another command holds it, nothing is changed (exit\n"
+        << "  status 2) unless --force is given.\n";
     auto commands = Cli_Commands();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : commands) out << "  cfq4410-cli " << c.usage << "\n";
@@ -52,6 +56,20 @@ std::optional<std::filesystem::path> Folder_Argument(const std::string& arg, std
     return folder;
 }
 
+std::optional<TProject_Lock> Lock_For_Writing(const std::filesystem::path& folder, Cli_Io& io)
+{
+    const TMessage_Catalog english;
+    auto taken = Lock_Project(folder, "cfq4410-cli");
+    if (taken.lock.Held()) return std::move(taken.lock);
+    if (io.force) return TProject_Lock();
+    if (taken.holder)
+        io.err << Project_Locked_Text(folder, *taken.holder, english) << " "
+               << english.Message(msg::kProject_Force_Hint) << "\n";
+    else
+        io.err << English_Text(*taken.error) << " " << english.Message(msg::kProject_Force_Hint) << "\n";
+    return std::nullopt;
+}
+
 void Init_Program_Folders(TApp_State& state, const Cli_Io& io)
 {
     state.Install_Folder = Executable_Folder(io.argv0);
@@ -68,6 +86,10 @@ int Run_Cli(const std::vector<std::string>& arguments, Cli_Io& io)
         return 2;
     }
     if (!named.empty()) io.program_folder = named;
+    if (const auto force = std::find(args.begin(), args.end(), "--force"); force != args.end()) {
+        io.force = true;
+        args.erase(force);
+    }
     if (args.empty()) {
         Print_Help(io.err);
         return 2;

@@ -237,6 +237,11 @@ int Run_Can(const std::vector<std::string>& arguments, Cli_Io& io)
         return 2;
     }
 
+    std::optional<TProject_Lock> lock;
+    if (args[0] == "import") {
+        lock = Lock_For_Writing(folder, io);
+        if (!lock) return 2;
+    }
     TApp_State state;
     state.Project_Folder = folder;
     state.Set_Files();

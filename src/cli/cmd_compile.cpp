@@ -26,6 +26,8 @@ int Run_Compile(const std::vector<std::string>& args, Cli_Io& io)
         io.err << "Not a project folder: " << args[0] << "\n";
         return 1;
     }
+    const auto lock = Lock_For_Writing(folder, io);
+    if (!lock) return 2;
     const TMessage_Catalog english;
     // The same banks and findings as step 6; a script has no one to ask, so
     // the warnings do not stop it.

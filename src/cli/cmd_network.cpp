@@ -321,6 +321,13 @@ int Run_Network(const std::vector<std::string>& args, Cli_Io& io)
     const auto found = Folder_Argument(folder_arg, kUsage, "Not a project folder: ", io);
     if (!found) return 2;
     const auto& folder = *found;
+    // Read and written under the project's lock, so that no other writer's
+    // change is lost between the two.
+    std::optional<TProject_Lock> lock;
+    if (add) {
+        lock = Lock_For_Writing(folder, io);
+        if (!lock) return 2;
+    }
 
     const TMessage_Catalog catalog;
     auto result = Load_PROFINET_Network_Project(folder / kNetwork_File_Name, folder / kGSDML_Folder_Name, catalog);

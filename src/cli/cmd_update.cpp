@@ -119,6 +119,8 @@ int Run_Update(const std::vector<std::string>& args, Cli_Io& io)
         io.out << "Device address " << ip << " (" << english.Message(Address_Source_Message(source)) << ")\n";
     }
 
+    const auto lock = Lock_For_Writing(project, io);
+    if (!lock) return 2;
     // The banks and findings of step 6: the warnings are shown, and a script
     // goes on.
     const auto made = project::Make_Banks(project, english, [&io](const auto& warnings) {

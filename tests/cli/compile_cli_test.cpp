@@ -2,6 +2,7 @@
 // program itself, no display, on a temporary project folder.
 #include "core/image/compile_image.h"
 #include "core/image/device_project.h"
+#include "core/shell/project_lock.h"
 #include "support/killed_write.h"
 #include "support/temp_folder.h"
 
@@ -9,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -136,6 +138,34 @@ TEST_F(Cli_Compile, CompilesAProjectIntoTheBinFolderAndInspectsBothBanks)
 
 // The whole JSON document of a bank 1, as a script reads it: members in key
 // order, four blanks per level, texts escaped, no gateway as null.
+TEST_F(Cli_Compile, WritingCommandsRefuseAProjectAnotherProgramHoldsUnlessForced)
+{
+    Write_Text(root / "rows.csv", "COBID,Dim\r\n0x181,1\r\n");
+    const std::string folder = Quote(project.string());
+    auto held = Lock_Project(project, "cfq4410");
+    ASSERT_TRUE(held.lock.Held());
+    const std::string holder = "is open for writing in cfq4410 (process " + std::to_string(::getpid()) + ")";
+    for (const std::string& command :
+         {"compile " + folder, "can import " + folder + " receive " + Quote((root / "rows.csv").string())}) {
+        SCOPED_TRACE(command);
+        const Run_Result refused = Run(command);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_TRUE(Contains(refused.err, holder)) << refused.err;
+        EXPECT_TRUE(Contains(refused.err, "Nothing was changed; --force writes all the same.")) << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(project / "bin"));
+    EXPECT_FALSE(std::filesystem::exists(project / "CAN_Rec_Frames.xml"));
+    // Reading is never refused; --force writes all the same.
+    EXPECT_EQ(Run("check " + folder).status, 0);
+    EXPECT_EQ(Run("--force compile " + folder).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(project / "bin" / "bank1.bin"));
+
+    held.lock.Release();
+    const Run_Result imported = Run("can import " + folder + " receive " + Quote((root / "rows.csv").string()));
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_FALSE(std::filesystem::exists(project / kProject_Lock_File_Name));  // the command let go of it
+}
+
 TEST_F(Cli_Compile, InspectJsonOfBank1IsTheWholeIndentedDocument)
 {
     struct Case {

@@ -499,6 +499,14 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kDBC_Control_Character,
      "Message %1 (%2) was not imported: its texts hold the control character %3, which a project file cannot "
      "hold."},
+    {msg::kProject_Locked, "The project %1 is open for writing in %2."},
+    {msg::kProject_Lock_Holder, "%1 (process %2) of %3 on %4, since %5"},
+    {msg::kProject_Lock_Unknown, "another program"},
+    {msg::kProject_Read_Only, "the project is open read-only, as it is open for writing in %1"},
+    {msg::kProject_Open_Read_Only, "Open it read-only? Nothing can be saved in it then."},
+    {msg::kProject_Force_Hint, "Nothing was changed; --force writes all the same."},
+    {msg::kProject_Not_Locked, "The project could not be opened for writing: its lock file %1 could not be made (%2)."},
+    {msg::kProject_Read_Only_Mark, "(read-only)"},
 
     // --- Device descriptions and the device section: 3100 to 3119 ---
     {msg::kPrm_Value_Not_Converted,

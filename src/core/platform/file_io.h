@@ -31,4 +31,23 @@ int Sync_Folder(const std::filesystem::path& folder);
 // `not_regular` is set.
 int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular);
 
+// An exclusive lock on a file that every process of this program asks for
+// before it writes what the file guards. The system releases it when its
+// holder ends, however it ends, so that a lock left by a crashed process is
+// no lock. The file is created when missing and removed on release.
+struct File_Lock {
+    long long handle = -1;  // a descriptor (a HANDLE on Windows); -1: not held
+};
+
+// Takes the lock of `file`: 0 when taken, EWOULDBLOCK when another process
+// holds it, or the system's error number.
+int Lock_File(const std::filesystem::path& file, File_Lock& lock);
+
+// Replaces the content of a held lock's file (what the lock says about its
+// holder, for a process that finds it taken).
+int Write_Lock_File(const File_Lock& lock, const std::string& content);
+
+// Releases a held lock and removes its file.
+void Unlock_File(const std::filesystem::path& file, File_Lock& lock);
+
 }  // namespace cfq::platform

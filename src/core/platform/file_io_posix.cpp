@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,51 @@ int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool
     }
     ::close(fd);
     return 0;
+}
+
+int Lock_File(const std::filesystem::path& file, File_Lock& lock)
+{
+    // A holder removes the file before it lets go: a lock taken on a file
+    // that is no longer the one of that name is tried again on the new one.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return errno;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno == EWOULDBLOCK || errno == EAGAIN ? EWOULDBLOCK : errno;
+            ::close(fd);
+            return err;
+        }
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            lock.handle = fd;
+            return 0;
+        }
+        ::close(fd);
+    }
+    return EWOULDBLOCK;
+}
+
+int Write_Lock_File(const File_Lock& lock, const std::string& content)
+{
+    const int fd = static_cast<int>(lock.handle);
+    if (::ftruncate(fd, 0) != 0) return errno;
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t w = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w < 0 ? errno : EIO;
+        done += static_cast<std::size_t>(w);
+    }
+    return 0;
+}
+
+void Unlock_File(const std::filesystem::path& file, File_Lock& lock)
+{
+    if (lock.handle < 0) return;
+    ::unlink(file.c_str());
+    ::close(static_cast<int>(lock.handle));
+    lock.handle = -1;
 }
 
 }  // namespace cfq::platform

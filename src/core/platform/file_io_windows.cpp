@@ -60,6 +60,40 @@ int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool
     return 0;
 }
 
+int Lock_File(const std::filesystem::path& file, File_Lock& lock)
+{
+    // Opened without sharing writes, so a second holder is refused; removed
+    // when the handle closes, which the system does for a process that ends.
+    const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = ::GetLastError();
+        return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION || err == ERROR_ACCESS_DENIED ? EWOULDBLOCK
+                                                                                                           : EIO;
+    }
+    lock.handle = reinterpret_cast<long long>(h);
+    return 0;
+}
+
+int Write_Lock_File(const File_Lock& lock, const std::string& content)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(lock.handle);
+    LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !::SetEndOfFile(h)) return EIO;
+    DWORD written = 0;
+    if (!::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) ||
+        written != content.size())
+        return EIO;
+    return 0;
+}
+
+void Unlock_File(const std::filesystem::path&, File_Lock& lock)
+{
+    if (lock.handle < 0) return;
+    ::CloseHandle(reinterpret_cast<HANDLE>(lock.handle));
+    lock.handle = -1;
+}
+
 }  // namespace cfq::platform
 
 #endif

@@ -2,6 +2,7 @@
 // program (posix_spawn, CreateProcess) whose end is polled without blocking.
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,14 @@ inline constexpr bool kPrograms_End_In_Exe = false;
 
 // The number of this process.
 unsigned long Own_Process_Id();
+
+// The name of the user this process runs for, and of the computer (empty
+// when the system does not say).
+std::string User_Name();
+std::string Host_Name();
+
+// The local time of a moment.
+std::tm Local_Time(std::time_t moment);
 
 // Whether a process with this number runs (one this user may not look at
 // counts as running).

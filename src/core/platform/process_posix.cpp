@@ -3,6 +3,7 @@
 #include "core/platform/process.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -16,6 +17,27 @@ extern char** environ;
 namespace cfq::platform {
 
 unsigned long Own_Process_Id() { return static_cast<unsigned long>(::getpid()); }
+
+std::string User_Name()
+{
+    for (const char* variable : {"USER", "LOGNAME"})
+        if (const char* name = std::getenv(variable); name && *name) return name;
+    return {};
+}
+
+std::tm Local_Time(std::time_t moment)
+{
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return local;
+}
+
+std::string Host_Name()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
 
 bool Process_Alive(unsigned long pid)
 {

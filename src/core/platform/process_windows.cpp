@@ -2,6 +2,7 @@
 
 #include "core/platform/process.h"
 
+#include <string>
 #include <system_error>
 
 #include <process.h>
@@ -10,6 +11,41 @@
 namespace cfq::platform {
 
 unsigned long Own_Process_Id() { return static_cast<unsigned long>(_getpid()); }
+
+namespace {
+
+std::string Utf8_Of(const wchar_t* text, int length)
+{
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::string User_Name()
+{
+    wchar_t name[256];
+    DWORD length = 256;
+    if (!::GetUserNameW(name, &length) || length == 0) return {};
+    return Utf8_Of(name, static_cast<int>(length - 1));  // the count holds the terminating zero
+}
+
+std::tm Local_Time(std::time_t moment)
+{
+    std::tm local{};
+    localtime_s(&local, &moment);
+    return local;
+}
+
+std::string Host_Name()
+{
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!::GetComputerNameW(name, &length)) return {};
+    return Utf8_Of(name, static_cast<int>(length));
+}
 
 bool Process_Alive(unsigned long pid)
 {

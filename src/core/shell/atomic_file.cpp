@@ -338,8 +338,56 @@ std::filesystem::path Set_Journal_Path(const std::filesystem::path& first_target
     return journal;
 }
 
+namespace {
+
+struct Read_Only_Folder {
+    std::filesystem::path folder;  // whole, as Whole_Path gives it
+    std::string reason;
+};
+
+std::vector<Read_Only_Folder>& Read_Only_Folders()
+{
+    static std::vector<Read_Only_Folder> folders;
+    return folders;
+}
+
+std::filesystem::path Whole_Path(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    auto whole = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path.lexically_normal() : whole;
+}
+
+// Refuses a save into a read-only folder, or below one.
+void Check_Writable(const std::filesystem::path& target)
+{
+    std::lock_guard lock(Hook_Mutex());
+    if (Read_Only_Folders().empty()) return;
+    const auto whole = Whole_Path(target);
+    for (const auto& r : Read_Only_Folders()) {
+        const auto relative = whole.lexically_relative(r.folder);
+        if (!relative.empty() && *relative.begin() != "..") throw File_Write_Error(target, r.reason);
+    }
+}
+
+}  // namespace
+
+void Set_Read_Only_Folder(const std::filesystem::path& folder, const std::string& reason)
+{
+    std::lock_guard lock(Hook_Mutex());
+    Read_Only_Folders().push_back({Whole_Path(folder), reason});
+}
+
+void Clear_Read_Only_Folder(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(Hook_Mutex());
+    const auto whole = Whole_Path(folder);
+    std::erase_if(Read_Only_Folders(), [&](const Read_Only_Folder& r) { return r.folder == whole; });
+}
+
 void Write_Files_Atomic(std::initializer_list<File_Content> files)
 {
+    for (const auto& f : files) Check_Writable(f.target);
     std::vector<Set_Entry> set;
     try {
         for (const auto& f : files) {

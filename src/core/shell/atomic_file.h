@@ -45,6 +45,12 @@ private:
     bool not_regular_;
 };
 
+// Folders the program must not write into (a project open read-only, as
+// another process holds its lock): a save of a file in one, or below it, is
+// refused with `reason` and changes nothing.
+void Set_Read_Only_Folder(const std::filesystem::path& folder, const std::string& reason);
+void Clear_Read_Only_Folder(const std::filesystem::path& folder);
+
 // Writes the bytes to `target` through a temporary file and a rename.
 // Throws File_Write_Error; the target is then unchanged. Temporary files of
 // `target` that an ended process left behind are removed first.

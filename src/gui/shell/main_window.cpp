@@ -335,9 +335,10 @@ void TFOrvaneleFirmWare::Show_Project_Status()
     // The title names the open project too.
     if (ctx_.state.Project_Open()) {
         L_Status1_->setText(ctx_.Msg(msg::kMain_Opened_Configuration));
-        L_Status2_->setText(Q(Echo_Value(ctx_.state.Project_Name)));
+        const QString mark = Project_Read_Only() ? " " + ctx_.Msg(msg::kProject_Read_Only_Mark) : QString();
+        L_Status2_->setText(Q(Echo_Value(ctx_.state.Project_Name)) + mark);
         setWindowTitle(QString::fromLatin1(kWindowTitle) + QStringLiteral("- ") +
-                       Q(Echo_Value(ctx_.state.Project_Name)));
+                       Q(Echo_Value(ctx_.state.Project_Name)) + mark);
     } else {
         L_Status1_->setText(ctx_.Msg(msg::kMain_No_Configuration));
         L_Status2_->setText(ctx_.Msg(msg::kMain_No_Configuration_Hint));
@@ -414,14 +415,41 @@ void TFOrvaneleFirmWare::Btn_Click(QObject* sender)
 
 void TFOrvaneleFirmWare::Create_New_Project()
 {
-    if (new_project_->Execute() == QDialog::Accepted) Show_Project_Status();
+    if (new_project_->Execute() != QDialog::Accepted) return;
+    Take_Project_Lock();
+    Show_Project_Status();
 }
 
 void TFOrvaneleFirmWare::Open_Project()
 {
     if (open_project_->Execute() != QDialog::Accepted) return;
     cfq::Open_Project(ctx_.state, open_project_->Name_Conf());
+    Take_Project_Lock();
     Show_Project_Status();
+}
+
+void TFOrvaneleFirmWare::Take_Project_Lock()
+{
+    project_lock_.Release();
+    if (!read_only_folder_.empty()) Clear_Read_Only_Folder(read_only_folder_);
+    read_only_folder_.clear();
+    if (!ctx_.state.Project_Open()) return;
+    const auto folder = ctx_.state.Project_Folder;
+    auto taken = Lock_Project(folder, "cfq4410");
+    if (taken.lock.Held()) {
+        project_lock_ = std::move(taken.lock);
+        return;
+    }
+    const std::string who = taken.holder ? Holder_Text(*taken.holder, ctx_.catalog) : std::string();
+    const std::string told = taken.holder ? Project_Locked_Text(folder, *taken.holder, ctx_.catalog)
+                                          : Message_Text(ctx_.catalog, *taken.error);
+    if (Ask_Confirmation(this, Q(told) + "\n\n" + ctx_.Msg(msg::kProject_Open_Read_Only))) {
+        Set_Read_Only_Folder(folder, Fill_Message(ctx_.catalog.Message(msg::kProject_Read_Only),
+                                                  {taken.holder ? who : Message_Text(ctx_.catalog, *taken.error)}));
+        read_only_folder_ = folder;
+    } else {
+        cfq::Open_Project(ctx_.state, "");
+    }
 }
 
 void TFOrvaneleFirmWare::Show_Options()
@@ -559,6 +587,9 @@ void TFOrvaneleFirmWare::showEvent(QShowEvent* event)
 
 void TFOrvaneleFirmWare::Show_Start_Notices()
 {
+    // The project reopened at start-up is locked here, once the window shows.
+    Take_Project_Lock();
+    Show_Project_Status();
     const auto notices = std::move(ctx_.state.Start_Notices);
     ctx_.state.Start_Notices.clear();
     for (const auto& n : notices) Show_Warning(this, Q(Message_Text(ctx_.catalog, n)));

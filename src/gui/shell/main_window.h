@@ -5,6 +5,8 @@
 #include "gui/common/form.h"
 #include "gui/common/gui_context.h"
 
+#include "core/shell/project_lock.h"
+
 #include <QWidget>
 
 #include <filesystem>
@@ -107,6 +109,12 @@ public:
     // Shows what start-up found wrong (a damaged settings file), once.
     void Show_Start_Notices();
 
+    // Takes the lock of the open project (after any change of project): when
+    // another program holds it, says who and asks whether to open the project
+    // read-only (nothing can then be saved in it) or not at all.
+    void Take_Project_Lock();
+    bool Project_Read_Only() const { return !read_only_folder_.empty(); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -125,6 +133,8 @@ private:
     QString Update_Link_Text() const;
 
     TGui_Context& ctx_;
+    TProject_Lock project_lock_;
+    std::filesystem::path read_only_folder_;  // the project open read-only, if any
     bool shown_once_ = false;
     std::function<bool()> version_check_;
 

@@ -138,6 +138,34 @@ TEST(Atomic_File, A_Folder_That_Cannot_Be_Flushed_Is_Reported_With_The_New_File_
     EXPECT_EQ(test::Read_Text(dir / "Orvanel.xml"), "x");
 }
 
+TEST(Atomic_File, A_Read_Only_Folder_Refuses_Saves_Into_It_And_Below)
+{
+    test::Temp_Folder dir;
+    for (const char* folder : {"P/bin", "Q", "PX"}) std::filesystem::create_directories(dir / folder);
+    Set_Read_Only_Folder(dir / "P", "open read-only for the test");
+    const auto refused = [](const auto& save) {
+        try {
+            save();
+        } catch (const File_Write_Error& e) {
+            return std::string(e.what()).find("open read-only for the test") != std::string::npos;
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused([&] { Write_File_Atomic(dir / "P" / "ParGen.xml", "x"); }));
+    EXPECT_TRUE(refused([&] {
+        Write_Files_Atomic({{dir / "P" / "bin" / "bank1.bin", "1"}, {dir / "P" / "bin" / "bank2.bin", "2"}});
+    }));
+    EXPECT_TRUE(refused([&] { Write_File_Atomic(dir / "Q" / ".." / "P" / "x", "x"); }));
+    EXPECT_EQ(Names(dir / "P"), std::vector<std::string>{"bin"});
+    EXPECT_TRUE(Names(dir / "P" / "bin").empty());
+    // Beside it, and once cleared, saves go through.
+    Write_File_Atomic(dir / "Q" / "x", "x");
+    Write_File_Atomic(dir / "PX" / "x", "x");
+    Clear_Read_Only_Folder(dir / "P");
+    Write_File_Atomic(dir / "P" / "ParGen.xml", "x");
+    EXPECT_EQ(test::Read_Text(dir / "P" / "ParGen.xml"), "x");
+}
+
 TEST(Atomic_File, Temporary_Files_Left_By_Ended_Processes_Go_With_The_Next_Save)
 {
     test::Temp_Folder dir;

@@ -14,9 +14,10 @@ TEST(Xml_File, Serialised_Files_Hold_No_Reference_To_A_Disallowed_Character)
     using namespace std::string_literals;
     pugi::xml_document doc;
     auto root = doc.append_child("Root");
-    root.append_attribute("Mnemonic") = "a\x01"
-                                        "b\x1F"
-                                        "c";
+    root.append_attribute("Mnemonic") =
+        "a\x01"
+        "b\x1F"
+        "c";
     root.append_attribute("Kept") = "tab\tline\ncr\r";
     root.append_attribute("Typed") = "&#01; as typed";
     root.append_child(pugi::node_pcdata).set_value("x\x02y");

@@ -3,6 +3,7 @@
 #include "core/language/language_file.h"
 #include "core/messages/message_numbers.h"
 #include "core/network/sample_device.h"
+#include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/projects.h"
 #include "core/shell/xml_file.h"
@@ -116,6 +117,42 @@ TEST_F(Main_Window_Test, Profinet_Step_Waits_For_The_Catalog)
     w->Step_Button(3)->click();
     EXPECT_EQ(opened, "TFPROFINET_Network_Access");
     EXPECT_EQ(sink.messages.size(), 1u);
+}
+
+TEST_F(Main_Window_Test, A_Project_Another_Program_Holds_Opens_Read_Only_Or_Not_At_All)
+{
+    auto w = Start();
+    ASSERT_EQ(Create_New_Project(state, "P"), 0);
+    const auto folder = state.Project_Folder;
+    auto held = Lock_Project(folder, "cfq4410-cli");
+    ASSERT_TRUE(held.lock.Held());
+
+    // Yes: open read-only; nothing can be saved into it, and the title says so.
+    sink.answers = {true};
+    w->Take_Project_Lock();
+    w->Show_Project_Status();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].text.contains("is open for writing in cfq4410-cli (process"))
+        << sink.messages[0].text.toStdString();
+    EXPECT_TRUE(sink.messages[0].text.endsWith(Msg(msg::kProject_Open_Read_Only)));
+    EXPECT_TRUE(w->Project_Read_Only());
+    EXPECT_TRUE(w->windowTitle().endsWith(Msg(msg::kProject_Read_Only_Mark))) << w->windowTitle().toStdString();
+    EXPECT_THROW(Write_File_Atomic(folder / "ParGen.xml", "x"), File_Write_Error);
+
+    // No: the project is not opened.
+    sink.answers = {false};
+    w->Take_Project_Lock();
+    EXPECT_FALSE(state.Project_Open());
+    EXPECT_FALSE(w->Project_Read_Only());
+
+    // Once the other program lets go, the project opens for writing again.
+    held.lock.Release();
+    Open_Project(state, "P");
+    w->Take_Project_Lock();
+    EXPECT_EQ(sink.messages.size(), 2u);
+    EXPECT_FALSE(w->Project_Read_Only());
+    EXPECT_FALSE(Lock_Project(folder, "cfq4410-cli").lock.Held());  // the window holds it
+    Write_File_Atomic(folder / "ParGen.xml", "x");
 }
 
 TEST_F(Main_Window_Test, Steps_Open_Their_Dialogs_With_A_Project)
