@@ -29,4 +29,11 @@ inline constexpr int kPlace_Min_Visible_Height = 32;
 // window smaller than that).
 bool Place_Is_On_Screens(const TWindow_Place& place, const std::vector<TWindow_Place>& screens);
 
+// Where a window whose inside should be `width` x `height` opens on a screen
+// whose available area (the screen without its task bars) is `area`, when
+// its frame (title bar and borders) adds `frame_width` x `frame_height`
+// pixels: the inside as wanted, but no larger than leaves the whole frame
+// within the area, and the frame centred on the area.
+TWindow_Place Fit_On_Screen(int width, int height, int frame_width, int frame_height, const TWindow_Place& area);
+
 }  // namespace cfq

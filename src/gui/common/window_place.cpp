@@ -24,6 +24,31 @@ bool Restore_Window_Place(QWidget& window, const TApp_State& state, const std::s
     return true;
 }
 
+void Fit_Window_On_Screen(QWidget& window, int width, int height)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.resize(width, height);
+        return;
+    }
+    // The frame a desktop adds to a dialog: a title bar and borders.
+    constexpr int kFrame_Width = 16;
+    constexpr int kFrame_Height = 40;
+    int frame_width = kFrame_Width;
+    int frame_height = kFrame_Height;
+    if (window.isVisible()) {
+        const QRect outer = window.frameGeometry();
+        if (outer.size() != window.size()) {
+            frame_width = outer.width() - window.width();
+            frame_height = outer.height() - window.height();
+        }
+    }
+    const QRect r = screen->availableGeometry();
+    const TWindow_Place place =
+        Fit_On_Screen(width, height, frame_width, frame_height, {r.x(), r.y(), r.width(), r.height()});
+    window.resize(place.width, place.height);
+}
+
 void Store_Window_Place(const QWidget& window, TApp_State& state, const std::string& name)
 {
     const QPoint corner = window.pos();  // the frame's corner, as move() takes it
