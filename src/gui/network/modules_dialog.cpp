@@ -12,6 +12,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -123,6 +124,10 @@ public:
                 bold.setBold(true);
                 return bold;
             }
+            return {};
+        case Qt::ForegroundRole:
+            // A heading reads as text, not greyed like an item that is off.
+            if (row.heading) return QGuiApplication::palette().brush(QPalette::Active, QPalette::WindowText);
             return {};
         default: return {};
         }
