@@ -32,4 +32,13 @@ TWindow_Place Fit_On_Screen(int width, int height, int frame_width, int frame_he
     return place;
 }
 
+TWindow_Place Keep_Within(const TWindow_Place& place, int frame_height, const TWindow_Place& area)
+{
+    TWindow_Place kept = place;
+    kept.height = std::max(1, std::min(place.height, area.height - frame_height));
+    const int bottom = area.top + area.height - kept.height - frame_height;
+    kept.top = std::max(area.top, std::min(place.top, bottom));
+    return kept;
+}
+
 }  // namespace cfq

@@ -523,6 +523,19 @@ TEST_F(CAN_Table_Editing, A_Position_Picker_Shows_None_Whole_And_The_Dialog_Fits
     EXPECT_LE(frame.bottom(), area.bottom()) << frame.height() << " in " << area.height();
     EXPECT_LT(dlg->height(), area.height());
     dlg->hide();
+
+    // A place stored in an earlier run, taller than the screen, does not
+    // take the window past the free area's bottom either.
+    state.Window_Places["FReceiveCAN"] = {0, 100, 1200, 5000};
+    dlg->Remember_Place("FReceiveCAN");
+    QRect opened;
+    test::When_Modal_Opens([&](QWidget* modal) {
+        opened = modal->frameGeometry();
+        modal->close();
+    });
+    dlg->Execute();
+    EXPECT_GE(opened.top(), area.top());
+    EXPECT_LE(opened.bottom(), area.bottom()) << opened.height() << " in " << area.height();
 }
 
 }  // namespace
