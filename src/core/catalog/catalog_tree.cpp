@@ -26,22 +26,6 @@ const TCat_Dap* TGSDML_Summary::Find_Dap(std::string_view name, std::string_view
     return nullptr;
 }
 
-std::string Category_Text(const gsdml::TGSDML& gsdml, std::string_view ref)
-{
-    if (ref.empty()) return {};
-    if (const auto& categories = gsdml.ProfileBody.ApplicationProcess.CategoryList) {
-        for (const auto& item : categories->CategoryList) {
-            if (item.ID != ref) continue;
-            if (!item.TextId.empty()) {
-                std::string text = gsdml.GetString_ExternalTextList(item.TextId);
-                if (!text.empty()) return text;
-            }
-            break;
-        }
-    }
-    return gsdml.GetString_ExternalTextList(ref);
-}
-
 TGSDML_Summary Summarize(const gsdml::TGSDML& gsdml)
 {
     TGSDML_Summary s;
@@ -58,9 +42,9 @@ TGSDML_Summary Summarize(const gsdml::TGSDML& gsdml)
         for (const auto& d : daps->DevAccPointItemList) {
             const auto& info = d.ModuleInfo;
             s.Daps.push_back({d.ID.str(), gsdml.GetString_ExternalTextList(info.Name),
-                              gsdml.GetString_ExternalTextList(info.CategoryRef),
-                              Category_Text(gsdml, info.CategoryRef), Category_Text(gsdml, info.SubCategory1Ref),
-                              info.OrderNumber.str(), info.SoftwareRelease.str(), info.HardwareRelease.str(),
+                              gsdml.GetString_ExternalTextList(info.CategoryRef), gsdml.Category_Text(info.CategoryRef),
+                              gsdml.Category_Text(info.SubCategory1Ref), info.OrderNumber.str(),
+                              info.SoftwareRelease.str(), info.HardwareRelease.str(),
                               gsdml.GetString_ExternalTextList(info.InfoText)});
         }
     }

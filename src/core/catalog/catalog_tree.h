@@ -63,12 +63,6 @@ struct TGSDML_Summary {
 // The summary of a description whose decode returned true.
 TGSDML_Summary Summarize(const gsdml::TGSDML& gsdml);
 
-// The text a category folder shows for the reference `ref`: a category
-// reference names a category item by its ID, and the item's text id holds
-// the name; a reference that names no category item (or an item without a
-// text) shows its own text. Empty for an empty reference.
-std::string Category_Text(const gsdml::TGSDML& gsdml, std::string_view ref);
-
 struct TCat_GSDML {
     TGSDML_Summary GSDML;
 };

@@ -283,6 +283,22 @@ std::string TGSDML::GetString_ExternalTextList(std::string_view Str) const
     return std::string(Str);
 }
 
+std::string TGSDML::Category_Text(std::string_view ref) const
+{
+    if (ref.empty()) return {};
+    if (const auto& categories = ProfileBody.ApplicationProcess.CategoryList) {
+        for (const auto& item : categories->CategoryList) {
+            if (item.ID != ref) continue;
+            if (!item.TextId.empty()) {
+                std::string text = GetString_ExternalTextList(item.TextId);
+                if (!text.empty()) return text;
+            }
+            break;
+        }
+    }
+    return GetString_ExternalTextList(ref);
+}
+
 bool TGSDML::GetValuesFromValueList(std::string_view ValueList)
 {
     ArrValueList.clear();

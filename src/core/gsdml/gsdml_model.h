@@ -140,6 +140,13 @@ public:
     // text, whatever texts the description holds.
     std::string GetString_ExternalTextList(std::string_view Str) const;
 
+    // The name of the category that the reference `ref` (a module info's
+    // "CategoryRef" or "SubCategory1Ref") gives: a reference names a category
+    // item by its ID, and the item's text id holds the name; a reference that
+    // names no category item (or an item without a text) gives its own text.
+    // Empty for an empty reference.
+    std::string Category_Text(std::string_view ref) const;
+
     // Parses a blank-separated number list into ArrValueList: tokens read by
     // the integer text rule; negative and unreadable tokens ("x", "1..4") are
     // dropped.

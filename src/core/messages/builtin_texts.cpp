@@ -824,6 +824,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     // Network and modules dialogs, more: 3390 to 3399
     {msg::kNet_Time_Ms, "%1 ms"},
     {msg::kNet_Update_Time_Pair, "%1 ms (send clock %2, ratio %3)"},
+    {msg::kModules_No_Category, "Other modules"},
 
 };
 

@@ -733,5 +733,7 @@ inline constexpr int kDBC_Unfit_Text = 3376;    // %1 row, %2 its Mnemonic
 // --- Network and modules dialogs, more: 3390 to 3399 ---
 inline constexpr int kNet_Time_Ms = 3390;           // %1 a time in milliseconds
 inline constexpr int kNet_Update_Time_Pair = 3391;  // %1 milliseconds, %2 send clock, %3 reduction ratio
+// The heading of the modules without a category in a slot's list of modules.
+inline constexpr int kModules_No_Category = 3392;
 
 }  // namespace cfq::msg

@@ -301,6 +301,8 @@ private:
         module->ID = item.ID.str();
         module->Name = Text(item.ModuleInfo.Name);
         module->Info = Text(item.ModuleInfo.InfoText);
+        module->Category = g_.Category_Text(item.ModuleInfo.CategoryRef);
+        module->OrderNumber = item.ModuleInfo.OrderNumber.str();
         module->ModuleIdentNumber = item.ModuleIdentNumber;
         TModule_Build m{module->SubslotsList};
         if (item.VirtualSubmoduleList)
@@ -323,6 +325,8 @@ private:
         module.ID = dap.ID.str();
         module.Name = Text(dap.ModuleInfo.Name);
         module.Info = Text(dap.ModuleInfo.InfoText);
+        module.Category = g_.Category_Text(dap.ModuleInfo.CategoryRef);
+        module.OrderNumber = dap.ModuleInfo.OrderNumber.str();
         module.ModuleIdentNumber = 0;
         TModule_Build m{module.SubslotsList};
         std::uint32_t api = 0;

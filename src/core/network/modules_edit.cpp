@@ -4,7 +4,68 @@
 #include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
 
+#include <algorithm>
+
+#include <map>
+
 namespace cfq::network {
+
+namespace {
+
+// The choice text of every module the slot offers, by position.
+std::vector<std::string> Choice_Texts(const TPROFINET_Slot& slot)
+{
+    std::vector<std::string> texts;
+    texts.reserve(slot.ModulesList.size());
+    std::map<std::string, int, std::less<>> count;
+    for (const auto* module : slot.ModulesList) {
+        std::string text = module->Name;
+        if (!module->OrderNumber.empty()) text += " (" + module->OrderNumber + ")";
+        ++count[text];
+        texts.push_back(std::move(text));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (count[texts[i]] > 1) texts[i] += " [" + slot.ModulesList[i]->ID + "]";
+    return texts;
+}
+
+}  // namespace
+
+std::vector<TModule_Choice_Group> Module_Choice_Groups(const TPROFINET_Slot& slot)
+{
+    std::vector<TModule_Choice_Group> groups;
+    TModule_Choice_Group without;  // the modules without a category
+    const auto texts = Choice_Texts(slot);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& category = slot.ModulesList[i]->Category;
+        TModule_Choice choice{static_cast<int>(i), texts[i]};
+        if (category.empty()) {
+            without.Choices.push_back(std::move(choice));
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const TModule_Choice_Group& g) { return g.Category == category; });
+        if (group == groups.end()) group = groups.insert(groups.end(), TModule_Choice_Group{category, {}});
+        group->Choices.push_back(std::move(choice));
+    }
+    if (!without.Choices.empty()) groups.push_back(std::move(without));
+    return groups;
+}
+
+std::string Module_Choice_Text(const TPROFINET_Slot& slot, const TPROFINET_Module& module)
+{
+    const auto at = std::find(slot.ModulesList.begin(), slot.ModulesList.end(), &module);
+    if (at == slot.ModulesList.end()) return module.Name;
+    return Choice_Texts(slot)[static_cast<std::size_t>(at - slot.ModulesList.begin())];
+}
+
+int Module_Choice_Index(const TPROFINET_Slot& slot, std::string_view text)
+{
+    const auto texts = Choice_Texts(slot);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return static_cast<int>(i);
+    return slot.GetIndexModule(text);
+}
 
 std::vector<TSlot_Row> Slot_Rows(const std::vector<TPROFINET_Slot>& slots)
 {

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cfq::network {
@@ -34,6 +35,34 @@ std::vector<TSlot_Row_Descriptions> Slot_Row_Descriptions(const std::vector<TPRO
                                                           const std::vector<TSlot_Row>& rows);
 // The full descriptions of the module and submodule of one row (its tooltip).
 TSlot_Row_Descriptions Slot_Row_Full_Descriptions(const std::vector<TPROFINET_Slot>& slots, const TSlot_Row& row);
+
+// The modules offered for a slot as its drop-down shows them. Each choice
+// names its module by position in the slot's ModulesList and reads as the
+// module's name with its order number beside it ("DI 8x24VDC (6ES7 131-4BF00-
+// 0AA0)"), so that two modules of one name can be told apart; where two
+// choices of the slot would still read the same, the module's ID is added.
+// Choices are grouped by the name of their module's category, groups in the
+// order the slot first offers one of their modules, the modules of a group in
+// the order the slot offers them; the modules without a category form the
+// last group (Category empty). A slot offering no module has no groups.
+struct TModule_Choice {
+    int Module = -1;
+    std::string Text;
+};
+struct TModule_Choice_Group {
+    std::string Category;
+    std::vector<TModule_Choice> Choices;
+};
+std::vector<TModule_Choice_Group> Module_Choice_Groups(const TPROFINET_Slot& slot);
+
+// The text of the choice of `module` in `slot` (as Module_Choice_Groups
+// gives it); the module's name when the slot does not offer it (a fixed
+// module).
+std::string Module_Choice_Text(const TPROFINET_Slot& slot, const TPROFINET_Module& module);
+
+// The position in the slot's ModulesList of the module whose choice reads
+// `text`, else of the first module named `text`; -1 when none.
+int Module_Choice_Index(const TPROFINET_Slot& slot, std::string_view text);
 
 // A row of the parameter table: a group row (Param -1) or a parameter row.
 struct TParam_Row {

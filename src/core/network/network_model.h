@@ -116,6 +116,8 @@ struct TPROFINET_Module {
     std::string ID;
     std::string Name;
     std::string Info;
+    std::string Category;     // the name of its module info's category; empty without one
+    std::string OrderNumber;  // its module info's order number; empty without one
     std::uint32_t ModuleIdentNumber = 0;
     std::vector<TPROFINET_Subslot> SubslotsList;  // templates with the default choices
 };

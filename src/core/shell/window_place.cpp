@@ -22,4 +22,23 @@ bool Place_Is_On_Screens(const TWindow_Place& place, const std::vector<TWindow_P
     return false;
 }
 
+TWindow_Place Fit_On_Screen(int width, int height, int frame_width, int frame_height, const TWindow_Place& area)
+{
+    TWindow_Place place;
+    place.width = std::max(1, std::min(width, area.width - frame_width));
+    place.height = std::max(1, std::min(height, area.height - frame_height));
+    place.left = area.left + std::max(0, (area.width - place.width - frame_width) / 2);
+    place.top = area.top + std::max(0, (area.height - place.height - frame_height) / 2);
+    return place;
+}
+
+TWindow_Place Keep_Within(const TWindow_Place& place, int frame_height, const TWindow_Place& area)
+{
+    TWindow_Place kept = place;
+    kept.height = std::max(1, std::min(place.height, area.height - frame_height));
+    const int bottom = area.top + area.height - kept.height - frame_height;
+    kept.top = std::max(area.top, std::min(place.top, bottom));
+    return kept;
+}
+
 }  // namespace cfq

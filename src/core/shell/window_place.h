@@ -29,4 +29,20 @@ inline constexpr int kPlace_Min_Visible_Height = 32;
 // window smaller than that).
 bool Place_Is_On_Screens(const TWindow_Place& place, const std::vector<TWindow_Place>& screens);
 
+// Where a window whose inside should be `width` x `height` opens on a screen
+// whose available area (the screen without its task bars) is `area`, when
+// its frame (title bar and borders) adds `frame_width` x `frame_height`
+// pixels: the inside as wanted, but no larger than leaves the whole frame
+// within the area, and the frame centred on the area.
+TWindow_Place Fit_On_Screen(int width, int height, int frame_width, int frame_height, const TWindow_Place& area);
+
+// Where a window stored at `place` (a window that keeps its size from one
+// run to the next) opens on the available area `area` of the screen that
+// shows it, its frame adding `frame_height` pixels to its height: no taller
+// than leaves the whole frame within the area's height, and moved up no more
+// than needed for its bottom (where its buttons are) to lie within the area.
+// Its width and left edge stay as stored: Place_Is_On_Screens already keeps
+// its title bar in reach.
+TWindow_Place Keep_Within(const TWindow_Place& place, int frame_height, const TWindow_Place& area);
+
 }  // namespace cfq

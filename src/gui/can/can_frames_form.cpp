@@ -16,6 +16,7 @@
 #include "gui/common/message_box.h"
 #include "gui/common/table_model.h"
 #include "gui/common/table_view.h"
+#include "gui/common/window_place.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractListModel>
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTimer>
@@ -196,7 +196,7 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
             [this](QTreeWidgetItem* item) { Finding_Activated(item); });
 
     // The editing commands: keys while the table (not a cell editor) has the
-    // focus, and the table's context menu.
+    // focus (undo and redo anywhere in the window), and the table's context menu.
     const std::array<QList<QKeySequence>, 6> keys = {
         QList<QKeySequence>{QKeySequence::Cut},
         QList<QKeySequence>{QKeySequence::Copy},
@@ -211,7 +211,11 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         auto* action = new QAction(table_);
         action->setShortcuts(keys[i]);
-        action->setShortcutContext(Qt::WidgetShortcut);
+        // Undo and redo also right after a button (Insert Row, Fill
+        // Positions..., Import...) took the focus; a cell editor keeps its
+        // own undo while it is open.
+        const bool whole_window = i == Undo_Action || i == Redo_Action;
+        action->setShortcutContext(whole_window ? Qt::WindowShortcut : Qt::WidgetShortcut);
         connect(action, &QAction::triggered, this, commands[i]);
         table_->addAction(action);
         actions_[i] = action;
@@ -236,6 +240,13 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
 
     Set_Lang();
     Size_To_Columns();
+}
+
+TFCAN_Frames::~TFCAN_Frames()
+{
+    // The table view reads the table, which goes before the child widgets do
+    // (a dialog still shown hides them as it goes).
+    delete table_;
 }
 
 bool TFCAN_Frames::eventFilter(QObject* watched, QEvent* event)
@@ -294,7 +305,11 @@ void TFCAN_Frames::Size_To_Columns()
         if (field == TCAN_Field::Time || field == TCAN_Field::TimeOut) sample = QStringLiteral("100000");
         if (field == TCAN_Field::Mnemonic) sample = QStringLiteral("Mnemonic of the frame");
         const QString header = QString::fromStdString(frames_.Table().Cell(0, c));
-        const int w = std::max(fm.horizontalAdvance(sample), fm.horizontalAdvance(header)) + pad;
+        int w = std::max(fm.horizontalAdvance(sample), fm.horizontalAdvance(header)) + pad;
+        // A drop-down cell's editor shows its longest usual value whole.
+        if (field == TCAN_Field::Byte)
+            w = std::max(w, table_->List_Editor_Width(c, QString::fromLatin1(kCAN_Byte_None)));
+        if (field == TCAN_Field::Type) w = std::max(w, table_->List_Editor_Width(c, QString::fromLatin1(kCAN_Type_29)));
         table_->setColumnWidth(c, w);
         width += w;
     }
@@ -303,9 +318,8 @@ void TFCAN_Frames::Size_To_Columns()
     const int table_height = table_->horizontalHeader()->sizeHint().height() + kRows_Shown * row_height +
                              table_->horizontalScrollBar()->sizeHint().height() + 2 * table_->frameWidth();
     const int height = table_height + 300;
-    QSize size(std::max(width, desc.client_width), std::max(height, desc.client_height));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
-    resize(size);
+    // The whole window, frame included, within the screen's free area.
+    Fit_Window_On_Screen(*this, std::max(width, desc.client_width), std::max(height, desc.client_height));
 }
 
 std::filesystem::path TFCAN_Frames::File() const { return ctx_.state.Files.*file_; }

@@ -35,6 +35,7 @@ public:
     // `file` picks the dialog's project file out of the project file set.
     TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std::filesystem::path TProject_Files::*file,
                  QWidget* parent = nullptr);
+    ~TFCAN_Frames() override;
 
     void Set_Lang() override;
 

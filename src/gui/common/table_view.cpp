@@ -9,6 +9,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QValidator>
 
 #include <algorithm>
@@ -161,6 +164,21 @@ void TTable_View::Apply_Column_Visibility()
     for (int c = 1; c < data_.Col_Count(); ++c) setColumnHidden(c, data_.Column(c).hidden);
 }
 
+int TTable_View::List_Editor_Width(int col, const QString& text) const
+{
+    // As the editor is made: a drop-down, editable in a column that also
+    // takes typed values, whose text field has a margin on either side.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = static_cast<bool>(data_.Column(col).typed);
+    option.frame = true;
+    const QFontMetrics fm(font());
+    constexpr int kText_Margins = 2 * 2;
+    const QSize contents(fm.horizontalAdvance(text) + kText_Margins, fm.height());
+    const int grid_line = showGrid() ? 1 : 0;
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this).width() + grid_line;
+}
+
 void TTable_View::Delete_Row_Confirmed(int row)
 {
     Edit([&] { Table_Delete_Row(data_, row); });
@@ -297,6 +315,24 @@ void TTable_View::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TTable_View::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (selectionMode() == QAbstractItemView::ExtendedSelection && index.isValid() && index.column() == 0) {
+        selecting_rows_ = true;
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TTable_View::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (!selecting_rows_) return;
+    selecting_rows_ = false;
+    setSelectionBehavior(QAbstractItemView::SelectItems);
 }
 
 void TTable_View::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

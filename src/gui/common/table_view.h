@@ -74,6 +74,9 @@ public:
     // editor (before a dialog validates or saves).
     void Commit_Edit();
 
+    // The width a drop-down column needs for its editor to show `text` whole.
+    int List_Editor_Width(int col, const QString& text) const;
+
     // Re-applies the column hidden flags of the data.
     void Apply_Column_Visibility();
 
@@ -96,6 +99,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A press on a row number (column 0) selects whole rows, as far as the
+    // mouse is dragged or, with Shift, from the anchor row.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -109,6 +116,7 @@ private:
     TTable_Model* model_;
     TTable_Delegate* delegate_;
     TTable_History* history_ = nullptr;
+    bool selecting_rows_ = false;  // a press on a row number selects whole rows until released
 };
 
 }  // namespace cfq::gui

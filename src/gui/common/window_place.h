@@ -14,6 +14,11 @@ namespace cfq::gui {
 // `name`, when there is one and a screen shows it. Returns whether it did.
 bool Restore_Window_Place(QWidget& window, const TApp_State& state, const std::string& name, bool with_size);
 
+// Resizes the window to `wanted` (its inside), no larger than leaves its
+// whole frame within the available area of its screen (Fit_On_Screen). Before
+// the window has a frame, one of a usual desktop is assumed.
+void Fit_Window_On_Screen(QWidget& window, int width, int height);
+
 // Stores the window's current place under `name`.
 void Store_Window_Place(const QWidget& window, TApp_State& state, const std::string& name);
 

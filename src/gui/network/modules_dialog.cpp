@@ -2,14 +2,17 @@
 
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/modules_edit.h"
 #include "core/network/network_edit.h"
 #include "gui/common/message_box.h"
 #include "gui/common/table_model.h"
 #include "gui/common/table_view.h"
 
+#include <QAbstractListModel>
 #include <QBrush>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -82,6 +85,68 @@ std::shared_ptr<const std::vector<std::string>> With_Empty(const std::vector<std
 
 }  // namespace
 
+// The items of the module column's drop-down for one slot: none first, then
+// the slot's choices under a bold heading per category (headings cannot be
+// picked and the keyboard passes over them); each choice takes its text as
+// the cell's value.
+class TModule_Choice_Items : public QAbstractListModel {
+public:
+    explicit TModule_Choice_Items(QObject* parent) : QAbstractListModel(parent) {}
+
+    void Set_Choices(const std::vector<TModule_Choice_Group>& groups, const QString& no_category)
+    {
+        beginResetModel();
+        rows_.assign(1, {});
+        // A single group without a category needs no heading.
+        const bool headed = groups.size() > 1 || (groups.size() == 1 && !groups.front().Category.empty());
+        for (const auto& group : groups) {
+            if (headed) rows_.push_back({group.Category.empty() ? no_category : Q(group.Category), true});
+            for (const auto& choice : group.Choices) rows_.push_back({Q(choice.Text), false});
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        const auto& row = rows_[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole: return row.text;
+        case Qt::EditRole: return row.heading ? QVariant() : QVariant(row.text);
+        case Qt::FontRole:
+            if (row.heading) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        case Qt::ForegroundRole:
+            // A heading reads as text, not greyed like an item that is off.
+            if (row.heading) return QGuiApplication::palette().brush(QPalette::Active, QPalette::WindowText);
+            return {};
+        default: return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || rows_[static_cast<std::size_t>(index.row())].heading) return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+private:
+    struct TRow {
+        QString text;
+        bool heading = false;
+    };
+    std::vector<TRow> rows_{1};
+};
+
 // The tables of the dialog: each cell's editor is prepared by the dialog
 // just before it opens (the lists of that row's slot, subslot or parameter).
 class TModules_Table : public TTable_View {
@@ -114,6 +179,8 @@ TFPROFINET_Modules_Def::TFPROFINET_Modules_Def(TGui_Context& ctx, QWidget* paren
     ASG_SlotModule_->setObjectName("ASG_SlotModule");
     ASG_SlotModule_->setSelectionBehavior(QAbstractItemView::SelectRows);
     ASG_SlotModule_->Model().Set_Cell_Look([this](int row, int col, int role) { return Slot_Look(row, col, role); });
+    module_items_ = new TModule_Choice_Items(this);
+    ASG_SlotModule_->Model().Set_Items_Model(kCol_Module, module_items_, 0);
     ASG_SlotModule_->Model().Set_Cell_Editable([this](int row, int col) {
         const bool subslot_setting = col == kCol_Status || col == kCol_Word_Pos || col == kCol_Mnemonic;
         return !subslot_setting || Subslot_Settings_Editable(Row_Subslot(row));
@@ -242,7 +309,7 @@ void TFPROFINET_Modules_Def::Fill_Slot_Table()
         fresh.Set_Cell(row, kCol_Status, "N");
         fresh.Set_Cell(row, kCol_Word_Pos, "N");
         if (!slot.Selected_Module) continue;
-        fresh.Set_Cell(row, kCol_Module, slot.Selected_Module->Name);
+        fresh.Set_Cell(row, kCol_Module, Module_Choice_Text(slot, *slot.Selected_Module));
         fresh.Set_Cell(row, kCol_Module_Desc, descriptions[r].Module);
         if (slot_rows_[r].Subslot < 0) continue;
         const auto& sub = slot.SubSlotList[static_cast<std::size_t>(slot_rows_[r].Subslot)];
@@ -431,7 +498,7 @@ bool TFPROFINET_Modules_Def::Prepare_Editor(const TTable_View* view, int row, in
         switch (col) {
         case kCol_Module:
             if (slot.Fixed || slot.ModNameList.empty()) return false;
-            slot_table_.Column(kCol_Module).items = Keep(With_Empty(slot.ModNameList));
+            module_items_->Set_Choices(Module_Choice_Groups(slot), ctx_.Msg(msg::kModules_No_Category));
             return true;
         case kCol_Submodule:
             if (slot.Selected_Module && !sub) return false;  // a module without this subslot
@@ -476,7 +543,7 @@ void TFPROFINET_Modules_Def::Choose_Module(int row, const std::string& text)
     if (row < 1 || r >= slot_rows_.size()) return;
     changed_ = true;
     auto& slot = SlotList[static_cast<std::size_t>(slot_rows_[r].Slot)];
-    const int at = slot.GetIndexModule(text);
+    const int at = Module_Choice_Index(slot, text);
     slot.Select_Module(at >= 0 ? slot.ModulesList[static_cast<std::size_t>(at)] : nullptr);
     const int slot_index = slot_rows_[r].Slot;
     Fill_Slot_Table();

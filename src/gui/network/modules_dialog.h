@@ -19,6 +19,7 @@ class QPushButton;
 namespace cfq::gui {
 
 class TTable_View;
+class TModule_Choice_Items;
 
 class TFPROFINET_Modules_Def : public TForm {
     Q_OBJECT
@@ -97,6 +98,7 @@ private:
     std::vector<TItems> kept_lists_;                      // the lists of the editors opened since the last fill
 
     QLabel* L_Header_ = nullptr;
+    TModule_Choice_Items* module_items_ = nullptr;  // the module column's drop-down
     TTable_View* ASG_SlotModule_ = nullptr;
     TTable_View* ASG_ModProp_ = nullptr;
     QLabel* L_Totals_ = nullptr;

@@ -1,10 +1,12 @@
 // The modules dialog's mark of a typed value (the catalog message and its
 // values for each problem the value rules find), and what a subslot row
 // takes: its flags and mnemonic only once a submodule is chosen, since the
-// network file keeps them only then.
+// network file keeps them only then; the modules a slot offers, grouped by
+// category and told apart by order number.
 #include "core/network/modules_edit.h"
 
 #include "core/messages/message_numbers.h"
+#include "network_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,79 @@ TEST(Param_Value_Problem, EachProblemGivesItsMessage)
             EXPECT_EQ(problem->Args, c.args);
         }
     }
+}
+
+// A module item with its category reference and order number (either may be empty).
+std::string Categorised_Module(const std::string& id, const std::string& name_id, const std::string& category,
+                               const std::string& order)
+{
+    std::string info = "<ModuleInfo" + (category.empty() ? std::string() : " CategoryRef=\"" + category + "\"") +
+                       "><Name TextId=\"" + name_id + "\"/><InfoText TextId=\"T_Info\"/>";
+    if (!order.empty()) info += "<OrderNumber Value=\"" + order + "\"/>";
+    return "<ModuleItem ID=\"" + id + "\">" + info + "</ModuleInfo></ModuleItem>";
+}
+
+TEST(Module_Choices, Grouped_By_Category_In_Offer_Order_And_Told_Apart)
+{
+    // Two modules named "Digital" told apart by order number, two named
+    // "Twin" without one told apart by ID; a category reference naming no
+    // category item reads as its own text.
+    struct Offered {
+        const char* id;
+        const char* name_id;
+        const char* category;
+        const char* order;
+    };
+    const std::vector<Offered> offered = {
+        {"A", "N_Digital", "C_DI", "O-1"}, {"D", "N_Spare", "", ""}, {"B", "N_Out", "C_DO", "O-2"},
+        {"C", "N_Digital", "C_DI", "O-3"}, {"E", "N_Twin", "", ""},  {"F", "N_Twin", "", ""},
+        {"G", "N_Odd", "C_Unlisted", ""},
+    };
+    std::string refs;
+    std::string modules;
+    for (const auto& o : offered) {
+        refs += std::string(R"(<ModuleItemRef AllowedInSlots="1" ModuleItemTarget=")") + o.id + "\"/>";
+        modules += Categorised_Module(o.id, o.name_id, o.category, o.order);
+    }
+    auto f =
+        test::Description(test::Dap(R"(ID="D" PhysicalSlots="0..1")", "<UseableModules>" + refs + "</UseableModules>"),
+                          "<ModuleList>" + modules +
+                              R"(</ModuleList><CategoryList><CategoryItem ID="C_DI" TextId="T_DI"/>)"
+                              R"(<CategoryItem ID="C_DO" TextId="T_DO"/></CategoryList>)");
+    f.texts = R"(<ExternalTextList><PrimaryLanguage><Text TextId="T_Dap" Value="Head"/>)"
+              R"(<Text TextId="T_DI" Value="Digital inputs"/><Text TextId="T_DO" Value="Digital outputs"/>)"
+              R"(<Text TextId="N_Digital" Value="Digital"/><Text TextId="N_Out" Value="Out"/>)"
+              R"(<Text TextId="N_Spare" Value="Spare"/><Text TextId="N_Twin" Value="Twin"/>)"
+              R"(<Text TextId="N_Odd" Value="Odd"/></PrimaryLanguage></ExternalTextList>)";
+    const auto d = test::Build(f);
+    const auto* slot = test::Slot(*d, 1);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->ModulesList.size(), offered.size());
+
+    using Group = std::pair<std::string, std::vector<std::pair<std::string, std::string>>>;  // texts and IDs
+    std::vector<Group> groups;
+    for (const auto& g : Module_Choice_Groups(*slot)) {
+        auto& [category, choices] = groups.emplace_back(g.Category, std::vector<std::pair<std::string, std::string>>{});
+        for (const auto& c : g.Choices)
+            choices.emplace_back(c.Text, slot->ModulesList[static_cast<std::size_t>(c.Module)]->ID);
+    }
+    const std::vector<Group> expected = {
+        {"Digital inputs", {{"Digital (O-1)", "A"}, {"Digital (O-3)", "C"}}},
+        {"Digital outputs", {{"Out (O-2)", "B"}}},
+        {"C_Unlisted", {{"Odd", "G"}}},
+        {"", {{"Spare", "D"}, {"Twin [E]", "E"}, {"Twin [F]", "F"}}},
+    };
+    EXPECT_EQ(groups, expected);
+
+    // Each choice's text finds its own module again; a bare name finds the first of that name.
+    for (const auto& g : Module_Choice_Groups(*slot))
+        for (const auto& c : g.Choices) {
+            const auto* module = slot->ModulesList[static_cast<std::size_t>(c.Module)];
+            EXPECT_EQ(Module_Choice_Index(*slot, c.Text), c.Module) << c.Text;
+            EXPECT_EQ(Module_Choice_Text(*slot, *module), c.Text);
+        }
+    EXPECT_EQ(slot->ModulesList[static_cast<std::size_t>(Module_Choice_Index(*slot, "Digital"))]->ID, "A");
+    EXPECT_EQ(Module_Choice_Index(*slot, "Digital (O-9)"), -1);
 }
 
 TEST(Slot_Rows, Every_Slot_Has_A_Row_Even_When_Its_Module_Has_No_Subslot)

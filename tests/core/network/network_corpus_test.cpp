@@ -1,6 +1,7 @@
 // Every access point of every real description of the corpus builds a device
 // whose references all point into that device, and a network of them goes
 // through the network file and back unchanged.
+#include "core/network/modules_edit.h"
 #include "core/network/network_file.h"
 #include "core/network/network_model.h"
 #include "core/shell/paths.h"
@@ -65,12 +66,59 @@ void Expect_Own_References(const TPROFINET_Device& d, const std::string& where)
     }
 }
 
+// The longest list of module choices any slot of the corpus offers, and of
+// how many category groups.
+struct Longest_Offer {
+    std::size_t choices = 0;
+    std::size_t groups = 0;
+    std::string where;
+};
+
+// Every module the slot offers is one choice of the slot's groups, under the
+// category its module info names, and no two choices read the same; each
+// module's category is there exactly when its description gives one.
+void Expect_Choices_Cover_The_Offer(const TPROFINET_Device& d, const std::string& where, Longest_Offer& longest)
+{
+    const auto* modules = d.GSDML()->ProfileBody.ApplicationProcess.ModuleList.get();
+    for (const auto& m : d.ModulesList) {
+        const auto* item = modules ? modules->Get_ModuleItem(m->ID) : nullptr;
+        ASSERT_NE(item, nullptr) << where << " module " << m->ID;
+        EXPECT_EQ(m->Category.empty(), item->ModuleInfo.CategoryRef.empty()) << where << " module " << m->ID;
+        EXPECT_EQ(m->OrderNumber, item->ModuleInfo.OrderNumber.str()) << where << " module " << m->ID;
+    }
+    for (const auto& slot : d.SlotList) {
+        if (slot.Fixed) continue;
+        std::vector<int> seen;
+        std::set<std::string> texts;
+        std::multiset<std::string> names;
+        for (const auto* m : slot.ModulesList) names.insert(m->Name);
+        const auto groups = Module_Choice_Groups(slot);
+        for (const auto& g : groups)
+            for (const auto& c : g.Choices) {
+                seen.push_back(c.Module);
+                const auto& module = *slot.ModulesList[static_cast<std::size_t>(c.Module)];
+                EXPECT_TRUE(texts.insert(c.Text).second) << where << " slot " << slot.SlotNum << ": " << c.Text;
+                EXPECT_EQ(module.Category, g.Category) << where;
+                // A module whose name another shares is found again by its choice.
+                if (names.count(module.Name) > 1) {
+                    EXPECT_EQ(Module_Choice_Index(slot, c.Text), c.Module) << where;
+                }
+            }
+        std::sort(seen.begin(), seen.end());
+        ASSERT_EQ(seen.size(), slot.ModulesList.size()) << where << " slot " << slot.SlotNum;
+        for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], static_cast<int>(i)) << where;
+        if (seen.size() > longest.choices)
+            longest = {seen.size(), groups.size(), where + " slot " + std::to_string(slot.SlotNum)};
+    }
+}
+
 TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Network_File)
 {
     const auto files = Corpus_Files();
     ASSERT_FALSE(files.empty());
     TMessage_Catalog catalog;
     std::size_t daps_built = 0;
+    Longest_Offer longest;
     for (const auto& file : files) {
         const std::string name = Utf8_From_Path(file.filename());
         cfq::test::Temp_Folder project;
@@ -94,6 +142,7 @@ TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Networ
             EXPECT_EQ(d->SlotList[0].Selected_Module, d->DAP_Module()) << where;
             EXPECT_FALSE(d->UpdateTimeVal.empty()) << where;
             Expect_Own_References(*d, where);
+            Expect_Choices_Cover_The_Offer(*d, where, longest);
             d->IPAddress = "127.0.0.1";
             devices.push_back(std::move(d));
             ++daps_built;
@@ -109,6 +158,9 @@ TEST(Network_Corpus, Every_Access_Point_Builds_A_Device_That_Survives_The_Networ
         EXPECT_TRUE(PROFINET_Network_Xml(loaded) == PROFINET_Network_Xml(devices)) << name;
     }
     EXPECT_GE(daps_built, files.size());
+    // The modular heads offer long lists in several categories.
+    EXPECT_GE(longest.choices, 100u) << longest.where;
+    EXPECT_GE(longest.groups, 2u) << longest.where;
 }
 
 }  // namespace

@@ -93,5 +93,48 @@ TEST(Window_Places, Only_A_Place_A_Screen_Shows_Is_Used)
     EXPECT_FALSE(Place_Is_On_Screens({0, 0, 100, 100}, {}));
 }
 
+TEST(Window_Places, A_Window_Opens_With_Its_Whole_Frame_On_The_Available_Area)
+{
+    // A 1366 x 768 screen with a 40 pixel task bar at the bottom, and one to
+    // the left of the main screen; a frame of 16 x 39 pixels.
+    const TWindow_Place laptop{0, 0, 1366, 728};
+    const TWindow_Place left{-1280, 0, 1280, 1024};
+    struct Case {
+        const char* what;
+        int width, height;
+        TWindow_Place area;
+        TWindow_Place expected;
+    };
+    const Case cases[] = {
+        {"fits", 1000, 600, laptop, {175, 44, 1000, 600}},
+        {"too tall", 1200, 734, laptop, {75, 0, 1200, 689}},
+        {"too wide and tall", 2000, 900, laptop, {0, 0, 1350, 689}},
+        {"exactly fits", 1350, 689, laptop, {0, 0, 1350, 689}},
+        {"screen left of the main one", 800, 600, left, {-1048, 192, 800, 600}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Fit_On_Screen(c.width, c.height, 16, 39, c.area), c.expected) << c.what;
+}
+
+TEST(Window_Places, A_Stored_Place_Is_Kept_Unless_Its_Bottom_Would_Leave_The_Available_Area)
+{
+    const TWindow_Place laptop{0, 0, 1366, 728};
+    const TWindow_Place left{-1280, 0, 1280, 1024};
+    struct Case {
+        const char* what;
+        TWindow_Place stored;
+        TWindow_Place area;
+        TWindow_Place expected;
+    };
+    const Case cases[] = {
+        {"within", {100, 50, 900, 600}, laptop, {100, 50, 900, 600}},
+        {"bottom under the task bar", {100, 200, 900, 600}, laptop, {100, 89, 900, 600}},
+        {"as tall as the whole screen", {100, 0, 1200, 768}, laptop, {100, 0, 1200, 689}},
+        {"past the right edge: the title bar is still in reach", {1000, 10, 600, 400}, laptop, {1000, 10, 600, 400}},
+        {"above the top", {-20, -30, 400, 300}, laptop, {-20, 0, 400, 300}},
+        {"on the screen to the left", {-700, 900, 800, 600}, left, {-700, 385, 800, 600}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Keep_Within(c.stored, 39, c.area), c.expected) << c.what;
+}
+
 }  // namespace
 }  // namespace cfq

@@ -412,5 +412,131 @@ TEST_F(CAN_Table_Editing, A_DBC_Import_Of_Two_Picked_Messages_Appends_Two_Rows)
     EXPECT_EQ(Cell(2, TCAN_Field::CobID), "") << "the import is one undo step";
 }
 
+// Shows the dialog as the active window, as the user has it.
+void Show_Active(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST_F(CAN_Table_Editing, Undo_And_Redo_Work_Right_After_A_Button)
+{
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"0x100\" CAN_Type=\"2.0A (11 bits)\" Dim=\"2\" TimeOut=\"0\"/>\n"
+        "<row Enable=\"Y\" COBID=\"0x101\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\"/>\n");
+    const auto csv = dir / "rows.csv";
+    Write_Text(csv, "COBID,Dim,Byte1\n0x200,1,7\n");
+    dlg->Set_File_Chooser([&](bool) { return csv; });
+    dlg->Set_Number_Asker([](const QString&, int, int) -> std::optional<int> { return 20; });
+    dlg->FormShow();
+    Show_Active(*dlg);
+    for (const char* button : {"Btn_InsRow", "Btn_Fill", "Btn_Import"}) {
+        dlg->Table_View().Select_Block({1, 2, 1, 1});
+        const auto before = Cells();
+        auto* b = dlg->findChild<QPushButton*>(button);
+        ASSERT_NE(b, nullptr) << button;
+        b->setFocus();  // as the click gives it
+        QTest::mouseClick(b, Qt::LeftButton);
+        const auto after = Cells();
+        ASSERT_NE(after, before) << button << " changed nothing";
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << button;
+        QTest::keySequence(focus, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        EXPECT_EQ(Cells(), before) << "undo after " << button;
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        EXPECT_EQ(Cells(), after) << "redo after " << button;
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    }
+    dlg->hide();
+}
+
+TEST_F(CAN_Table_Editing, A_Row_Number_Selects_Whole_Rows_For_Copy_And_Paste)
+{
+    Write_Rules(
+        "<row Enable=\"Y\" COBID=\"0x100\" CAN_Type=\"2.0B (29 bits)\" Dim=\"2\" TimeOut=\"50\" "
+        "Byte1=\"3\" Byte2=\"4\" Mnemonic=\"first\"/>\n"
+        "<row Enable=\"N\" COBID=\"0x101\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" TimeOut=\"0\" "
+        "Byte1=\"5\" Mnemonic=\"second\"/>\n");
+    dlg->FormShow();
+    Show_Active(*dlg);
+    auto& view = dlg->Table_View();
+    const auto number = [&](int row) { return view.visualRect(view.model()->index(row - 1, 0)).center(); };
+    const int last_col = dlg->Frames().Table().Col_Count() - 1;
+    const auto row_cells = [&](int row) {
+        std::vector<std::string> cells;
+        for (int c = 1; c <= last_col; ++c) cells.push_back(dlg->Frames().Table().Cell(row, c));
+        return cells;
+    };
+    // One row number, then Shift on another: whole rows, copied with every column.
+    struct Case {
+        const char* what;
+        int first, last, to;
+    };
+    for (const Case& c : {Case{"one row", 1, 1, 5}, Case{"two rows", 1, 2, 8}}) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, number(c.first));
+        if (c.last != c.first) QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, number(c.last));
+        const auto block = view.Selected_Block();
+        EXPECT_EQ((std::vector<int>{block.first_row, block.last_row, block.first_col, block.last_col}),
+                  (std::vector<int>{c.first, c.last, 1, last_col}))
+            << c.what;
+        Keys(QKeySequence::Copy);
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_EQ(copied.count('\n'), c.last - c.first + 2) << c.what;  // the header line and the rows
+        EXPECT_EQ(copied.section('\n', 0, 0).count('\t'), last_col - 1) << c.what;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, number(c.to));
+        Keys(QKeySequence::Paste);
+        ASSERT_TRUE(sink.messages.empty()) << sink.messages.front().text.toStdString();
+        for (int r = c.first; r <= c.last; ++r)
+            EXPECT_EQ(row_cells(c.to + r - c.first), row_cells(r)) << c.what << ", row " << r;
+    }
+    // A click on a cell still selects that cell alone.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(view.model()->index(0, Col(TCAN_Field::CobID))).center());
+    EXPECT_EQ(view.selectionModel()->selectedIndexes().size(), 1);
+    dlg->hide();
+}
+
+TEST_F(CAN_Table_Editing, A_Position_Picker_Shows_None_Whole_And_The_Dialog_Fits_The_Screen)
+{
+    dlg->FormShow();
+    Show_Active(*dlg);
+    auto& view = dlg->Table_View();
+    const QModelIndex cell = view.model()->index(0, Col(TCAN_Field::Byte, 8));
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    auto* combo = qobject_cast<QComboBox*>(view.indexWidget(cell));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    combo->setEditText(QStringLiteral("None"));
+    // The text field holds the word and its margins.
+    const QLineEdit& field = *combo->lineEdit();
+    EXPECT_GE(field.contentsRect().width() - 4, field.fontMetrics().horizontalAdvance(QStringLiteral("None")))
+        << "field " << field.contentsRect().width();
+    view.Commit_Edit();
+
+    // The whole window within the height of the screen's free area, room left
+    // for a frame (the test screen is narrower than the row of buttons).
+    const QRect area = dlg->screen()->availableGeometry();
+    const QRect frame = dlg->frameGeometry();
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_LE(frame.bottom(), area.bottom()) << frame.height() << " in " << area.height();
+    EXPECT_LT(dlg->height(), area.height());
+    dlg->hide();
+
+    // A place stored in an earlier run, taller than the screen, does not
+    // take the window past the free area's bottom either.
+    state.Window_Places["FReceiveCAN"] = {0, 100, 1200, 5000};
+    dlg->Remember_Place("FReceiveCAN");
+    QRect opened;
+    test::When_Modal_Opens([&](QWidget* modal) {
+        opened = modal->frameGeometry();
+        modal->close();
+    });
+    dlg->Execute();
+    EXPECT_GE(opened.top(), area.top());
+    EXPECT_LE(opened.bottom(), area.bottom()) << opened.height() << " in " << area.height();
+}
+
 }  // namespace
 }  // namespace cfq::gui

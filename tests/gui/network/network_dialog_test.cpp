@@ -7,6 +7,7 @@
 #include "core/catalog/catalog_loader.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
+#include "core/network/modules_edit.h"
 #include "core/network/network_file.h"
 #include "core/network/sample_device.h"
 #include "core/shell/paths.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -664,7 +666,8 @@ TEST_F(Network_Dialog_Test, A_Slot_Whose_Module_Has_No_Subslots_Keeps_Its_Row)
     for (int r = 1; r < table.Row_Count(); ++r)
         if (table.Cell(r, 0) == std::to_string(slot.SlotNum)) row = r;
     ASSERT_GT(row, 0) << "the slot has no row";
-    EXPECT_EQ(table.Cell(row, 2), module);
+    EXPECT_EQ(table.Cell(row, 2), Module_Choice_Text(slot, *slot.Selected_Module));
+    EXPECT_EQ(table.Cell(row, 2).rfind(module, 0), 0u) << "the module's name first";
     EXPECT_EQ(table.Cell(row, 1), "");
     // Its module can be changed there.
     ASSERT_GE(slot.ModNameList.size(), 2u);
@@ -861,6 +864,112 @@ TEST_F(Network_Dialog_Test, A_Newer_Description_Of_The_Same_Name_Is_Not_Copied_U
             EXPECT_TRUE(sink.messages[1].text.contains("5")) << U8(sink.messages[1].text);
         }
     }
+}
+
+// A modular head of the corpus: its first access point offers 135 modules in
+// eight categories for slot 2, several names twice (with different order numbers).
+const char* const kCorpus_Modular_Head = "GSDML-V2.25-Siemens-ET200S-20191007.xml";
+
+TEST_F(Network_Dialog_Test, A_Slot_Offers_Its_Modules_By_Category_With_Order_Numbers)
+{
+    fs::copy_file(fs::path(CFQ_CORPUS_DIR) / kCorpus_Modular_Head, state.Catalog_Folder / kCorpus_Modular_Head);
+    fs::permissions(state.Catalog_Folder / kCorpus_Modular_Head, fs::perms::owner_write, fs::perm_options::add);
+    catalog::Load_Catalog(tree, state.Catalog_Folder);
+    Open();
+    Add(kCorpus_Modular_Head);
+    auto* m = Working_Copy_Of(0);
+    m->FormShow();
+    m->show();
+    const auto& table = m->Slot_Table();
+    const int module_col = 2;
+    int row = 0;
+    for (int r = 1; r < table.Row_Count() && row == 0; ++r)
+        if (table.Cell(r, 0) == "2") row = r;
+    ASSERT_GT(row, 0);
+    const TPROFINET_Slot* offered = nullptr;
+    for (const auto& s : m->SlotList)
+        if (s.SlotNum == 2) offered = &s;
+    ASSERT_NE(offered, nullptr);
+    ASSERT_GE(offered->ModulesList.size(), 100u);
+
+    auto* view = m->ASG_SlotModule();
+    const auto open_list = [&] {
+        const QModelIndex cell = view->model()->index(row - 1, module_col);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* combo = qobject_cast<QComboBox*>(view->indexWidget(cell));
+        EXPECT_NE(combo, nullptr);
+        return combo;
+    };
+    QComboBox* combo = open_list();
+    ASSERT_NE(combo, nullptr);
+    const QAbstractItemModel& items = *combo->model();
+
+    // None first; each heading (bold, not to be picked) names the category
+    // of the modules below it; every module once, no two reading the same.
+    EXPECT_EQ(items.index(0, 0).data(Qt::EditRole).toString(), "");
+    std::set<QString> shown;
+    std::set<int> modules;
+    int headings = 0;
+    std::string category;
+    for (int i = 1; i < items.rowCount(); ++i) {
+        const QModelIndex item = items.index(i, 0);
+        const QString text = item.data(Qt::DisplayRole).toString();
+        if (!(items.flags(item) & Qt::ItemIsSelectable)) {
+            ++headings;
+            category = text.toStdString();
+            EXPECT_TRUE(item.data(Qt::FontRole).value<QFont>().bold()) << category;
+            continue;
+        }
+        EXPECT_TRUE(shown.insert(text).second) << "twice: " << text.toStdString();
+        const int at = Module_Choice_Index(*offered, item.data(Qt::EditRole).toString().toStdString());
+        ASSERT_GE(at, 0) << text.toStdString();
+        const auto* module = offered->ModulesList[static_cast<std::size_t>(at)];
+        modules.insert(at);
+        EXPECT_EQ(module->Category, category) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QString::fromStdString(module->Name))) << text.toStdString();
+        if (!module->OrderNumber.empty()) {
+            EXPECT_TRUE(text.contains(QString::fromStdString(module->OrderNumber))) << text.toStdString();
+        }
+    }
+    EXPECT_GE(headings, 2);
+    EXPECT_EQ(modules.size(), offered->ModulesList.size());
+
+    // The second of two modules of one name is the one taken when picked.
+    int second = -1;
+    for (std::size_t i = 0; i < offered->ModulesList.size() && second < 0; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (offered->ModulesList[j]->Name == offered->ModulesList[i]->Name) {
+                second = static_cast<int>(i);
+                break;
+            }
+    ASSERT_GE(second, 0) << "no name twice";
+    const auto* wanted = offered->ModulesList[static_cast<std::size_t>(second)];
+    combo->showPopup();
+    const int wanted_item =
+        combo->findData(QString::fromStdString(Module_Choice_Text(*offered, *wanted)), Qt::EditRole);
+    ASSERT_GT(wanted_item, 0);
+    combo->view()->setCurrentIndex(items.index(wanted_item, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QApplication::processEvents();
+    // (the working copy's slots stay where they are: only the choice changes)
+    EXPECT_EQ(offered->Selected_Module, wanted);
+    EXPECT_EQ(table.Cell(row, module_col), Module_Choice_Text(*offered, *wanted));
+
+    // Typing a name's start in the open list jumps to a module of that name.
+    combo = open_list();
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    const std::string prefix = offered->ModulesList.back()->Name.substr(0, 4);
+    QTest::keyClicks(combo->view(), QString::fromStdString(prefix));
+    const QModelIndex found = combo->view()->currentIndex();
+    ASSERT_TRUE(found.isValid());
+    EXPECT_TRUE(found.data(Qt::DisplayRole).toString().startsWith(QString::fromStdString(prefix)))
+        << found.data(Qt::DisplayRole).toString().toStdString() << " for " << prefix;
+    EXPECT_TRUE(found.flags() & Qt::ItemIsSelectable);
+    combo->hidePopup();
+    m->ASG_SlotModule()->Commit_Edit();
+    m->hide();
 }
 
 }  // namespace
