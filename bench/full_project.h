@@ -17,7 +17,6 @@
 
 namespace cfq::bench {
 
-
 // The data positions of the devices in one image, from the map of the devices alone.
 inline std::vector<int> Device_Data(const cfq::TProcess_Image& image)
 {

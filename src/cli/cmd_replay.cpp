@@ -99,7 +99,8 @@ Json_Value Summary_Json(const TReplay& replay, const TReplay_Result& r, const Re
     };
     if (r.Log_Given) {
         std::vector<std::string> problems;
-        for (const auto& p : r.Log_Problems) problems.push_back(Message_Text(catalog, CAN_Log_Problem_Text(p, catalog)));
+        for (const auto& p : r.Log_Problems)
+            problems.push_back(Message_Text(catalog, CAN_Log_Problem_Text(p, catalog)));
         o.Set("log", Json_Value::Object({{"file", a.can},
                                          {"read", r.Log.Read},
                                          {"used", r.Log.Used},
@@ -170,9 +171,9 @@ int Run_Replay(const std::vector<std::string>& args, Cli_Io& io)
     }
     std::vector<std::string> warnings;
     for (const auto& file : project::Files_Newer_Than_Banks(*project, banks))
-        warnings.push_back(Message_Text(english, {msg::kReplay_Banks_Older,
-                                                  {Utf8_From_Path(file.lexically_relative(*project)),
-                                                   Utf8_From_Path(banks)}}));
+        warnings.push_back(Message_Text(
+            english,
+            {msg::kReplay_Banks_Older, {Utf8_From_Path(file.lexically_relative(*project)), Utf8_From_Path(banks)}}));
     for (const auto& w : warnings) io.err << "warning: " << w << "\n";
 
     // A bank pair or an input file that cannot be read ends here with its message (status 1).
@@ -198,8 +199,8 @@ int Run_Replay(const std::vector<std::string>& args, Cli_Io& io)
         if (result.Inputs_Given) {
             const auto file = out / "sent.log";
             Write_File_Atomic(file, result.Sent_Log);
-            written.push_back(Message_Text(english, {msg::kReplay_Sent_Written,
-                                                     {std::to_string(result.Sent_Frames), Utf8_From_Path(file)}}));
+            written.push_back(Message_Text(
+                english, {msg::kReplay_Sent_Written, {std::to_string(result.Sent_Frames), Utf8_From_Path(file)}}));
         }
     } catch (const File_Write_Error& e) {
         io.err << Error_Message(english, e) << "\n";

@@ -15,7 +15,8 @@ namespace {
 // Hex_Digit of every byte, looked up: a log holds some twenty digits a line.
 constexpr auto kHex = [] {
     std::array<std::int8_t, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(Hex_Digit(static_cast<char>(c)));
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(Hex_Digit(static_cast<char>(c)));
     return table;
 }();
 
@@ -267,8 +268,8 @@ void Append_CAN_Log_Line(std::string& out, std::int64_t micros, std::string_view
                          bool extended, const std::uint8_t* data, std::size_t length)
 {
     char head[64];
-    std::snprintf(head, sizeof head, "(%010lld.%06lld) ",
-                  static_cast<long long>(micros / 1'000'000), static_cast<long long>(micros % 1'000'000));
+    std::snprintf(head, sizeof head, "(%010lld.%06lld) ", static_cast<long long>(micros / 1'000'000),
+                  static_cast<long long>(micros % 1'000'000));
     out += head;
     out += interface;
     std::snprintf(head, sizeof head, extended ? " %08X#" : " %03X#", identifier);

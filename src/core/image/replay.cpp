@@ -35,11 +35,12 @@ std::vector<TReplay_Subslot> Data_Subslots(const TImage_Map& map, bool input)
             const int length = input ? place.Len_In : place.Len_Out;
             if (length <= 0) continue;
             index[d][s] = static_cast<int>(subslots.size());
-            const std::string fields = Format_Delimited(
-                {{"", std::to_string(device.Number), device.Station, std::to_string(place.Slot),
-                  std::to_string(place.Subslot), ""}},
-                ',');
-            subslots.push_back({static_cast<int>(d), static_cast<int>(s), std::vector<int>(static_cast<std::size_t>(length), -1),
+            const std::string fields =
+                Format_Delimited({{"", std::to_string(device.Number), device.Station, std::to_string(place.Slot),
+                                   std::to_string(place.Subslot), ""}},
+                                 ',');
+            subslots.push_back({static_cast<int>(d), static_cast<int>(s),
+                                std::vector<int>(static_cast<std::size_t>(length), -1),
                                 fields.substr(0, fields.size() - 2)});
         }
     }
@@ -264,7 +265,8 @@ TInput_Timeline TReplay::Read_Inputs(std::string_view csv, const TMessage_Catalo
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        const bool blank = std::all_of(row.begin(), row.end(), [](const std::string& c) { return Trim_View(c).empty(); });
+        const bool blank =
+            std::all_of(row.begin(), row.end(), [](const std::string& c) { return Trim_View(c).empty(); });
         if (blank || (i == 0 && !row.empty() && Upper_Ascii(Trim_View(row[0])) == "TIME")) continue;
         ++timeline.Read;
         const auto skip = [&](TMessage_Text why) {
@@ -443,24 +445,27 @@ std::vector<std::string> Replay_Summary_Lines(const TReplay& replay, const TRepl
         if (!result.Unmatched.empty()) {
             std::string list;
             for (const auto& u : result.Unmatched)
-                list += (list.empty() ? "" : ", ") + Identifier_Text(u.Identifier, u.Extended) + " (" + n(u.Frames) + ")";
+                list +=
+                    (list.empty() ? "" : ", ") + Identifier_Text(u.Identifier, u.Extended) + " (" + n(u.Frames) + ")";
             add({msg::kReplay_Unmatched, {list}}, "  ");
         }
         add({msg::kReplay_Timeouts_Title, {}});
         if (result.Timeouts.empty()) add({msg::kReplay_None, {}}, "  ");
         for (const auto& t : result.Timeouts) {
             const auto& frame = frames[static_cast<std::size_t>(t.Frame)];
-            add({msg::kReplay_Timeout, {Seconds_Text(t.Micros), Frame_Text(frame, catalog), std::to_string(frame.TimeOut)}},
+            add({msg::kReplay_Timeout,
+                 {Seconds_Text(t.Micros), Frame_Text(frame, catalog), std::to_string(frame.TimeOut)}},
                 "  ");
         }
     }
     if (result.Inputs_Given) {
-        add({msg::kInputs_Counts, {inputs_name, n(result.Inputs_Read), n(result.Inputs_Used),
-                                   n(result.Inputs_Read - result.Inputs_Used)}});
+        add({msg::kInputs_Counts,
+             {inputs_name, n(result.Inputs_Read), n(result.Inputs_Used), n(result.Inputs_Read - result.Inputs_Used)}});
         for (const auto& p : result.Input_Problems) add(p, "  ");
         add({msg::kReplay_Sent_Title, {}});
         for (std::size_t f = 0; f < frames.size(); ++f)
-            if (frames[f].Send) add({msg::kReplay_Rule_Sent, {Frame_Text(frames[f], catalog), n(result.Frames[f])}}, "  ");
+            if (frames[f].Send)
+                add({msg::kReplay_Rule_Sent, {Frame_Text(frames[f], catalog), n(result.Frames[f])}}, "  ");
     }
     const auto notes = replay.Notes(result.Inputs_Given, catalog);
     if (!notes.empty()) {

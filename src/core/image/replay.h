@@ -112,7 +112,7 @@ public:
 private:
     struct TRule {
         int Frame = 0;
-        int Dim = 0;                              // data bytes, at most 8
+        int Dim = 0;                               // data bytes, at most 8
         std::array<std::uint16_t, 8> Positions{};  // in the output image; kCAN_Byte_Unused for none
         std::int64_t TimeOut_Micros = 0;
     };
@@ -123,11 +123,11 @@ private:
     TImage_Map map_;
     std::vector<TReplay_Subslot> outputs_;
     std::vector<TReplay_Subslot> inputs_;
-    std::vector<TRule> rules_;                               // the receive rules
-    std::vector<int> reader_start_;                          // per output position: its first entry in readers_
-    std::vector<int> readers_;                               // the output subslots that read each position
-    std::vector<std::vector<int>> standard_;                 // by 11-bit identifier: indexes into rules_
-    std::vector<std::pair<std::uint32_t, int>> extended_;    // 29-bit identifier and index into rules_, sorted
+    std::vector<TRule> rules_;                             // the receive rules
+    std::vector<int> reader_start_;                        // per output position: its first entry in readers_
+    std::vector<int> readers_;                             // the output subslots that read each position
+    std::vector<std::vector<int>> standard_;               // by 11-bit identifier: indexes into rules_
+    std::vector<std::pair<std::uint32_t, int>> extended_;  // 29-bit identifier and index into rules_, sorted
 };
 
 // The summary as lines of text: the log's counts and skipped lines, the frames

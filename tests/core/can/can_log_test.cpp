@@ -27,21 +27,22 @@ std::vector<std::uint8_t> Data_Of(const TCAN_Log_Frame& f) { return {f.Data.begi
 
 TEST(CAN_Log, Both_Forms_Give_Data_Remote_And_Error_Frames_And_Skip_FD_And_Bad_Lines_By_Number)
 {
-    const std::string text = "(1436509052.249713) can0 123#11223344\n"  // 1
-                             "(1436509052.25) vcan1 18FF0001#01.02\r\n"  // 2: 29-bit, dotted bytes, CRLF
-                             "\n"                                        // 3: blank, not read
-                             "(1436509053.000000) can0 7FF#R\n"          // 4: remote
-                             "(1436509053.5) can0 20000080#0000000000000000\n"  // 5: error frame
-                             "(1436509054.0) can0 123##1112233\n"               // 6: CAN FD
-                             "(1436509054.5) can0 12G#00\n"                     // 7: bad identifier
-                             "(1436509055.0) can0 800#00\n"                     // 8: too large for 11 bits
-                             "(1436509055.5) can0 123#112\n"                    // 9: odd digits
-                             "  can0  123   [4]  11 22 33 44\n"                 // 10: listing, no time
-                             "  can0  18FF0001   [2]  01 02\n"                  // 11
-                             "  can0  321   [4]  remote request\n"              // 12
-                             "  can0  123  [12]  00 01 02 03 04 05 06 07 08 09 0A 0B\n"  // 13: CAN FD
-                             "  can0  123   [4]  11 22\n"                                // 14: too few bytes
-                             "(17.000001) can0 000#";                                    // 15: no end of line
+    const std::string text =
+        "(1436509052.249713) can0 123#11223344\n"                   // 1
+        "(1436509052.25) vcan1 18FF0001#01.02\r\n"                  // 2: 29-bit, dotted bytes, CRLF
+        "\n"                                                        // 3: blank, not read
+        "(1436509053.000000) can0 7FF#R\n"                          // 4: remote
+        "(1436509053.5) can0 20000080#0000000000000000\n"           // 5: error frame
+        "(1436509054.0) can0 123##1112233\n"                        // 6: CAN FD
+        "(1436509054.5) can0 12G#00\n"                              // 7: bad identifier
+        "(1436509055.0) can0 800#00\n"                              // 8: too large for 11 bits
+        "(1436509055.5) can0 123#112\n"                             // 9: odd digits
+        "  can0  123   [4]  11 22 33 44\n"                          // 10: listing, no time
+        "  can0  18FF0001   [2]  01 02\n"                           // 11
+        "  can0  321   [4]  remote request\n"                       // 12
+        "  can0  123  [12]  00 01 02 03 04 05 06 07 08 09 0A 0B\n"  // 13: CAN FD
+        "  can0  123   [4]  11 22\n"                                // 14: too few bytes
+        "(17.000001) can0 000#";                                    // 15: no end of line
     const std::vector<Expected_Frame> expected = {
         {1, "1436509052.249713", 1436509052249713, 0x123, false, TCAN_Log_Kind::Data, {0x11, 0x22, 0x33, 0x44}},
         {2, "1436509052.25", 1436509052250000, 0x18FF0001, true, TCAN_Log_Kind::Data, {0x01, 0x02}},
@@ -78,11 +79,11 @@ TEST(CAN_Log, Both_Forms_Give_Data_Remote_And_Error_Frames_And_Skip_FD_And_Bad_L
     std::vector<std::pair<int, int>> problems;
     for (const auto& p : reader.Problems()) problems.emplace_back(p.Line, p.Why);
     EXPECT_EQ(problems, (std::vector<std::pair<int, int>>{{6, 0},
-                                                           {7, msg::kLog_Why_Identifier},
-                                                           {8, msg::kLog_Why_Identifier},
-                                                           {9, msg::kLog_Why_Data},
-                                                           {13, 0},
-                                                           {14, msg::kLog_Why_Length}}));
+                                                          {7, msg::kLog_Why_Identifier},
+                                                          {8, msg::kLog_Why_Identifier},
+                                                          {9, msg::kLog_Why_Data},
+                                                          {13, 0},
+                                                          {14, msg::kLog_Why_Length}}));
 }
 
 TEST(CAN_Log, Frames_Written_In_The_Log_Form_Read_Back_As_They_Were)

@@ -4,8 +4,8 @@
 // and the round trip of one project's sent frames into another's receive rules.
 #include "core/image/replay.h"
 
-#include "core/project/map_project.h"
 #include "core/messages/message_numbers.h"
+#include "core/project/map_project.h"
 #include "core/project/project_map.h"
 
 #include <gtest/gtest.h>
@@ -39,20 +39,22 @@ TEST_F(Replay, Received_Frames_Give_A_Line_Per_Changed_Submodule_And_Count_Short
     Write_Network(Head_Device(1));
     Write_CAN({Frame_Row("0x181", 4, {"2", "3", "5", "6"}, R"(TimeOut="100")"), Frame_Row("0x182", 1, {"2"})}, {});
     const auto replay = Of_Project();
-    const std::string log = "(10.000000) can0 181#11223344\n"  // both submodules change
-                            "(10.050000) can0 181#11223344\n"  // the same bytes again: no line
-                            "(10.100000) can0 181#1122\n"      // shorter: Valve keeps 33 44
-                            "(10.150000) can0 181#55\n"        // shorter: Setpoint byte 0 only
-                            "(10.400000) can0 300#00\n"        // no rule; 0x181 timed out at 10.25
-                            "(10.450000) can0 181#55220000\n"
-                            "(10.500000) can0 300#01\n";
+    const std::string log =
+        "(10.000000) can0 181#11223344\n"  // both submodules change
+        "(10.050000) can0 181#11223344\n"  // the same bytes again: no line
+        "(10.100000) can0 181#1122\n"      // shorter: Valve keeps 33 44
+        "(10.150000) can0 181#55\n"        // shorter: Setpoint byte 0 only
+        "(10.400000) can0 300#00\n"        // no rule; 0x181 timed out at 10.25
+        "(10.450000) can0 181#55220000\n"
+        "(10.500000) can0 300#01\n";
     TReplay_Result r;
     replay.Replay_Log(log, {}, r);
-    EXPECT_EQ(r.Outputs_Csv, "time,device,station,slot,subslot,data\r\n"
-                             "10.000000,1,io-head-1,1,1,11 22\r\n"
-                             "10.000000,1,io-head-1,2,1,33 44\r\n"
-                             "10.150000,1,io-head-1,1,1,55 22\r\n"
-                             "10.450000,1,io-head-1,2,1,00 00\r\n");
+    EXPECT_EQ(r.Outputs_Csv,
+              "time,device,station,slot,subslot,data\r\n"
+              "10.000000,1,io-head-1,1,1,11 22\r\n"
+              "10.000000,1,io-head-1,2,1,33 44\r\n"
+              "10.150000,1,io-head-1,1,1,55 22\r\n"
+              "10.450000,1,io-head-1,2,1,00 00\r\n");
     EXPECT_EQ(r.Output_Changes, 4u);
     const auto& frames = replay.Map().Layout.Frames;
     ASSERT_EQ(frames.size(), 2u);
@@ -88,21 +90,23 @@ TEST_F(Replay, Input_Timeline_Sends_On_Change_And_On_Timer_And_Notes_What_It_Can
                    Frame_Row("0x18FF0002", 2, {"4", "5"}, R"(OnTimer="Y" Time="500")"),
                    Frame_Row("0x202", 1, {"2"}, R"(OnCMD="Y")")});
     const auto replay = Of_Project();
-    const auto timeline = replay.Read_Inputs("time,device,slot,subslot,data\n"
-                                             "0.7,1,1,1,01 02 03 05\n"  // Speed unchanged: no 0x201
-                                             "0.2,1,1,1,01020304\n"
-                                             "1.0,1,1,1,01 02 03 05\n"
-                                             "1.2,1,9,1,00\n"        // no such subslot
-                                             "1.3,1,1,1,01 02\n",   // too short
-                                             english);
+    const auto timeline = replay.Read_Inputs(
+        "time,device,slot,subslot,data\n"
+        "0.7,1,1,1,01 02 03 05\n"  // Speed unchanged: no 0x201
+        "0.2,1,1,1,01020304\n"
+        "1.0,1,1,1,01 02 03 05\n"
+        "1.2,1,9,1,00\n"      // no such subslot
+        "1.3,1,1,1,01 02\n",  // too short
+        english);
     EXPECT_EQ(timeline.Read, 5u);
     EXPECT_EQ(timeline.Used, 3u);
     EXPECT_EQ(timeline.Problems.size(), 2u);
     TReplay_Result r;
     replay.Replay_Inputs(timeline, {}, r);
-    EXPECT_EQ(r.Sent_Log, "(0000000000.200000) can0 201#0102\n"
-                          "(0000000000.500000) can0 18FF0002#0304\n"
-                          "(0000000001.000000) can0 18FF0002#0305\n");
+    EXPECT_EQ(r.Sent_Log,
+              "(0000000000.200000) can0 201#0102\n"
+              "(0000000000.500000) can0 18FF0002#0304\n"
+              "(0000000001.000000) can0 18FF0002#0305\n");
     EXPECT_EQ(r.Sent_Frames, 3u);
 
     TReplay_Result longer;
@@ -133,11 +137,12 @@ TEST_F(Replay, Frames_Sent_By_One_Project_Replayed_Into_Mirrored_Receive_Rules_G
                         [&](const TCAN_Log_Frame&, const std::vector<std::uint8_t>& output) { last = output; });
     EXPECT_EQ(received.Log.Used, 2u);
     EXPECT_EQ(received.Frames[0], 2u);
-    EXPECT_EQ(received.Outputs_Csv, "time,device,station,slot,subslot,data\r\n"
-                                    "0000000000.100000,1,io-head-1,1,1,0A 0B\r\n"
-                                    "0000000000.100000,1,io-head-1,2,1,0C 0D\r\n"
-                                    "0000000000.200000,1,io-head-1,1,1,1A 1B\r\n"
-                                    "0000000000.200000,1,io-head-1,2,1,1C 1D\r\n");
+    EXPECT_EQ(received.Outputs_Csv,
+              "time,device,station,slot,subslot,data\r\n"
+              "0000000000.100000,1,io-head-1,1,1,0A 0B\r\n"
+              "0000000000.100000,1,io-head-1,2,1,0C 0D\r\n"
+              "0000000000.200000,1,io-head-1,1,1,1A 1B\r\n"
+              "0000000000.200000,1,io-head-1,2,1,1C 1D\r\n");
     ASSERT_GE(last.size(), 7u);
     EXPECT_EQ(std::vector<std::uint8_t>(last.begin() + 2, last.begin() + 4), (std::vector<std::uint8_t>{0x1A, 0x1B}));
 }
