@@ -104,7 +104,7 @@ TReplay::TReplay(TImage_Map map) : map_(std::move(map))
         for (auto& p : rule.Positions)
             if (p >= size) p = kCAN_Byte_Unused;
         const int r = static_cast<int>(rules_.size());
-        rules_.push_back(std::move(rule));
+        rules_.push_back(rule);
         if (!frame.Extended && frame.Identifier < kStandard_Identifiers)
             standard_[frame.Identifier].push_back(r);
         else if (frame.Extended)
