@@ -393,6 +393,69 @@ void TReplay::Replay_Inputs(const TInput_Timeline& timeline, const TReplay_Optio
     }
 }
 
+// ---------------------------------------------------------------- stepping through a log
+
+TOutput_History Output_History(const TReplay& replay, std::string_view log_text, const TReplay_Options& options,
+                               TReplay_Result& result)
+{
+    TOutput_History history;
+    history.Size = replay.Map().Output.Size;
+    std::vector<std::uint8_t> before(static_cast<std::size_t>(history.Size), 0);
+    replay.Replay_Log(
+        log_text, options, result, [&](const TCAN_Log_Frame& frame, const std::vector<std::uint8_t>& output) {
+            history.Steps.push_back({frame.Micros,
+                                     frame.Time.empty() ? std::to_string(frame.Number) : std::string(frame.Time),
+                                     history.Changes.size()});
+            for (std::size_t p = 0; p < output.size() && p < before.size(); ++p)
+                if (output[p] != before[p]) {
+                    history.Changes.push_back({static_cast<int>(p), output[p]});
+                    before[p] = output[p];
+                }
+        });
+    return history;
+}
+
+namespace {
+
+std::size_t Changes_End(const TOutput_History& history, std::size_t step)
+{
+    return step + 1 < history.Steps.size() ? history.Steps[step + 1].First_Change : history.Changes.size();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> TOutput_History::Image_At(std::size_t step) const
+{
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(Size), 0);
+    if (step >= Steps.size()) return image;
+    for (std::size_t i = 0; i < Changes_End(*this, step); ++i)
+        image[static_cast<std::size_t>(Changes[i].Position)] = Changes[i].Value;
+    return image;
+}
+
+std::vector<int> TOutput_History::Changed_At(std::size_t step) const
+{
+    std::vector<int> positions;
+    if (step >= Steps.size()) return positions;
+    for (std::size_t i = Steps[step].First_Change; i < Changes_End(*this, step); ++i)
+        positions.push_back(Changes[i].Position);
+    return positions;
+}
+
+std::vector<std::vector<std::pair<std::int64_t, std::uint8_t>>> TOutput_History::Series(
+    const TReplay_Subslot& subslot) const
+{
+    std::vector<std::vector<std::pair<std::int64_t, std::uint8_t>>> series(subslot.Positions.size());
+    if (Steps.empty()) return series;
+    for (auto& s : series) s.emplace_back(Steps.front().Micros, std::uint8_t{0});
+    for (std::size_t k = 0; k < Steps.size(); ++k)
+        for (std::size_t i = Steps[k].First_Change; i < Changes_End(*this, k); ++i)
+            for (std::size_t b = 0; b < subslot.Positions.size(); ++b)
+                if (subslot.Positions[b] == Changes[i].Position)
+                    series[b].emplace_back(Steps[k].Micros, Changes[i].Value);
+    return series;
+}
+
 // ---------------------------------------------------------------- notes and summary
 
 std::vector<TMessage_Text> TReplay::Notes(bool sending, const TMessage_Catalog& catalog) const

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cfq {
@@ -129,6 +130,34 @@ private:
     std::vector<std::vector<int>> standard_;               // by 11-bit identifier: indexes into rules_
     std::vector<std::pair<std::uint32_t, int>> extended_;  // 29-bit identifier and index into rules_, sorted
 };
+
+// A log's output image frame by frame, for stepping through it.
+struct TOutput_History {
+    struct TStep {
+        std::int64_t Micros = 0;
+        std::string Time;  // as the log writes it; the frame's number for a log without times
+        std::size_t First_Change = 0;
+    };
+    struct TChange {
+        int Position = 0;
+        std::uint8_t Value = 0;
+    };
+    int Size = 0;                  // of the output image
+    std::vector<TStep> Steps;      // one per frame of the log (data, remote or error)
+    std::vector<TChange> Changes;  // those of step k: from Steps[k].First_Change to the next step's
+
+    // The output image after step k.
+    std::vector<std::uint8_t> Image_At(std::size_t step) const;
+    // The positions step k changed.
+    std::vector<int> Changed_At(std::size_t step) const;
+    // Each data byte of a subslot over time: its value from the first step
+    // on, then each change, as (microseconds, value).
+    std::vector<std::vector<std::pair<std::int64_t, std::uint8_t>>> Series(const TReplay_Subslot& subslot) const;
+};
+
+// Replays the log (as Replay_Log does, into `result`) and keeps every step.
+TOutput_History Output_History(const TReplay& replay, std::string_view log_text, const TReplay_Options& options,
+                               TReplay_Result& result);
 
 // The summary as lines of text: the log's counts and skipped lines, the frames
 // per receive rule, the rules never matched, the frames matching no rule, the

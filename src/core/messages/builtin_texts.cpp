@@ -853,6 +853,10 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kReplay_Notes_Title, "Notes:"},
     {msg::kReplay_None, "none"},
     {msg::kReplay_No_Banks, "%1 holds no bank files (bank1.bin, bank2.bin); compile the project first"},
+    {msg::kReplay_Open_Log, "Open CAN Log..."},
+    {msg::kReplay_Step, "Frame %1 of %2, %3 s: %4 output positions changed"},
+    {msg::kReplay_Plot, "Output data of:"},
+    {msg::kReplay_Log_Filter, "CAN logs (*.log *.txt);;All files (*)"},
 
 };
 

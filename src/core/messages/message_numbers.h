@@ -760,5 +760,9 @@ inline constexpr int kReplay_Timeouts_Title = 3432;
 inline constexpr int kReplay_Notes_Title = 3433;
 inline constexpr int kReplay_None = 3434;
 inline constexpr int kReplay_No_Banks = 3435;  // %1 folder
+inline constexpr int kReplay_Open_Log = 3436;
+inline constexpr int kReplay_Step = 3437;  // %1 frame, %2 frames, %3 time, %4 positions changed
+inline constexpr int kReplay_Plot = 3438;
+inline constexpr int kReplay_Log_Filter = 3439;
 
 }  // namespace cfq::msg

@@ -83,6 +83,32 @@ TEST_F(Replay, Received_Frames_Give_A_Line_Per_Changed_Submodule_And_Count_Short
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
 }
 
+TEST_F(Replay, Stepping_Through_A_Log_Gives_The_Image_After_Each_Frame_Its_Changes_And_Each_Byte_Over_Time)
+{
+    Write_Network(Head_Device(1));
+    Write_CAN({Frame_Row("0x181", 4, {"2", "3", "5", "6"})}, {});
+    const auto replay = Of_Project();
+    TReplay_Result r;
+    const auto history = Output_History(replay,
+                                        "(1.0) can0 181#11223344\n(1.5) can0 181#11223344\n(1.5) can0 181#R\n"
+                                        "  can0  181   [1]  55\n",
+                                        {}, r);
+    ASSERT_EQ(history.Steps.size(), 4u);
+    EXPECT_EQ(history.Steps[3].Time, "4");  // a listing line has no time: its number
+    EXPECT_EQ(history.Changed_At(0), (std::vector<int>{2, 3, 5, 6}));
+    EXPECT_TRUE(history.Changed_At(1).empty());
+    EXPECT_EQ(history.Changed_At(3), (std::vector<int>{2}));
+    const auto image = history.Image_At(3);
+    EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 2, image.begin() + 7),
+              (std::vector<std::uint8_t>{0x55, 0x22, 0, 0x33, 0x44}));
+    ASSERT_EQ(replay.Output_Subslots().size(), 2u);
+    using T = std::vector<std::pair<std::int64_t, std::uint8_t>>;
+    const auto setpoint = history.Series(replay.Output_Subslots()[0]);
+    ASSERT_EQ(setpoint.size(), 2u);
+    EXPECT_EQ(setpoint[0], (T{{1'000'000, 0}, {1'000'000, 0x11}, {4'000'000, 0x55}}));
+    EXPECT_EQ(setpoint[1], (T{{1'000'000, 0}, {1'000'000, 0x22}}));
+}
+
 TEST_F(Replay, Input_Timeline_Sends_On_Change_And_On_Timer_And_Notes_What_It_Cannot_Know)
 {
     Write_Network(Head_Device(1, R"(Status="Y" Word_Pos="N")"));
