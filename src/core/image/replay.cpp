@@ -173,6 +173,7 @@ void TReplay::Replay_Log(std::string_view log_text, const TReplay_Options& optio
     bool started = false;
     std::int64_t start = 0;
     std::int64_t last_time = 0;
+    const TCAN_Log_Frame* past_until = nullptr;
     while (reader.Next(frame)) {
         if (!started) {
             started = true;
@@ -183,7 +184,10 @@ void TReplay::Replay_Log(std::string_view log_text, const TReplay_Options& optio
                     heap.push({start + t, static_cast<int>(r)});
                 }
         }
-        if (options.Until_Micros && frame.Micros - start > *options.Until_Micros) break;
+        if (options.Until_Micros && frame.Micros - start > *options.Until_Micros) {
+            past_until = &frame;
+            break;
+        }
         last_time = frame.Micros;
         expire(frame.Micros);
         if (frame.Kind == TCAN_Log_Kind::Data) {
@@ -243,6 +247,15 @@ void TReplay::Replay_Log(std::string_view log_text, const TReplay_Options& optio
     if (started) expire(options.Until_Micros ? start + *options.Until_Micros + 1 : last_time);
 
     result.Log = reader.Counts();
+    if (past_until) {
+        // The frame past --until was read to find the end, not replayed: its line is not counted.
+        --result.Log.Read;
+        switch (past_until->Kind) {
+        case TCAN_Log_Kind::Data: --result.Log.Used; break;
+        case TCAN_Log_Kind::Remote: --result.Log.Remote; break;
+        case TCAN_Log_Kind::Error: --result.Log.Error; break;
+        }
+    }
     result.Log_Problems = reader.Problems();
     result.Log_More_Problems = reader.More_Problems();
     for (const auto& [key, count] : unmatched)

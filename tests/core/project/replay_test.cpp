@@ -71,6 +71,8 @@ TEST_F(Replay, Received_Frames_Give_A_Line_Per_Changed_Submodule_And_Count_Short
     TReplay_Result early;
     replay.Replay_Log(log, {.Until_Micros = 300'000}, early);
     EXPECT_EQ(early.Frames[0], 4u);
+    EXPECT_EQ(early.Log.Read, 4u);
+    EXPECT_EQ(early.Log.Used, 4u);
     EXPECT_EQ(early.Timeouts.size(), 1u);
     EXPECT_TRUE(early.Unmatched.empty());
 
