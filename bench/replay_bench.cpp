@@ -53,6 +53,10 @@ const Log_File& Log()
     return log;
 }
 
+// The project and the log are made before any benchmark runs, so that
+// instruction counts of one benchmark (callgrind --toggle-collect) hold only its work.
+[[maybe_unused]] const Log_File& kMade_Before = Log();
+
 void Read_And_Split_Lines(benchmark::State& state)
 {
     if (!cfq::bench::Ready(state)) return;
