@@ -214,23 +214,24 @@ bool TCAN_Log_Reader::Next(TCAN_Log_Frame& frame)
 bool Parse_Seconds(std::string_view text, std::int64_t& micros)
 {
     // By hand rather than std::from_chars: a log holds a time on every line.
-    const char* p = text.data();
-    const char* end = p + text.size();
+    const auto dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    if (whole.empty() || whole.size() > 13) return false;  // beyond any clock's seconds
     std::int64_t seconds = 0;
-    int digits = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++digits) {
-        if (digits == 13) return false;  // beyond any clock's seconds
-        seconds = seconds * 10 + (*p - '0');
+    for (const char c : whole) {
+        const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+        if (d > 9) return false;
+        seconds = seconds * 10 + d;
     }
-    if (digits == 0) return false;
     std::int64_t fraction = 0;
-    if (p != end) {
-        if (*p != '.') return false;
-        digits = 0;
-        for (++p; p != end; ++p) {
-            if (*p < '0' || *p > '9') return false;
+    if (dot != std::string_view::npos) {
+        const std::string_view decimals = text.substr(dot + 1);
+        int digits = 0;
+        for (const char c : decimals) {
+            const unsigned d = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+            if (d > 9) return false;
             if (digits < 6) {
-                fraction = fraction * 10 + (*p - '0');
+                fraction = fraction * 10 + d;
                 ++digits;
             }
         }

@@ -42,7 +42,8 @@ TEST(CAN_Log, Both_Forms_Give_Data_Remote_And_Error_Frames_And_Skip_FD_And_Bad_L
         "  can0  321   [4]  remote request\n"                       // 12
         "  can0  123  [12]  00 01 02 03 04 05 06 07 08 09 0A 0B\n"  // 13: CAN FD
         "  can0  123   [4]  11 22\n"                                // 14: too few bytes
-        "(17.000001) can0 000#";                                    // 15: no end of line
+        "(1x.5) can0 123#00\n"                                      // 15: bad time
+        "(17.000001) can0 000#";                                    // 16: no end of line
     const std::vector<Expected_Frame> expected = {
         {1, "1436509052.249713", 1436509052249713, 0x123, false, TCAN_Log_Kind::Data, {0x11, 0x22, 0x33, 0x44}},
         {2, "1436509052.25", 1436509052250000, 0x18FF0001, true, TCAN_Log_Kind::Data, {0x01, 0x02}},
@@ -51,7 +52,7 @@ TEST(CAN_Log, Both_Forms_Give_Data_Remote_And_Error_Frames_And_Skip_FD_And_Bad_L
         {10, "", 5'000'000, 0x123, false, TCAN_Log_Kind::Data, {0x11, 0x22, 0x33, 0x44}},
         {11, "", 6'000'000, 0x18FF0001, true, TCAN_Log_Kind::Data, {0x01, 0x02}},
         {12, "", 7'000'000, 0x321, false, TCAN_Log_Kind::Remote, {}},
-        {15, "17.000001", 17'000'001, 0, false, TCAN_Log_Kind::Data, {}},
+        {16, "17.000001", 17'000'001, 0, false, TCAN_Log_Kind::Data, {}},
     };
     TCAN_Log_Reader reader(text);
     TCAN_Log_Frame f;
@@ -68,13 +69,13 @@ TEST(CAN_Log, Both_Forms_Give_Data_Remote_And_Error_Frames_And_Skip_FD_And_Bad_L
     EXPECT_FALSE(reader.Next(f));
 
     const auto& c = reader.Counts();
-    EXPECT_EQ(c.Read, 14u);
+    EXPECT_EQ(c.Read, 15u);
     EXPECT_EQ(c.Used, 5u);
-    EXPECT_EQ(c.Skipped(), 9u);
+    EXPECT_EQ(c.Skipped(), 10u);
     EXPECT_EQ(c.Remote, 2u);
     EXPECT_EQ(c.Error, 1u);
     EXPECT_EQ(c.FD, 2u);
-    EXPECT_EQ(c.Bad, 4u);
+    EXPECT_EQ(c.Bad, 5u);
     EXPECT_TRUE(c.Numbered);
     std::vector<std::pair<int, int>> problems;
     for (const auto& p : reader.Problems()) problems.emplace_back(p.Line, p.Why);
@@ -83,7 +84,8 @@ TEST(CAN_Log, Both_Forms_Give_Data_Remote_And_Error_Frames_And_Skip_FD_And_Bad_L
                                                           {8, msg::kLog_Why_Identifier},
                                                           {9, msg::kLog_Why_Data},
                                                           {13, 0},
-                                                          {14, msg::kLog_Why_Length}}));
+                                                          {14, msg::kLog_Why_Length},
+                                                          {15, msg::kLog_Why_Time}}));
 }
 
 TEST(CAN_Log, Frames_Written_In_The_Log_Form_Read_Back_As_They_Were)
