@@ -21,6 +21,9 @@ TFrame_Place Frame_Place_Of_Entry(const TCAN_Frame_Entry& entry, int row)
     f.Extended = (entry.CobID & kCAN_Extended_Frame_Bit) != 0;
     f.Dim = entry.Dim;
     f.Positions = entry.Position;
+    f.Time = entry.Time;
+    f.TimeOut = entry.TimeOut;
+    f.Triggers = static_cast<std::uint8_t>(entry.Direction & (kCAN_On_Change | kCAN_On_Timer | kCAN_On_Command));
     return f;
 }
 

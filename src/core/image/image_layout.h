@@ -69,6 +69,9 @@ struct TFrame_Place {
     int Dim = 0;
     std::array<std::uint16_t, 8> Positions{};  // of data bytes 1 to 8; 0xFFFF unused
     std::string Mnemonic;                      // empty when read from banks
+    std::uint32_t Time = 0;                    // a sent frame's period, ms
+    std::uint32_t TimeOut = 0;                 // a received frame's time-out, ms
+    std::uint8_t Triggers = 0;                 // a sent frame's kCAN_On_Change, kCAN_On_Timer, kCAN_On_Command
     bool operator==(const TFrame_Place&) const = default;
 };
 

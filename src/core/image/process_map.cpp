@@ -51,6 +51,19 @@ std::string Device_Text(const TDevice_Place& device, const TMessage_Catalog& cat
     return Message_Text(catalog, {msg::kMap_Device, {device.Station, std::to_string(device.Number)}});
 }
 
+std::string Subslot_Text(const TDevice_Place& d, const TSubslot_Place& s, const TMessage_Catalog& catalog)
+{
+    const std::string text = Message_Text(catalog, {msg::kMap_End_Device,
+                                                    {d.Station, std::to_string(d.Number), std::to_string(s.Slot),
+                                                     s.Module, std::to_string(s.Subslot), s.Submodule}});
+    if (!s.Module.empty() && !s.Submodule.empty()) return text;
+    // Read from banks, without names: the blanks around the missing names go too.
+    std::string tidy;
+    for (const char c : text)
+        if (c != ' ' || (!tidy.empty() && tidy.back() != ' ')) tidy += c;
+    return Trim(tidy);
+}
+
 std::vector<std::string> Option_Names(int options, const TMessage_Catalog& catalog)
 {
     std::vector<std::string> names;
@@ -68,19 +81,6 @@ std::string Pairs(const std::vector<int>& bytes, const std::vector<int>& positio
     for (std::size_t i = 0; i < bytes.size(); ++i)
         s += (i ? ", " : "") + std::to_string(bytes[i]) + ": " + std::to_string(positions[i]);
     return s;
-}
-
-std::string Subslot_Text(const TDevice_Place& d, const TSubslot_Place& s, const TMessage_Catalog& catalog)
-{
-    const std::string text = Message_Text(catalog, {msg::kMap_End_Device,
-                                                    {d.Station, std::to_string(d.Number), std::to_string(s.Slot),
-                                                     s.Module, std::to_string(s.Subslot), s.Submodule}});
-    if (!s.Module.empty() && !s.Submodule.empty()) return text;
-    // Read from banks, without names: the blanks around the missing names go too.
-    std::string tidy;
-    for (const char c : text)
-        if (c != ' ' || (!tidy.empty() && tidy.back() != ' ')) tidy += c;
-    return Trim(tidy);
 }
 
 std::string Role_Text(const TImage_End& end, const TMessage_Catalog& catalog)
@@ -387,26 +387,20 @@ std::optional<TCAN_Frame_Text> Parse_CAN_Frame_Text(std::string_view text)
     if (hash == std::string_view::npos || hash == 0) return std::nullopt;
     std::string_view id = text.substr(0, hash);
     if (id.size() > 2 && id[0] == '0' && (id[1] == 'x' || id[1] == 'X')) id.remove_prefix(2);
-    const auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     if (id.empty() || id.size() > 8) return std::nullopt;
     TCAN_Frame_Text frame;
     frame.Extended = id.size() == 8;
     for (const char c : id) {
-        if (hex(c) < 0) return std::nullopt;
-        frame.Identifier = frame.Identifier * 16 + static_cast<std::uint32_t>(hex(c));
+        if (Hex_Digit(c) < 0) return std::nullopt;
+        frame.Identifier = frame.Identifier * 16 + static_cast<std::uint32_t>(Hex_Digit(c));
     }
     const std::uint32_t limit = frame.Extended ? 0x1FFFFFFFu : 0x7FFu;
     if (frame.Identifier > limit) return std::nullopt;
     const std::string_view data = text.substr(hash + 1);
     if (data.size() % 2 != 0 || data.size() > 16) return std::nullopt;
     for (std::size_t i = 0; i < data.size(); i += 2) {
-        const int high = hex(data[i]);
-        const int low = hex(data[i + 1]);
+        const int high = Hex_Digit(data[i]);
+        const int low = Hex_Digit(data[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         frame.Data.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }

@@ -87,6 +87,9 @@ std::string Identifier_Text(std::uint32_t identifier, bool extended);
 std::string Frame_Text(const TFrame_Place& frame, const TMessage_Catalog& catalog);
 // A device: "io-head-1 (device 1)".
 std::string Device_Text(const TDevice_Place& device, const TMessage_Catalog& catalog);
+// A device's subslot: "io-head-1 (device 1) / slot 3 AI 2x U/I / subslot 1 AI 2x U/I"
+// (without the names when read from banks).
+std::string Subslot_Text(const TDevice_Place& device, const TSubslot_Place& subslot, const TMessage_Catalog& catalog);
 // The names of a subslot's position flags (TSubslot_Place::Options) as the
 // modules dialog names them, bit 0 first; nothing when none is set.
 std::vector<std::string> Option_Names(int options, const TMessage_Catalog& catalog);

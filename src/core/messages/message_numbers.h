@@ -736,4 +736,46 @@ inline constexpr int kNet_Update_Time_Pair = 3391;  // %1 milliseconds, %2 send 
 // The heading of the modules without a category in a slot's list of modules.
 inline constexpr int kModules_No_Category = 3392;
 
+// --- The dry run: 3400 to 3439 ---
+inline constexpr int kLog_Bad_Line = 3400;  // %1 line, %2 why
+inline constexpr int kLog_Why_Form = 3401;
+inline constexpr int kLog_Why_Identifier = 3402;
+inline constexpr int kLog_Why_Data = 3403;
+inline constexpr int kLog_Why_Time = 3404;
+inline constexpr int kLog_Why_Length = 3405;
+inline constexpr int kLog_FD_Line = 3406;        // %1 line
+inline constexpr int kLog_Counts = 3407;         // %1 file, %2 read, %3 used, %4 skipped
+inline constexpr int kLog_Kinds = 3408;          // %1 remote, %2 error, %3 CAN FD frames
+inline constexpr int kLog_Numbered = 3409;       // %1 file
+inline constexpr int kLog_More_Problems = 3410;  // %1 count
+inline constexpr int kReplay_Received_Title = 3411;
+inline constexpr int kReplay_Rule_Frames = 3412;  // %1 rule, %2 frames
+inline constexpr int kReplay_Rule_Short = 3413;   // %1 rule, %2 frames, %3 shorter ones, %4 the rule's length
+inline constexpr int kReplay_Rule_Never = 3414;   // %1 rule
+inline constexpr int kReplay_Unmatched = 3415;    // %1 identifiers with their counts
+inline constexpr int kReplay_Timeout = 3416;      // %1 seconds, %2 rule, %3 ms
+inline constexpr int kReplay_Sent_Title = 3417;
+inline constexpr int kReplay_Rule_Sent = 3418;        // %1 rule, %2 frames
+inline constexpr int kReplay_On_Command = 3419;       // %1 rule
+inline constexpr int kReplay_Flag_Unknown = 3420;     // %1 subslot, %2 flag
+inline constexpr int kReplay_Outputs_Written = 3421;  // %1 count, %2 file
+inline constexpr int kReplay_Sent_Written = 3422;     // %1 count, %2 file
+inline constexpr int kReplay_Banks_Older = 3423;      // %1 project file, %2 banks folder
+inline constexpr int kInputs_Bad_Line = 3424;         // %1 line, %2 why
+inline constexpr int kInputs_Why_Columns = 3425;
+inline constexpr int kInputs_Why_Time = 3426;
+inline constexpr int kInputs_Why_No_Subslot = 3427;  // %1 device, %2 slot, %3 subslot
+inline constexpr int kInputs_Why_Data = 3428;
+inline constexpr int kInputs_Why_Length = 3429;  // %1 bytes given, %2 the subslot's input bytes
+inline constexpr int kReplay_Timer_Zero = 3430;  // %1 rule
+inline constexpr int kInputs_Counts = 3431;      // %1 file, %2 read, %3 used, %4 skipped
+inline constexpr int kReplay_Timeouts_Title = 3432;
+inline constexpr int kReplay_Notes_Title = 3433;
+inline constexpr int kReplay_None = 3434;
+inline constexpr int kReplay_No_Banks = 3435;  // %1 folder
+inline constexpr int kReplay_Open_Log = 3436;
+inline constexpr int kReplay_Step = 3437;  // %1 frame, %2 frames, %3 time, %4 positions changed
+inline constexpr int kReplay_Plot = 3438;
+inline constexpr int kReplay_Log_Filter = 3439;
+
 }  // namespace cfq::msg

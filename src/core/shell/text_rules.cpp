@@ -8,14 +8,6 @@ namespace cfq {
 
 namespace {
 
-int Hex_Digit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads the rule with the given bit width; returns the value as the signed
 // type of that width.
 template <typename T>

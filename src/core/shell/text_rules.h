@@ -25,6 +25,15 @@ std::optional<std::int64_t> Parse_Int64_Text(std::string_view text);
 std::int32_t Str_To_Int_Def(std::string_view text, std::int32_t def);
 std::int64_t Str_To_Int64_Def(std::string_view text, std::int64_t def);
 
+// The value of a hexadecimal digit (either case), -1 for another character.
+constexpr int Hex_Digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 // Leading and trailing blanks and control characters (code <= 32) removed.
 std::string Trim(std::string_view text);
 std::string_view Trim_View(std::string_view text);

@@ -3,10 +3,14 @@
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/message_text.h"
+#include "core/shell/atomic_file.h"
+#include "core/shell/paths.h"
+#include "gui/common/message_box.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -34,6 +39,7 @@ namespace {
 
 constexpr int kGrid_Columns = 50;  // positions per grid row
 constexpr int kCell_Size = 12;     // pixels of a grid cell
+constexpr int kValue_Pixels = 8;   // the height of the values a log replayed shows in the grid
 constexpr const char* kPlace = "TFProcessImage";
 
 // Findings keep their frame and byte in the item's data.
@@ -112,6 +118,27 @@ public:
         image_ = image;
         endResetModel();
     }
+    // The values to show (a log replayed) and the positions the frame shown changed; none: nothing.
+    void Set_Values(const std::vector<std::uint8_t>* values, const std::vector<char>* changed)
+    {
+        values_ = values;
+        changed_ = changed;
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kGrid_Columns - 1));
+    }
+    // The value at a position something writes or reads; empty elsewhere and without a log.
+    QString Value(int position) const
+    {
+        if (!values_ || position < 0 || static_cast<std::size_t>(position) >= values_->size()) return {};
+        if (const auto* cell = Cell(position); cell->Writers.empty() && cell->Readers.empty()) return {};
+        return QStringLiteral("%1")
+            .arg((*values_)[static_cast<std::size_t>(position)], 2, 16, QLatin1Char('0'))
+            .toUpper();
+    }
+    bool Changed(int position) const
+    {
+        return changed_ && position >= 0 && static_cast<std::size_t>(position) < changed_->size() &&
+               (*changed_)[static_cast<std::size_t>(position)];
+    }
     void Set_Filter(TImage_Filter filter)
     {
         filter_ = filter;
@@ -140,6 +167,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         const int p = Position(index);
+        if (p >= 0 && role == Qt::DisplayRole) return Value(p);
         if (p < 0 || role != Qt::ToolTipRole) return {};
         const auto& cell = *Cell(p);
         const auto ends = [&](const std::vector<TImage_End>& list) {
@@ -168,6 +196,8 @@ private:
     const TImage_Map* map_ = nullptr;
     const TProcess_Image* image_ = nullptr;
     TImage_Filter filter_;
+    const std::vector<std::uint8_t>* values_ = nullptr;
+    const std::vector<char>* changed_ = nullptr;
 };
 
 // Paints a grid cell: the device's colour (lighter for status bytes), a band
@@ -198,6 +228,23 @@ public:
         if (!model_.Shown(p)) painter->fillRect(r, QColor(255, 255, 255, 200));
         painter->setPen(option.palette.mid().color());
         painter->drawRect(r.adjusted(0, 0, -1, -1));
+        if (const QString value = model_.Value(p); !value.isEmpty()) {
+            // A log replayed: the value on a light ground over the colours (the frame's band stays
+            // visible under it), yellow with a red frame where the frame shown changed it.
+            const bool changed = model_.Changed(p);
+            const QRect text = r.adjusted(1, 1, -1, -3);
+            painter->fillRect(text, changed ? QColor(255, 236, 100) : QColor(255, 255, 255, 190));
+            QFont font = option.font;
+            font.setPixelSize(kValue_Pixels);
+            font.setBold(changed);
+            painter->setFont(font);
+            painter->setPen(option.palette.text().color());
+            painter->drawText(text, Qt::AlignCenter, value);
+            if (changed) {
+                painter->setPen(QColor(210, 0, 0));
+                painter->drawRect(r.adjusted(0, 0, -1, -1));
+            }
+        }
         if (option.state & QStyle::State_Selected) {
             painter->setPen(QPen(option.palette.highlight().color(), 2));
             painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
@@ -358,6 +405,21 @@ TFProcessImage::TFProcessImage(TGui_Context& ctx, QWidget* parent) : TForm(ctx, 
     bar->addWidget(CB_Frame_);
     page_layout->addLayout(bar);
 
+    auto* replay_bar = new QHBoxLayout;
+    Btn_Open_Log_ = new QPushButton(page);
+    Btn_Open_Log_->setObjectName("Btn_Open_Log");
+    Btn_Open_Log_->setAutoDefault(false);
+    S_Step_ = new QSlider(Qt::Horizontal, page);
+    S_Step_->setObjectName("S_Step");
+    S_Step_->setEnabled(false);
+    L_Step_ = new QLabel(page);
+    L_Step_->setObjectName("L_Step");
+    L_Step_->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+    replay_bar->addWidget(Btn_Open_Log_);
+    replay_bar->addWidget(S_Step_, 1);
+    replay_bar->addWidget(L_Step_);
+    page_layout->addLayout(replay_bar);
+
     auto* split = new QSplitter(Qt::Vertical, page);
     auto* views = new QSplitter(Qt::Horizontal, split);
     ACG_Grid_ = new QTableView(views);
@@ -426,10 +488,29 @@ TFProcessImage::TFProcessImage(TGui_Context& ctx, QWidget* parent) : TForm(ctx, 
     panel_layout->addWidget(L_Hint_);
     panel_layout->addWidget(L_Findings_);
     panel_layout->addWidget(TV_Findings_, 1);
+    P_Plot_ = new QWidget(split);
+    P_Plot_->setObjectName("P_Plot");
+    auto* plot_layout = new QVBoxLayout(P_Plot_);
+    plot_layout->setContentsMargins(0, 0, 0, 0);
+    auto* plot_bar = new QHBoxLayout;
+    L_Plot_ = new QLabel(P_Plot_);
+    CB_Plot_ = new QComboBox(P_Plot_);
+    CB_Plot_->setObjectName("CB_Plot");
+    CB_Plot_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    plot_bar->addWidget(L_Plot_);
+    plot_bar->addWidget(CB_Plot_);
+    plot_bar->addStretch(1);
+    W_Plot_ = new TOutput_Plot(P_Plot_);
+    W_Plot_->setObjectName("W_Plot");
+    plot_layout->addLayout(plot_bar);
+    plot_layout->addWidget(W_Plot_, 1);
+    P_Plot_->setVisible(false);
     split->addWidget(views);
+    split->addWidget(P_Plot_);
     split->addWidget(panel);
     split->setStretchFactor(0, 4);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(1, 2);
+    split->setStretchFactor(2, 1);
     page_layout->addWidget(split, 1);
     SW_Pages_->addWidget(page);
 
@@ -463,6 +544,9 @@ TFProcessImage::TFProcessImage(TGui_Context& ctx, QWidget* parent) : TForm(ctx, 
         const int p = rows_model_->Positions()[static_cast<std::size_t>(index.row())];
         ACG_Grid_->setCurrentIndex(grid_model_->index(p / kGrid_Columns, p % kGrid_Columns));
     });
+    connect(Btn_Open_Log_, &QPushButton::clicked, this, &TFProcessImage::Open_Log);
+    connect(S_Step_, &QSlider::valueChanged, this, &TFProcessImage::Show_Step);
+    connect(CB_Plot_, &QComboBox::activated, this, [this] { Show_Plot(); });
     connect(TV_Findings_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { Finding_Activated(item); });
 
@@ -479,7 +563,11 @@ TFProcessImage::~TFProcessImage() = default;
 void TFProcessImage::Size_Grid()
 {
     // The grid as wide as its fifty columns; the table takes the rest.
-    const int width = ACG_Grid_->verticalHeader()->minimumWidth() + kGrid_Columns * kCell_Size + 2 +
+    for (auto* header : {ACG_Grid_->horizontalHeader(), ACG_Grid_->verticalHeader()}) {
+        header->setMinimumSectionSize(cell_size_);
+        header->setDefaultSectionSize(cell_size_);
+    }
+    const int width = ACG_Grid_->verticalHeader()->minimumWidth() + kGrid_Columns * cell_size_ + 2 +
                       ACG_Grid_->verticalScrollBar()->sizeHint().width() + 2 * ACG_Grid_->frameWidth();
     ACG_Grid_->setMinimumWidth(width);
     ACG_Grid_->setMaximumWidth(width);
@@ -495,6 +583,8 @@ void TFProcessImage::Set_Lang()
     L_Frame_->setText(ctx_.Msg(kImage_Frame_Filter));
     L_Hint_->setText(ctx_.Msg(kImage_Double_Click_Hint));
     Btn_Close_->setText(ctx_.Msg(kImage_Close));
+    Btn_Open_Log_->setText(ctx_.Msg(kReplay_Open_Log));
+    L_Plot_->setText(ctx_.Msg(kReplay_Plot));
     const auto used = [&](const TProcess_Image* image, int size) {
         return std::vector<std::string>{std::to_string(image ? image->Used() : 0), std::to_string(size)};
     };
@@ -523,6 +613,15 @@ void TFProcessImage::FormShow()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto result = project::Map_Project(ctx_.state.Project_Folder, ctx_.catalog);
     QApplication::restoreOverrideCursor();
+    // A log replayed through the map shown before is not replayed through the new one.
+    replay_.reset();
+    history_ = {};
+    values_.clear();
+    changed_.clear();
+    grid_model_->Set_Values(nullptr, nullptr);
+    S_Step_->setEnabled(false);
+    L_Step_->clear();
+    P_Plot_->setVisible(false);
     if (!result.Map) {
         map_.reset();
         grid_model_->Set(nullptr, nullptr);
@@ -548,6 +647,8 @@ void TFProcessImage::Show_Image(bool input)
         TB_Image_->setCurrentIndex(input ? 0 : 1);
     }
     grid_model_->Set(map_ ? &*map_ : nullptr, Image_Of(map_, input));
+    // A log's values belong to the output image.
+    grid_model_->Set_Values(!input && !values_.empty() ? &values_ : nullptr, &changed_);
     Fill_Filters();
     Apply_Filters();
 }
@@ -686,6 +787,156 @@ void TFProcessImage::Open_Position(int position, std::optional<bool> writer)
         target.Subslot = subslot.Subslot;
     }
     open_(target);
+}
+
+// ---------------------------------------------------------------- a CAN log replayed
+
+void TFProcessImage::Open_Log()
+{
+    const QString file = QFileDialog::getOpenFileName(this, ctx_.Msg(msg::kReplay_Open_Log), QString(),
+                                                      ctx_.Msg(msg::kReplay_Log_Filter));
+    if (!file.isEmpty()) Load_Log(Path_From_Utf8(file.toStdString()));
+}
+
+bool TFProcessImage::Load_Log(const std::filesystem::path& file)
+{
+    if (!map_) return false;
+    TReplay_Result result;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        replay_.emplace(*map_);
+        history_ = Output_History(*replay_, Read_Whole_File(file), {}, result);
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        replay_.reset();
+        history_ = {};
+        Show_Error(this, Q(Error_Message(ctx_.catalog, e)));
+        return false;
+    }
+    // Room for the values in the grid's cells.
+    QFont value_font = font();
+    value_font.setPixelSize(kValue_Pixels);
+    cell_size_ = std::max(kCell_Size, QFontMetrics(value_font).horizontalAdvance(QStringLiteral("FF")) + 8);
+    Size_Grid();
+    Show_Image(false);
+    {
+        const QSignalBlocker block(CB_Plot_);
+        CB_Plot_->clear();
+        for (std::size_t i = 0; i < replay_->Output_Subslots().size(); ++i) {
+            const auto& s = replay_->Output_Subslots()[i];
+            const auto& device = map_->Layout.Devices[static_cast<std::size_t>(s.Device)];
+            CB_Plot_->addItem(
+                Swatch(Device_Colour(s.Device)),
+                Q(Subslot_Text(device, device.Subslots[static_cast<std::size_t>(s.Subslot)], ctx_.catalog)),
+                static_cast<int>(i));
+        }
+    }
+    P_Plot_->setVisible(CB_Plot_->count() > 0);
+    {
+        const QSignalBlocker block(S_Step_);
+        S_Step_->setRange(0, std::max(0, static_cast<int>(history_.Steps.size()) - 1));
+        S_Step_->setValue(0);
+    }
+    S_Step_->setEnabled(!history_.Steps.empty());
+    Show_Step(0);
+    return true;
+}
+
+void TFProcessImage::Show_Step(int step)
+{
+    if (history_.Steps.empty() || step < 0 || static_cast<std::size_t>(step) >= history_.Steps.size()) {
+        values_.clear();
+        changed_.clear();
+        grid_model_->Set_Values(nullptr, nullptr);
+        L_Step_->clear();
+        return;
+    }
+    if (S_Step_->value() != step) {
+        const QSignalBlocker block(S_Step_);
+        S_Step_->setValue(step);
+    }
+    values_ = history_.Image_At(static_cast<std::size_t>(step));
+    changed_.assign(values_.size(), 0);
+    const auto changed = history_.Changed_At(static_cast<std::size_t>(step));
+    for (const int p : changed) changed_[static_cast<std::size_t>(p)] = 1;
+    if (!input_) grid_model_->Set_Values(&values_, &changed_);
+    const auto& at = history_.Steps[static_cast<std::size_t>(step)];
+    L_Step_->setText(Q(Message_Text(ctx_.catalog, {msg::kReplay_Step,
+                                                   {std::to_string(step + 1), std::to_string(history_.Steps.size()),
+                                                    at.Time, std::to_string(changed.size())}})));
+    Show_Plot();
+}
+
+void TFProcessImage::Show_Plot()
+{
+    const int i = CB_Plot_->currentData().toInt();
+    if (!replay_ || history_.Steps.empty() || i < 0 || static_cast<std::size_t>(i) >= replay_->Output_Subslots().size())
+        return;
+    const int step = std::clamp(S_Step_->value(), 0, static_cast<int>(history_.Steps.size()) - 1);
+    W_Plot_->Set(history_.Series(replay_->Output_Subslots()[static_cast<std::size_t>(i)]),
+                 history_.Steps.front().Micros, history_.Steps.back().Micros,
+                 history_.Steps[static_cast<std::size_t>(step)].Micros);
+}
+
+QString TFProcessImage::Grid_Value(int position) const { return grid_model_->Value(position); }
+
+TOutput_Plot::TOutput_Plot(QWidget* parent) : QWidget(parent)
+{
+    setMinimumHeight(120);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+void TOutput_Plot::Set(TSeries series, std::int64_t start, std::int64_t end, std::int64_t cursor)
+{
+    series_ = std::move(series);
+    start_ = start;
+    end_ = end;
+    cursor_ = cursor;
+    update();
+}
+
+void TOutput_Plot::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QFontMetrics metrics(font());
+    const QRect area =
+        rect().adjusted(metrics.horizontalAdvance(QStringLiteral("255")) + 10, 8, -10, -metrics.height() - 6);
+    if (area.width() <= 0 || area.height() <= 0) return;
+    painter.setPen(palette().mid().color());
+    painter.drawRect(area);
+    painter.setPen(palette().text().color());
+    for (const int value : {0, 128, 255}) {
+        const int y = area.bottom() - value * area.height() / 255;
+        painter.drawText(QRect(0, y - metrics.height() / 2, area.left() - 4, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(value));
+    }
+    const double span = static_cast<double>(std::max<std::int64_t>(1, end_ - start_));
+    const auto x_of = [&](std::int64_t t) {
+        return area.left() + static_cast<int>(static_cast<double>(t - start_) / span * area.width());
+    };
+    const auto y_of = [&](int value) { return area.bottom() - value * area.height() / 255; };
+    painter.drawText(QRect(area.left(), area.bottom() + 3, area.width(), metrics.height()), Qt::AlignLeft,
+                     Q(Seconds_Text(start_)));
+    painter.drawText(QRect(area.left(), area.bottom() + 3, area.width(), metrics.height()), Qt::AlignRight,
+                     Q(Seconds_Text(end_)));
+    for (std::size_t b = 0; b < series_.size(); ++b) {
+        const auto& points = series_[b];
+        if (points.empty()) continue;
+        painter.setPen(QPen(QColor::fromHsv(static_cast<int>(b * 67 % 360), 220, 200), 2));
+        QPolygon line;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const int x = x_of(points[k].first);
+            if (k > 0) line << QPoint(x, y_of(points[k - 1].second));
+            line << QPoint(x, y_of(points[k].second));
+        }
+        line << QPoint(area.right(), y_of(points.back().second));
+        painter.drawPolyline(line);
+    }
+    painter.setPen(QPen(QColor(200, 0, 0), 1, Qt::DashLine));
+    painter.drawLine(x_of(cursor_), area.top(), x_of(cursor_), area.bottom());
 }
 
 }  // namespace cfq::gui

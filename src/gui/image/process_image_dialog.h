@@ -6,11 +6,13 @@
 // device slot behind it.
 #pragma once
 
+#include "core/image/replay.h"
 #include "core/project/project_map.h"
 #include "gui/common/form.h"
 
 #include <QColor>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -19,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QModelIndex;
 class QPushButton;
+class QSlider;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
@@ -28,6 +31,7 @@ class QTreeWidgetItem;
 namespace cfq::gui {
 
 class TImage_Grid_Model;
+class TOutput_Plot;
 class TImage_Rows_Model;
 
 // What a position leads to: a row of a CAN table or a device's subslot.
@@ -84,6 +88,22 @@ public:
     // The positions the table lists, in order.
     const std::vector<int>& Table_Positions() const;
 
+    // Replays a CAN log through the map shown (the core's dry run): the
+    // output image is shown with each position's value after the frame the
+    // slider picks, the bytes that frame changed marked, and a device's output
+    // data over time below. False (with the reason shown) when the file cannot
+    // be read or no map is shown.
+    bool Load_Log(const std::filesystem::path& file);
+    // Shows the output image after frame `step` (from 0) of the log.
+    void Show_Step(int step);
+    const TOutput_History& History() const { return history_; }
+    // The value shown at a position of the grid, empty without a log.
+    QString Grid_Value(int position) const;
+    QSlider* Step_Slider() const { return S_Step_; }
+    QLabel* Step_Label() const { return L_Step_; }
+    QComboBox* CB_Plot() const { return CB_Plot_; }
+    TOutput_Plot* Plot() const { return W_Plot_; }
+
 private:
     void Show_Map();
     void Fill_Filters();
@@ -93,6 +113,8 @@ private:
     void Grid_Double_Clicked(const QModelIndex& index);
     void Table_Double_Clicked(const QModelIndex& index);
     void Size_Grid();
+    void Open_Log();
+    void Show_Plot();
 
     std::optional<TImage_Map> map_;
     bool input_ = true;
@@ -115,6 +137,39 @@ private:
     QLabel* L_Findings_ = nullptr;
     QTreeWidget* TV_Findings_ = nullptr;
     QPushButton* Btn_Close_ = nullptr;
+
+    // The log replayed, with the output image after the frame shown.
+    std::optional<TReplay> replay_;
+    TOutput_History history_;
+    std::vector<std::uint8_t> values_;
+    std::vector<char> changed_;
+    int cell_size_ = 12;
+    QPushButton* Btn_Open_Log_ = nullptr;
+    QSlider* S_Step_ = nullptr;
+    QLabel* L_Step_ = nullptr;
+    QWidget* P_Plot_ = nullptr;
+    QLabel* L_Plot_ = nullptr;
+    QComboBox* CB_Plot_ = nullptr;
+    TOutput_Plot* W_Plot_ = nullptr;
+};
+
+// A device subslot's output bytes over the log's time, one line per byte
+// (0 to 255 upwards), the moment shown as a vertical line.
+class TOutput_Plot : public QWidget {
+public:
+    explicit TOutput_Plot(QWidget* parent = nullptr);
+    using TSeries = std::vector<std::vector<std::pair<std::int64_t, std::uint8_t>>>;
+    void Set(TSeries series, std::int64_t start, std::int64_t end, std::int64_t cursor);
+    const TSeries& Series() const { return series_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TSeries series_;
+    std::int64_t start_ = 0;
+    std::int64_t end_ = 0;
+    std::int64_t cursor_ = 0;
 };
 
 }  // namespace cfq::gui

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLabel>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -200,6 +201,43 @@ TEST_F(Process_Image_Window, A_Project_That_Does_Not_Compile_Shows_Why)
     EXPECT_TRUE(text.contains(QString::fromStdString(network::kNetwork_File_Name))) << text.toStdString();
     EXPECT_EQ(w.findChild<QStackedWidget*>()->currentWidget(), w.Failure());
     EXPECT_TRUE(w.Table_Positions().empty());
+}
+
+TEST_F(Process_Image_Window, A_CAN_Log_Steps_Through_The_Output_Image_With_Changed_Bytes_And_A_Plot)
+{
+    ASSERT_GE(out_a, 0);
+    TFProcessImage w(ctx);
+    w.FormShow();
+    ASSERT_TRUE(w.Map().has_value());
+    EXPECT_EQ(w.Grid_Value(out_a), "");
+    Write_Text(dir / "bus.log", "(2.000000) can0 181#11AA\n(2.500000) can0 181#22AA\n(3.000000) can0 181#22AA\n");
+    ASSERT_TRUE(w.Load_Log(dir / "bus.log"));
+    EXPECT_FALSE(w.Input_Shown());
+    EXPECT_EQ(w.Step_Slider()->maximum(), 2);
+    EXPECT_EQ(w.Grid_Value(out_a), "11");
+    EXPECT_EQ(w.Grid_Value(kUnread), "AA");
+    EXPECT_EQ(w.Step_Label()->text(), "Frame 1 of 3, 2.000000 s: 2 output positions changed");
+
+    w.Step_Slider()->setValue(1);
+    EXPECT_EQ(w.Grid_Value(out_a), "22");
+    EXPECT_EQ(w.Step_Label()->text(), "Frame 2 of 3, 2.500000 s: 1 output positions changed");
+    w.Step_Slider()->setValue(2);
+    EXPECT_EQ(w.Step_Label()->text(), "Frame 3 of 3, 3.000000 s: 0 output positions changed");
+    w.Show_Step(0);
+    EXPECT_EQ(w.Grid_Value(out_a), "11");
+
+    // The plot offers the output subslots and shows the first one's bytes over time.
+    ASSERT_GT(w.CB_Plot()->count(), 0);
+    EXPECT_TRUE(w.CB_Plot()->itemText(0).startsWith("io-a (device 1) / slot "))
+        << w.CB_Plot()->itemText(0).toStdString();
+    ASSERT_FALSE(w.Plot()->Series().empty());
+    using T = std::vector<std::pair<std::int64_t, std::uint8_t>>;
+    EXPECT_EQ(w.Plot()->Series()[0], (T{{2'000'000, 0}, {2'000'000, 0x11}, {2'500'000, 0x22}}));
+
+    // A file that cannot be read is said and leaves the window as it was.
+    EXPECT_FALSE(w.Load_Log(dir / "none.log"));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(sink.messages[0].text.contains("none.log")) << sink.messages[0].text.toStdString();
 }
 
 }  // namespace
