@@ -385,6 +385,10 @@ TFProcessImage::TFProcessImage(TGui_Context& ctx, QWidget* parent) : TForm(ctx, 
     TB_Image_->addTab(QString());
     TB_Image_->addTab(QString());
     TB_Image_->setExpanding(false);
+    // The two tabs always show their whole texts; the filters give way.
+    TB_Image_->setUsesScrollButtons(false);
+    TB_Image_->setElideMode(Qt::ElideNone);
+    TB_Image_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     bar->addWidget(TB_Image_);
     bar->addStretch(1);
     L_Device_ = new QLabel(page);
