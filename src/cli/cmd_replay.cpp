@@ -182,9 +182,11 @@ int Run_Replay(const std::vector<std::string>& args, Cli_Io& io)
     options.Until_Micros = a.until;
     options.Interface = a.interface;
     TReplay_Result result;
-    if (!a.can.empty()) replay.Replay_Log(Read_Whole_File(Path_From_Utf8(a.can)), options, result);
+    if (!a.can.empty()) replay.Replay_Log(Read_Whole_File(Path_From_Utf8(a.can), kMax_Log_File_Bytes), options, result);
     if (!a.inputs.empty())
-        replay.Replay_Inputs(replay.Read_Inputs(Read_Whole_File(Path_From_Utf8(a.inputs)), english), options, result);
+        replay.Replay_Inputs(
+            replay.Read_Inputs(Read_Whole_File(Path_From_Utf8(a.inputs), kMax_Log_File_Bytes), english), options,
+            result);
 
     const auto out = a.out.empty() ? *project / "replay" : Path_From_Utf8(a.out);
     std::vector<std::string> written;

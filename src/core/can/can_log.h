@@ -17,6 +17,9 @@
 
 namespace cfq {
 
+// The largest CAN log read whole: about thirteen million frames in the log form.
+inline constexpr std::uint64_t kMax_Log_File_Bytes = 512ull * 1024 * 1024;
+
 class TMessage_Catalog;
 
 enum class TCAN_Log_Kind { Data, Remote, Error };

@@ -507,6 +507,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kProject_Force_Hint, "Nothing was changed; --force writes all the same."},
     {msg::kProject_Not_Locked, "The project could not be opened for writing: its lock file %1 could not be made (%2)."},
     {msg::kProject_Read_Only_Mark, "(read-only)"},
+    {msg::kNet_Too_Many_Devices_Read,
+     "the file holds more than %1 devices, far more than the converter drives; reading stopped there"},
 
     // --- Device descriptions and the device section: 3100 to 3119 ---
     {msg::kPrm_Value_Not_Converted,

@@ -453,17 +453,18 @@ inline constexpr int kStation_Name_Port = 3069;          // %3 the name
 // The process image: %1 direction's positions needed, %2 the converter's.
 inline constexpr int kImage_Input_Too_Big = 3070;
 inline constexpr int kImage_Output_Too_Big = 3071;
-inline constexpr int kFile_Written_Not_Flushed = 3072;  // %1 file, %2 reason
-inline constexpr int kCAN_Cell_Control = 3073;          // %1 column title, %2 the character (U+XXXX)
-inline constexpr int kDBC_Control_Character = 3074;     // %1 message, %2 identifier, %3 the character (U+XXXX)
-inline constexpr int kProject_Locked = 3075;            // %1 project folder, %2 who holds it (kProject_Lock_Holder)
-inline constexpr int kProject_Lock_Holder = 3076;       // %1 program, %2 process, %3 user, %4 computer, %5 since
-inline constexpr int kProject_Lock_Unknown = 3077;      // a holder whose lock file says nothing
-inline constexpr int kProject_Read_Only = 3078;         // %1 who holds it: the reason a save is refused
-inline constexpr int kProject_Open_Read_Only = 3079;    // the question after kProject_Locked
-inline constexpr int kProject_Force_Hint = 3080;        // after kProject_Locked on the command line
-inline constexpr int kProject_Not_Locked = 3081;        // %1 lock file, %2 reason
-inline constexpr int kProject_Read_Only_Mark = 3082;    // after the project's name
+inline constexpr int kFile_Written_Not_Flushed = 3072;   // %1 file, %2 reason
+inline constexpr int kCAN_Cell_Control = 3073;           // %1 column title, %2 the character (U+XXXX)
+inline constexpr int kDBC_Control_Character = 3074;      // %1 message, %2 identifier, %3 the character (U+XXXX)
+inline constexpr int kProject_Locked = 3075;             // %1 project folder, %2 who holds it (kProject_Lock_Holder)
+inline constexpr int kProject_Lock_Holder = 3076;        // %1 program, %2 process, %3 user, %4 computer, %5 since
+inline constexpr int kProject_Lock_Unknown = 3077;       // a holder whose lock file says nothing
+inline constexpr int kProject_Read_Only = 3078;          // %1 who holds it: the reason a save is refused
+inline constexpr int kProject_Open_Read_Only = 3079;     // the question after kProject_Locked
+inline constexpr int kProject_Force_Hint = 3080;         // after kProject_Locked on the command line
+inline constexpr int kProject_Not_Locked = 3081;         // %1 lock file, %2 reason
+inline constexpr int kProject_Read_Only_Mark = 3082;     // after the project's name
+inline constexpr int kNet_Too_Many_Devices_Read = 3083;  // %1 the most a network file is read with
 
 // --- Device descriptions and the device section: 3100 to 3119 ---
 // Compile warnings of a device: %1 device number, %2 its name, then %3 slot,

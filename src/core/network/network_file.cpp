@@ -1,6 +1,7 @@
 #include "core/network/network_file.h"
 
 #include "core/messages/message_numbers.h"
+#include "core/messages/message_text.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
@@ -407,7 +408,11 @@ TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& 
     TNetwork_Reader reader(gsdml_folder, catalog, result);
     int position = 0;
     for (const auto& e : Elements(network)) {
-        ++position;
+        // Each device is rebuilt whole from its description: a file of
+        // thousands would take memory without bound.
+        if (++position > kMax_Devices_Read)
+            return stop(
+                Fill_Message(catalog.Message(msg::kNet_Too_Many_Devices_Read), {std::to_string(kMax_Devices_Read)}));
         try {
             if (auto device = reader.Read_Device(e, position)) {
                 for (const auto& w : device->Warnings)

@@ -51,6 +51,12 @@ struct TNetwork_Load_Result {
     std::vector<std::string> Warnings;
 };
 
+// The most devices a network file is read with: far more than the converter
+// drives (a file with too many can still be opened and put right, and a
+// description's every access point can be tried in one network), and few
+// enough that reading stays within bounded memory.
+inline constexpr int kMax_Devices_Read = 256;
+
 // Rebuilds the devices of the file (no file: an empty network). Each device
 // is decoded from `gsdml_folder`. Warnings of the devices stay with them.
 TNetwork_Load_Result Load_PROFINET_Network_Project(const std::filesystem::path& network_file,

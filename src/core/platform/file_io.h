@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -28,8 +29,10 @@ int Sync_Folder(const std::filesystem::path& folder);
 
 // Reads a whole regular file into `data`: 0, or the system's error number.
 // A folder, a pipe or a device is refused without waiting for it: then
-// `not_regular` is set.
-int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular);
+// `not_regular` is set. A file of more than `max_bytes` is refused with EFBIG
+// before it is read.
+int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular,
+                      std::uint64_t max_bytes = UINT64_MAX);
 
 // An exclusive lock on a file that every process of this program asks for
 // before it writes what the file guards. The system releases it when its

@@ -39,7 +39,7 @@ int Sync_Folder(const std::filesystem::path& folder)
     return err;
 }
 
-int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular)
+int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular, std::uint64_t max_bytes)
 {
     not_regular = false;
     // Opened without waiting: a pipe without a writer would block a plain open.
@@ -51,11 +51,19 @@ int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool
         not_regular = true;
         return EINVAL;
     }
+    if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+        ::close(fd);
+        return EFBIG;
+    }
     if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
+        if (n > 0 && data.size() + static_cast<std::size_t>(n) > max_bytes) {  // grown while read
+            ::close(fd);
+            return EFBIG;
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;

@@ -28,7 +28,7 @@ int Close_File(int fd) { return _close(fd); }
 
 int Sync_Folder(const std::filesystem::path&) { return 0; }  // a rename is flushed with its volume
 
-int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular)
+int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular, std::uint64_t max_bytes)
 {
     not_regular = false;
     std::error_code ec;
@@ -45,10 +45,18 @@ int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool
         not_regular = true;
         return EINVAL;
     }
+    if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+        _close(fd);
+        return EFBIG;
+    }
     char buffer[65536];
     for (;;) {
         const int n = _read(fd, buffer, sizeof buffer);
         if (n == 0) break;
+        if (n > 0 && data.size() + static_cast<std::size_t>(n) > max_bytes) {  // grown while read
+            _close(fd);
+            return EFBIG;
+        }
         if (n < 0) {
             const int err = errno;
             _close(fd);

@@ -457,12 +457,14 @@ bool Check_Files_Together(const std::vector<std::filesystem::path>& targets, TMe
     return false;
 }
 
-std::string Read_Whole_File(const std::filesystem::path& file)
+std::string Read_Whole_File(const std::filesystem::path& file, std::uint64_t max_bytes)
 {
     std::string data;
     bool not_regular = false;
-    const int err = platform::Read_Regular_File(file, data, not_regular);
+    const int err = platform::Read_Regular_File(file, data, not_regular, max_bytes);
     if (not_regular) throw File_Read_Error(file, "not a regular file", true);
+    if (err == EFBIG)
+        throw File_Read_Error(file, "it is larger than " + std::to_string(max_bytes / (1024 * 1024)) + " MB", false);
     if (err) throw File_Read_Error(file, Reason(err), false);
     return data;
 }

@@ -6,6 +6,7 @@
 
 #include "core/messages/message_text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -78,9 +79,15 @@ std::filesystem::path Set_Journal_Path(const std::filesystem::path& first_target
 // otherwise it receives the message that says which files do not match.
 bool Check_Files_Together(const std::vector<std::filesystem::path>& targets, TMessage_Text& problem);
 
+// The largest file a reader takes whole: many times the largest device
+// description or project file there is, and small enough that reading one
+// stays within bounded memory.
+inline constexpr std::uint64_t kMax_Input_File_Bytes = 64ull * 1024 * 1024;
+
 // Reads a whole regular file; throws File_Read_Error naming the file and the
-// system's reason. A pipe, a device or a folder is refused without waiting.
-std::string Read_Whole_File(const std::filesystem::path& file);
+// system's reason. A pipe, a device or a folder is refused without waiting, a
+// file of more than `max_bytes` without reading it.
+std::string Read_Whole_File(const std::filesystem::path& file, std::uint64_t max_bytes = kMax_Input_File_Bytes);
 
 // The copy kept of a file that could not be read before it is replaced: <name>.bak.
 std::filesystem::path Backup_Path(const std::filesystem::path& file);

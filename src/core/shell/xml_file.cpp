@@ -51,7 +51,7 @@ void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, b
 {
     std::string bytes;
     try {
-        bytes = Read_Whole_File(file);
+        bytes = Read_Whole_File(file, kMax_Project_File_Bytes);
     } catch (const File_Read_Error& e) {
         throw Xml_Error(e);
     }

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -36,7 +37,13 @@ private:
     bool unreadable_ = false;
 };
 
-// Loads a file; throws Xml_Error when it cannot be read or is not well-formed.
+// The largest project or settings file read: a thousand times what a full
+// project holds, and small enough that its parsed form stays well within
+// bounded memory (a parsed file of many attributes takes ten times its size).
+inline constexpr std::uint64_t kMax_Project_File_Bytes = 16ull * 1024 * 1024;
+
+// Loads a file (of at most kMax_Project_File_Bytes); throws Xml_Error when it
+// cannot be read or is not well-formed.
 // Comments are kept when `with_comments` is set; an element whose only text is
 // blanks keeps that text when `keep_blank_text` is set (values stored as typed).
 void Load_Xml_File(pugi::xml_document& doc, const std::filesystem::path& file, bool with_comments = false,

@@ -809,7 +809,7 @@ bool TFProcessImage::Load_Log(const std::filesystem::path& file)
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         replay_.emplace(*map_);
-        history_ = Output_History(*replay_, Read_Whole_File(file), {}, result);
+        history_ = Output_History(*replay_, Read_Whole_File(file, kMax_Log_File_Bytes), {}, result);
         QApplication::restoreOverrideCursor();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
