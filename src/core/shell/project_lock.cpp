@@ -100,8 +100,8 @@ TProject_Lock_Result Lock_Project(const std::filesystem::path& folder, std::stri
         return result;
     }
     if (err != 0) {
-        result.error = TMessage_Text{msg::kProject_Not_Locked,
-                                     {Utf8_From_Path(file), std::generic_category().message(err)}};
+        result.error =
+            TMessage_Text{msg::kProject_Not_Locked, {Utf8_From_Path(file), std::generic_category().message(err)}};
         return result;
     }
     result.lock = TProject_Lock(folder, lock);

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 #include <filesystem>
