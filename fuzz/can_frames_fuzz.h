@@ -17,7 +17,7 @@ namespace cfq::fuzz {
 inline void Fuzz_CAN_Frame_File(const TCAN_Frames_Desc& desc, const char* name, std::string_view bytes)
 {
     static const TMessage_Catalog catalog;
-    const std::filesystem::path& file = Put_File(Scratch_Folder() / name, bytes);
+    const std::filesystem::path file = Put_File(Scratch_Folder() / name, bytes);
     try {
         const TCAN_Frame_File read = Read_CAN_Frame_File(desc, file);
         for (const TCAN_File_Row& row : read.Rows) {

@@ -37,7 +37,7 @@ const std::filesystem::path& Scratch_Folder()
     return scratch.folder;
 }
 
-const std::filesystem::path& Put_File(const std::filesystem::path& file, std::string_view bytes)
+std::filesystem::path Put_File(const std::filesystem::path& file, std::string_view bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

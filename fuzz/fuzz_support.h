@@ -15,7 +15,7 @@ namespace cfq::fuzz {
 const std::filesystem::path& Scratch_Folder();
 
 // Writes `bytes` to `file` (replacing it) and returns the file.
-const std::filesystem::path& Put_File(const std::filesystem::path& file, std::string_view bytes);
+std::filesystem::path Put_File(const std::filesystem::path& file, std::string_view bytes);
 
 // A project folder in the scratch folder whose GSDML folder holds a copy of
 // the sample device description and links to the descriptions of the

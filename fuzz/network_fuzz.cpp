@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const cfq::TMessage_Catalog catalog;
     const std::filesystem::path& project = cfq::fuzz::Project_Folder();
-    const std::filesystem::path& file =
+    const std::filesystem::path file =
         cfq::fuzz::Put_File(project / cfq::network::kNetwork_File_Name, cfq::fuzz::Bytes_Of(data, size));
     cfq::network::TNetwork_Load_Result result =
         cfq::network::Load_PROFINET_Network_Project(file, project / cfq::network::kGSDML_Folder_Name, catalog);
