@@ -2,7 +2,8 @@
 # Installs what is needed, checks the layering rules and the house format, builds with warnings as errors, runs
 # clang-tidy, builds the core and the command-line tool with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs their tests, runs every test (GUI tests offscreen), then runs
-# every benchmark once, briefly, so that a broken one is seen.
+# every benchmark once, briefly, so that a broken one is seen, then builds the fuzz targets and runs
+# each once over its seeds, so that they keep compiling and a seed that crashes is seen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -14,6 +15,8 @@ echo "== Sanitizer run (core and command-line tests)"
 ./scripts/sanitize.sh
 echo "== Every benchmark, once"
 ./scripts/bench-smoke.sh
+echo "== Fuzz targets, every seed once"
+./scripts/fuzz.sh --seeds
 # Every test last, so that ctest's summary closes the output.
 echo "== Every test"
 export QT_QPA_PLATFORM=offscreen

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace cfq {
 
@@ -237,6 +238,8 @@ bool Parse_Seconds(std::string_view text, std::int64_t& micros)
         }
         for (; digits < 6; ++digits) fraction *= 10;
     }
+    // Thirteen digits of seconds may hold more microseconds than the time can.
+    if (seconds > (std::numeric_limits<std::int64_t>::max() - fraction) / 1'000'000) return false;
     micros = seconds * 1'000'000 + fraction;
     return true;
 }

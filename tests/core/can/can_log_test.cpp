@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,38 @@ TEST(CAN_Log, Both_Forms_Give_Data_Remote_And_Error_Frames_And_Skip_FD_And_Bad_L
                                                           {13, 0},
                                                           {14, msg::kLog_Why_Length},
                                                           {15, msg::kLog_Why_Time}}));
+}
+
+TEST(CAN_Log, A_Time_Is_Read_Up_To_The_Largest_Number_Of_Microseconds)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        const char* text;
+        bool ok;
+        std::int64_t micros;
+    } cases[] =
+        {
+            {"9223372036854.775807", true, kMax},
+            {"9223372036854.7758079", true, kMax},  // decimals beyond six do not count
+            {"9223372036854.775808", false, 0},
+            {"9223372036855", false, 0},
+            {"9999999999999.999999", false, 0},
+            {"9436504509052.27", false, 0},
+        };
+    for (const auto& c : cases) {
+        std::int64_t micros = 0;
+        EXPECT_EQ(Parse_Seconds(c.text, micros), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(micros, c.micros) << c.text;
+        }
+    }
+    // In a log such a time is a bad line, skipped by its number.
+    TCAN_Log_Reader reader("(9436504509052.270000) can0 200#00\n(1.0) can0 200#01\n");
+    TCAN_Log_Frame f;
+    ASSERT_TRUE(reader.Next(f));
+    EXPECT_EQ(f.Line, 2);
+    ASSERT_EQ(reader.Problems().size(), 1u);
+    EXPECT_EQ(reader.Problems()[0].Why, msg::kLog_Why_Time);
 }
 
 TEST(CAN_Log, Frames_Written_In_The_Log_Form_Read_Back_As_They_Were)
