@@ -23,10 +23,10 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 #include <cctype>
@@ -146,7 +146,8 @@ const Case kCases[] = {
     {"a language file of a million lines", Outcome::Read,
      [](const fs::path&) {
          std::string text;
-         for (int i = 0; i < 1000000; ++i) text += "STR" + std::to_string(i % 4000) + " = text " + std::to_string(i) + "\r\n";
+         for (int i = 0; i < 1000000; ++i)
+             text += "STR" + std::to_string(i % 4000) + " = text " + std::to_string(i) + "\r\n";
          TMessage_Catalog catalog;
          Apply_Language_Text(catalog, text);
          return Outcome::Read;
@@ -155,7 +156,8 @@ const Case kCases[] = {
      [](const fs::path& dir) {
          std::string text = "<Receive_Frames>";
          for (int i = 0; i < 100000; ++i)
-             text += "<row Enable=\"Y\" COBID=\"" + std::to_string(i % 2048) + "\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" "
+             text += "<row Enable=\"Y\" COBID=\"" + std::to_string(i % 2048) +
+                     "\" CAN_Type=\"2.0A (11 bits)\" Dim=\"1\" "
                      "TimeOut=\"0\" Byte1=\"1\"/>";
          Write(dir / "CAN_Rec_Frames.xml", text + "</Receive_Frames>");
          TCAN_Frames frames(Receive_CAN_Desc());
