@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 #include <filesystem>
@@ -118,7 +118,8 @@ std::vector<std::string> Left_Behind(const fs::path& dir)
 {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".tmp") != std::string::npos) names.push_back(e.path().filename().string());
+        if (e.path().filename().string().find(".tmp") != std::string::npos)
+            names.push_back(e.path().filename().string());
     return names;
 }
 
@@ -135,8 +136,8 @@ TEST_P(Killed_Saves, Leave_The_Whole_Old_Or_The_Whole_New_File_And_The_Next_Save
     ASSERT_NE(old_bytes, new_bytes);
 
     int kills = 0;
-    for (const Save_Step step :
-         {Save_Step::Create, Save_Step::Write, Save_Step::Sync, Save_Step::Close, Save_Step::Rename, Save_Step::Sync_Folder}) {
+    for (const Save_Step step : {Save_Step::Create, Save_Step::Write, Save_Step::Sync, Save_Step::Close,
+                                 Save_Step::Rename, Save_Step::Sync_Folder}) {
         SCOPED_TRACE("step " + std::to_string(static_cast<int>(step)));
         test::Temp_Folder dir;
         kind.save(dir.path(), 0);
