@@ -2,8 +2,11 @@
 # Builds the fuzz targets of fuzz/ into ./build-fuzz (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs them.
 #
-#   scripts/fuzz.sh [TARGET] [SECONDS]   run every target, or TARGET alone, for SECONDS each
-#                                        (default 60); prints each target's executions and findings
+#   scripts/fuzz.sh [TARGET] [SECONDS] [RUNS]
+#                                        run every target, or TARGET alone, for SECONDS each
+#                                        (default 60), or until RUNS executions when given and
+#                                        reached first; prints each target's executions, time
+#                                        and findings
 #   scripts/fuzz.sh --seeds              run every target once over its seeds only; fails when one
 #                                        of them crashes (the test command runs this)
 #
@@ -19,11 +22,13 @@ corpus_gsdml=$(cd "$root/.." && pwd)/shared/corpus/gsdml
 seeds_only=0
 target=""
 seconds=60
+runs=0
 if [[ ${1:-} == --seeds ]]; then
     seeds_only=1
 else
     target=${1:-}
     seconds=${2:-60}
+    runs=${3:-0}
     [[ $target == all ]] && target=""
 fi
 
@@ -69,12 +74,13 @@ extra_seeds() {
     return 0
 }
 
+executions_in() { grep -o 'number_of_executed_units: [0-9]*' "$1" | awk '{s+=$2} END {print s+0}'; }
 findings_of() { find "$1" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l; }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=0
-printf '%-14s %12s %9s  %s\n' target executions findings "kept in"
+printf '%-14s %12s %7s %9s  %s\n' target executions seconds findings "kept in"
 for name in "${targets[@]}"; do
     program=build-fuzz/fuzz/${name}_fuzz
     out=fuzz/findings/$name
@@ -86,10 +92,11 @@ for name in "${targets[@]}"; do
     mapfile -t more < <(extra_seeds "$name")
     seeds+=("${more[@]}")
     before=$(findings_of "$out")
+    started=$SECONDS
     if [[ $seeds_only -eq 1 ]]; then
         status=0
         "$program" -runs=0 "${options[@]}" "${seeds[@]}" >"$out/fuzz.log" 2>&1 || status=$?
-        executions=$(grep -o 'number_of_executed_units: [0-9]*' "$out/fuzz.log" | awk '{s+=$2} END {print s+0}')
+        executions=$(executions_in "$out/fuzz.log")
         if [[ $status -ne 0 ]]; then
             failed=1
             tail -n 40 "$out/fuzz.log"
@@ -97,19 +104,25 @@ for name in "${targets[@]}"; do
     else
         # libFuzzer stops at a finding: start it again, with the corpus it grew, until the time is
         # used (at most five starts, so that one crash found again and again does not fill it).
-        executions=0
         : >"$out/fuzz.log"
         deadline=$((SECONDS + seconds))
         for _ in 1 2 3 4 5; do
             left=$((deadline - SECONDS))
             [[ $left -le 0 ]] && break
-            nice "$program" -max_total_time="$left" "${options[@]}" "$out/corpus" "${seeds[@]}" \
+            limit=()
+            if [[ $runs -gt 0 ]]; then
+                done_runs=$(executions_in "$out/fuzz.log")
+                [[ $done_runs -ge $runs ]] && break
+                limit=(-runs=$((runs - done_runs)))
+            fi
+            nice "$program" -max_total_time="$left" "${limit[@]}" "${options[@]}" "$out/corpus" "${seeds[@]}" \
                 >>"$out/fuzz.log" 2>&1 && break
         done
-        executions=$(grep -o 'number_of_executed_units: [0-9]*' "$out/fuzz.log" | awk '{s+=$2} END {print s+0}')
+        executions=$(executions_in "$out/fuzz.log")
     fi
+    used=$((SECONDS - started))
     after=$(findings_of "$out")
-    printf '%-14s %12s %9s  %s\n' "$name" "$executions" "$((after - before)) new" "$out/ ($after in all)"
+    printf '%-14s %12s %7s %9s  %s\n' "$name" "$executions" "$used" "$((after - before)) new" "$out/ ($after in all)"
 done
 if [[ $seeds_only -eq 1 ]]; then
     [[ $failed -eq 0 ]] && echo "fuzz targets: every seed of ${#targets[@]} targets ran cleanly."

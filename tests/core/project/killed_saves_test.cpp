@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 struct Save_Kind {
     const char* what;
-    const char* file;
+    const char* file;  // in the folder saved into, or in a folder of it
     // Saves version 0 (the old file) or 1 (the new one) of `file` in `dir`.
     std::function<void(const fs::path& dir, int version)> save;
 };
@@ -83,6 +83,17 @@ const Save_Kind kKinds[] = {
          job.master_folder = "master";
          Compile_XML_Parameter(job, dir / "Ethernet_Update.xml");
      }},
+    // The project's copy of a device description, replaced by an import of a
+    // newer edition under the same name.
+    {"description copy", "GSDML/sample.xml",
+     [](const fs::path& dir, int version) {
+         std::string bytes(network::Sample_GSDML_Bytes());
+         if (version) bytes += "\n<!-- a newer edition -->\n";
+         test::Write_Text(dir / "sample.xml", bytes);
+         network::TPROFINET_Device_List devices;
+         network::Add_Device_From_Description(devices, dir / "sample.xml", dir / "GSDML", "", "", "DAP_KIO_M8",
+                                              network::TDescription_Copy::Replace);
+     }},
     {"catalog cache", "PROFINET_Catalog.cache",
      [](const fs::path& dir, int version) {
          catalog::TCatalog_Cache cache;
@@ -95,14 +106,16 @@ const Save_Kind kKinds[] = {
 // save; true when it was killed there.
 bool Save_Killed_At(const Save_Kind& kind, const fs::path& dir, Save_Step step, int n)
 {
+    const fs::path target = dir / kind.file;
     const pid_t child = ::fork();
     if (child == 0) {
         int seen = 0;
         Set_Save_Fault_Hook([&](Save_Step s, const fs::path& file) {
             // The temporary file or the target is named after the file; the
             // folder flush names the folder.
-            const bool this_file =
-                s == Save_Step::Sync_Folder ? file == dir : file.filename().string().starts_with(kind.file);
+            const bool this_file = s == Save_Step::Sync_Folder
+                                       ? file == target.parent_path()
+                                       : file.filename().string().starts_with(target.filename().string());
             if (s == step && this_file && ++seen == n) ::raise(SIGKILL);
             return 0;
         });
@@ -154,7 +167,8 @@ TEST_P(Killed_Saves, Leave_The_Whole_Old_Or_The_Whole_New_File_And_The_Next_Save
 
         kind.save(dir.path(), 1);
         EXPECT_EQ(test::Read_Text(dir / kind.file), new_bytes);
-        EXPECT_TRUE(Left_Behind(dir.path()).empty()) << Left_Behind(dir.path()).front();
+        const fs::path folder = (dir / kind.file).parent_path();
+        EXPECT_TRUE(Left_Behind(folder).empty()) << Left_Behind(folder).front();
     }
     EXPECT_EQ(kills, 6) << "a save of " << kind.what << " passes every step";
 }
