@@ -48,8 +48,9 @@ function(cfq_test_folder dir)
   target_compile_definitions(${name} PRIVATE
     CFQ_CORPUS_DIR="${CFQ_CORPUS_DIR}"
     CFQ_TOOLS_DIR="${PROJECT_SOURCE_DIR}/tools"
-    CFQ_CLI_PATH="$<TARGET_FILE:cfq4410-cli>")
-  add_dependencies(${name} cfq4410-cli)
+    CFQ_CLI_PATH="$<TARGET_FILE:cfq4410-cli>"
+    CFQ_TEST_CHILD_PATH="$<TARGET_FILE:cfq_test_child>")
+  add_dependencies(${name} cfq4410-cli cfq_test_child)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${dir}")
 endfunction()

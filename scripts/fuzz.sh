@@ -74,7 +74,7 @@ extra_seeds() {
     return 0
 }
 
-executions_in() { grep -o 'number_of_executed_units: [0-9]*' "$1" | awk '{s+=$2} END {print s+0}'; }
+executions_in() { { grep -o 'number_of_executed_units: [0-9]*' "$1" || true; } | awk '{s+=$2} END {print s+0}'; }
 findings_of() { find "$1" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l; }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1

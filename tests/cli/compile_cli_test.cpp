@@ -1,5 +1,6 @@
 // The compile and inspect commands, run as a script would run them: the
 // program itself, no display, on a temporary project folder.
+#include "cli/cli_run_support.h"
 #include "core/image/compile_image.h"
 #include "core/image/device_project.h"
 #include "core/shell/project_lock.h"
@@ -8,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -26,33 +28,9 @@ using test::Read_Text;
 using test::Temp_Folder;
 using test::Write_Text;
 
-struct Run_Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Run_Result = test::Cli_Run;
 
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the command line tool without any display.
-Run_Result Run_Cli(const Temp_Folder& scratch, const std::string& args)
-{
-    const auto out = scratch / "stdout.txt";
-    const auto err = scratch / "stderr.txt";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quote(CFQ_CLI_PATH) + " " +
-                                args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int raw = std::system(command.c_str());
-    Run_Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Read_Text(out);
-    r.err = Read_Text(err);
-    return r;
-}
+std::string Quote(const std::string& s) { return test::Shell_Quote(s); }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -60,7 +38,7 @@ class Cli_Compile : public ::testing::Test {
 protected:
     Cli_Compile() { std::filesystem::create_directory(project); }
 
-    Run_Result Run(const std::string& args) { return Run_Cli(scratch, args); }
+    Run_Result Run(const std::string& args) { return test::Run_Cli(scratch, args); }
 
     Temp_Folder scratch;
     Temp_Folder root;
@@ -377,6 +355,7 @@ TEST_F(Cli_Compile, MissingProjectFolderOrUnwritableBankFails)
     EXPECT_TRUE(Contains(unwritable.err, "bank1.bin")) << unwritable.err;
 }
 
+#if !defined(_WIN32)
 TEST_F(Cli_Compile, InspectRefusesAPipeByNameAndReportsAPairWhoseWriteWasInterrupted)
 {
     const auto fifo = scratch / "bank1.bin";
@@ -404,6 +383,7 @@ TEST_F(Cli_Compile, InspectRefusesAPipeByNameAndReportsAPairWhoseWriteWasInterru
     ASSERT_EQ(Run("compile " + Quote(project.string())).status, 0);
     EXPECT_EQ(Run("inspect " + Quote((project / "bin" / "bank1.bin").string())).status, 0);
 }
+#endif
 
 TEST_F(Cli_Compile, InspectRefusesFilesThatAreNotBanks)
 {

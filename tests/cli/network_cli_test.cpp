@@ -6,6 +6,7 @@
 #include "core/network/sample_device.h"
 #include "core/shell/paths.h"
 #include "support/temp_folder.h"
+#include "support/writable_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ protected:
     {
         std::filesystem::create_directories(gsdml);
         Write_Text(gsdml / Path_From_Utf8(Sample_GSDML_File_Name()), Sample_GSDML_Bytes());
-        std::filesystem::copy_file(std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_A, gsdml / kCorpus_A);
-        std::filesystem::copy_file(std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_B, gsdml / kCorpus_B);
+        test::Copy_File_Writable(std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_A, gsdml / kCorpus_A);
+        test::Copy_File_Writable(std::filesystem::path(CFQ_CORPUS_DIR) / kCorpus_B, gsdml / kCorpus_B);
 
         TPROFINET_Device_List devices;
         devices.push_back(Device_From(std::string(Sample_GSDML_File_Name())));

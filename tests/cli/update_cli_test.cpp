@@ -1,5 +1,6 @@
 // The update command end to end: a copy of the tool in its own program
 // folder, a test updater beside it, the device on the loopback address.
+#include "cli/cli_run_support.h"
 #include "core/shell/xml_file.h"
 #include "core/update/ping_test.h"
 #include "core/update/update_address.h"
@@ -8,8 +9,6 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdlib>
 
@@ -24,7 +23,7 @@ protected:
     {
         fs::create_directories(program);
         fs::create_directories(project);
-        fs::copy_file(CFQ_CLI_PATH, program / "cfq4410-cli");
+        fs::copy_file(CFQ_CLI_PATH, program / cli_name);
         fs::create_directories(program / "MASTER");
         test::Write_Text(program / "MASTER" / kFirmware_Image_Name, "firmware");
     }
@@ -33,16 +32,17 @@ protected:
     // optionally inside `wrapper`; returns the exit status.
     int Run(const std::string& args, const std::string& wrapper = "")
     {
-        const std::string command = wrapper + " " + (program / "cfq4410-cli").string() + " " + args + " >" +
+        const std::string command = wrapper + " " + (program / cli_name).string() + " " + args + " >" +
                                     (tmp / "out.txt").string() + " 2>" + (tmp / "err.txt").string();
         const int status = std::system(command.c_str());
-        out = test::Read_Text(tmp / "out.txt");
-        err = test::Read_Text(tmp / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        out = test::Console_Lines(test::Read_Text(tmp / "out.txt"));
+        err = test::Console_Lines(test::Read_Text(tmp / "err.txt"));
+        return test::Exit_Status_Of(status);
     }
 
     std::string Update_Args(const std::string& more) const { return "update " + project.string() + " " + more; }
 
+    const fs::path cli_name = fs::u8path(CFQ_CLI_PATH).filename();
     test::Temp_Folder tmp;
     fs::path program = tmp / "prog";
     fs::path project = tmp / "PROJECTS" / "Line";

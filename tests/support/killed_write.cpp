@@ -1,5 +1,7 @@
 #include "support/killed_write.h"
 
+#if !defined(_WIN32)
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,3 +31,5 @@ bool Write_Banks_Killed_At(const TBank_Images& banks, const TProject_Files& file
 }
 
 }  // namespace cfq::test
+
+#endif

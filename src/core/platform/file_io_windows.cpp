@@ -26,7 +26,32 @@ int Sync_File(int fd) { return _commit(fd); }
 
 int Close_File(int fd) { return _close(fd); }
 
-int Sync_Folder(const std::filesystem::path&) { return 0; }  // a rename is flushed with its volume
+// A rename is flushed with its volume; only a folder that is not there fails.
+int Sync_Folder(const std::filesystem::path& folder)
+{
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return ENOENT;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ENOTDIR;
+}
+
+namespace {
+
+// The errno value nearest to a system error of opening a file.
+int Errno_Of(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: return EIO;
+    }
+}
+
+}  // namespace
 
 int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool& not_regular, std::uint64_t max_bytes)
 {
@@ -37,8 +62,16 @@ int Read_Regular_File(const std::filesystem::path& file, std::string& data, bool
         not_regular = true;
         return EINVAL;
     }
-    const int fd = _wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-    if (fd < 0) return errno;
+    // Shared with writers and with a pending delete, so that a file another
+    // process holds open (a project's lock file) can be read.
+    const HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Errno_Of(::GetLastError());
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(h);
+        return EIO;
+    }
     struct _stat64 info {};
     if (_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
         _close(fd);

@@ -11,8 +11,8 @@ namespace cfq::platform {
 
 // Whether a folder entry is a plain file the program can read: a regular
 // file, not a link, readable by this user (on Windows: a file whose
-// attributes are limited to hidden, system, archive, normal, sparse and
-// not-content-indexed).
+// attributes are limited to hidden, system, archive, normal, sparse,
+// not-content-indexed and unpinned).
 bool Is_Plain_Readable_File(const std::filesystem::directory_entry& entry);
 
 // Whether the system marks the entry hidden or as a system file (the hidden

@@ -12,8 +12,12 @@ bool Is_Plain_Readable_File(const std::filesystem::directory_entry& entry)
 {
     const DWORD attrs = GetFileAttributesW(entry.path().c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return false;
+    // Unpinned: a file of a synchronised folder (OneDrive) that may be moved
+    // off the disk; it still reads as any other.
+    constexpr DWORD kUnpinned = 0x00100000;
     const DWORD allowed = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                          FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+                          FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_SPARSE_FILE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                          kUnpinned;
     return (attrs & ~allowed) == 0;
 }
 

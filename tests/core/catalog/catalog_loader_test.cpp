@@ -74,9 +74,12 @@ TEST(CatalogLoader, NamesMatchWithoutRegardToCaseAndFilesAreTakenInNameOrder)
         Description().Write(dir / name);
     TPROFINET_Catalog c;
     const TLoad_Result r = Load_Catalog(c, dir.path());
-    EXPECT_EQ(r.Files_Found, 4u);
-    // Case-insensitive first, byte order between names that differ only in case.
-    const std::vector<std::string> expected = {"GSDML-a.xml", "gsdml-A.xml", "GSDML-b.xml", "gsdml-x.XML"};
+    // Case-insensitive first, byte order between names that differ only in
+    // case (on a file system that ignores case, as Windows does, the two are
+    // one file, under the name written first).
+    std::vector<std::string> expected = {"GSDML-a.xml", "gsdml-A.xml", "GSDML-b.xml", "gsdml-x.XML"};
+    if (fs::equivalent(dir / "GSDML-a.xml", dir / "gsdml-A.xml")) expected.erase(expected.begin() + 1);
+    EXPECT_EQ(r.Files_Found, expected.size());
     EXPECT_EQ(Filed_Files(c), expected);
     EXPECT_TRUE(r.Skipped.empty());
 }
@@ -87,16 +90,18 @@ TEST(CatalogLoader, ReadOnlyAndNonRegularFilesAreListedWithTheirReason)
     Description().Write(dir / "GSDML-1-ro.xml");
     fs::permissions(dir / "GSDML-1-ro.xml", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_directory(dir / "GSDML-2-dir.xml");
+    std::vector<TSkipped_File> expected = {{"GSDML-1-ro.xml", TSkip_Reason::Read_Only, ""},
+                                           {"GSDML-2-dir.xml", TSkip_Reason::Not_Regular_File, ""}};
+#if !defined(_WIN32)  // a link needs a right that Windows users seldom have
     Description().Write(dir / "target.txt");
     fs::create_symlink(dir / "target.txt", dir / "GSDML-3-link.xml");
+    expected.push_back({"GSDML-3-link.xml", TSkip_Reason::Not_Regular_File, ""});
+#endif
     Description().Write(dir / "GSDML-4.xml");
     TPROFINET_Catalog c;
     const TLoad_Result r = Load_Catalog(c, dir.path());
-    EXPECT_EQ(r.Files_Found, 4u);
+    EXPECT_EQ(r.Files_Found, expected.size() + 1);
     EXPECT_EQ(Filed_Files(c), std::vector<std::string>{"GSDML-4.xml"});
-    const std::vector<TSkipped_File> expected = {{"GSDML-1-ro.xml", TSkip_Reason::Read_Only, ""},
-                                                 {"GSDML-2-dir.xml", TSkip_Reason::Not_Regular_File, ""},
-                                                 {"GSDML-3-link.xml", TSkip_Reason::Not_Regular_File, ""}};
     EXPECT_EQ(r.Skipped, expected);
     const TMessage_Catalog texts;
     EXPECT_EQ(Skip_Reason_Text(r.Skipped[0], texts), "read-only");

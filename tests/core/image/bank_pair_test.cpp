@@ -99,6 +99,7 @@ TEST_F(Bank_Pair, A_Failed_Second_Replacement_Puts_The_Old_Bank1_Back)
     }
 }
 
+#if !defined(_WIN32)
 TEST_F(Bank_Pair, A_Kill_Between_The_Two_Replacements_Is_Detected_And_Mended_By_The_Next_Write)
 {
     struct Case {
@@ -137,6 +138,7 @@ TEST_F(Bank_Pair, A_Kill_Between_The_Two_Replacements_Is_Detected_And_Mended_By_
         EXPECT_EQ(Names(project / "bin"), (std::vector<std::string>{"bank1.bin", "bank2.bin"}));
     }
 }
+#endif
 
 }  // namespace
 }  // namespace cfq

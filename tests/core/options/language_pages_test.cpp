@@ -18,7 +18,9 @@ TEST(Language_Pages, ListsReadablePlainLngFilesSortedWithoutRegardToCase)
                           "Polski.LNG.txt"})
         test::Write_Text(tmp / f, "STR11 = x\n");
     std::filesystem::create_directory(tmp / "Folder.lng");
+#if !defined(_WIN32)  // a link needs a right that Windows users seldom have
     std::filesystem::create_symlink(tmp / "Deutsch.lng", tmp / "Link.lng");
+#endif
     EXPECT_EQ(List_Languages(tmp.path()), (Names{"Deutsch", "english", "ESPANOL", "Italiano"}));
 }
 
@@ -28,7 +30,12 @@ TEST(Language_Pages, UnreadableFileIsLeftOut)
     test::Write_Text(tmp / "Hidden.lng", "STR11 = x\n");
     test::Write_Text(tmp / "Open.lng", "STR11 = x\n");
     std::filesystem::permissions(tmp / "Hidden.lng", std::filesystem::perms::none);
+#if defined(_WIN32)
+    // No access rights here: the file is marked read-only, which passes it over too.
+    const bool readable_anyway = false;
+#else
     const bool readable_anyway = std::ifstream(tmp / "Hidden.lng").good();  // an administrator reads all
+#endif
     EXPECT_EQ(List_Languages(tmp.path()), readable_anyway ? (Names{"Hidden", "Open"}) : (Names{"Open"}));
 }
 

@@ -1,5 +1,6 @@
 #include "core/platform/files.h"
 #include "core/platform/file_io.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -8,38 +9,36 @@
 #include <cstdlib>
 #include <optional>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace cfq::platform {
 namespace {
 
-// Sets (or, with nullopt, removes) an environment variable for one test and
-// puts the old value back afterwards.
-class Scoped_Env {
-public:
-    Scoped_Env(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~Scoped_Env()
-    {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    Scoped_Env(const Scoped_Env&) = delete;
-    Scoped_Env& operator=(const Scoped_Env&) = delete;
+using test::Scoped_Env;
 
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
+#if defined(_WIN32)
+TEST(User_Data_Root, AppDataComesFirstThenTheProfilesRoamingFolder)
+{
+    const struct {
+        std::optional<std::string> appdata, profile;
+        std::filesystem::path root;
+    } cases[] = {
+        {"C:\\Users\\u\\AppData\\Roaming", "C:\\Users\\u", "C:\\Users\\u\\AppData\\Roaming"},
+        {"D:\\Profiles\\u", "C:\\Users\\u", "D:\\Profiles\\u"},
+        {std::nullopt, "C:\\Users\\u", "C:\\Users\\u\\AppData\\Roaming"},
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        Scoped_Env appdata("APPDATA", c.appdata);
+        Scoped_Env profile("USERPROFILE", c.profile);
+        EXPECT_EQ(User_Data_Root(), c.root) << c.appdata.value_or("(none)") << " " << c.profile.value_or("(none)");
+    }
+}
+#else
 TEST(User_Data_Root, AnAbsoluteXdgDataHomeComesFirstThenTheHomeFolder)
 {
     const struct {
@@ -59,14 +58,44 @@ TEST(User_Data_Root, AnAbsoluteXdgDataHomeComesFirstThenTheHomeFolder)
         EXPECT_EQ(User_Data_Root(), c.root) << c.xdg.value_or("(none)") << " " << c.home.value_or("(none)");
     }
 }
+#endif
 
 TEST(Running_Program_File, IsThisTestProgram)
 {
     const auto self = Running_Program_File();
     EXPECT_TRUE(self.is_absolute()) << self;
-    EXPECT_EQ(self.filename(), "test_core_platform");
+    EXPECT_EQ(self.stem(), "test_core_platform");
 }
 
+#if defined(_WIN32)
+// The attributes a file may carry and stay a plain file: read-only ones are
+// passed over, hidden and system ones listed (and told as such).
+TEST(Plain_Readable_File, OnlyFilesWithinTheAllowedAttributesCount)
+{
+    test::Temp_Folder tmp;
+    std::filesystem::create_directory(tmp / "folder");
+    const struct {
+        const char* name;
+        DWORD attributes;
+        bool plain, hidden;
+    } cases[] = {
+        {"normal", FILE_ATTRIBUTE_NORMAL, true, false},       {"archive", FILE_ATTRIBUTE_ARCHIVE, true, false},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN, true, true},        {"system", FILE_ATTRIBUTE_SYSTEM, true, true},
+        {"read-only", FILE_ATTRIBUTE_READONLY, false, false}, {"temporary", FILE_ATTRIBUTE_TEMPORARY, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto file = tmp / c.name;
+        test::Write_Text(file, "x");
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), c.attributes)) << c.name;
+        if ((GetFileAttributesW(file.c_str()) & c.attributes) != c.attributes)
+            continue;  // not kept by this file system
+        EXPECT_EQ(Is_Plain_Readable_File(std::filesystem::directory_entry(file)), c.plain) << c.name;
+        EXPECT_EQ(Is_Hidden_By_System(file), c.hidden) << c.name;
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can go
+    }
+    EXPECT_FALSE(Is_Plain_Readable_File(std::filesystem::directory_entry(tmp / "folder")));
+}
+#else
 TEST(Plain_Readable_File, OnlyARegularFileThatIsNoLinkCounts)
 {
     test::Temp_Folder tmp;
@@ -78,6 +107,7 @@ TEST(Plain_Readable_File, OnlyARegularFileThatIsNoLinkCounts)
         EXPECT_EQ(Is_Plain_Readable_File(std::filesystem::directory_entry(tmp / name)), plain) << name;
     EXPECT_FALSE(Is_Hidden_By_System(tmp / "file"));
 }
+#endif
 
 TEST(File_Io, ANewFileIsNeverAnExistingOne)
 {

@@ -1,12 +1,17 @@
 #include "core/shell/atomic_file.h"
 
+#include "core/shell/paths.h"
 #include "core/shell/xml_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include "core/platform/process.h"
+
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -93,6 +98,27 @@ std::vector<std::string> Names(const std::filesystem::path& folder)
     return names;
 }
 
+// Folder and file names as the program builds them from UTF-8 texts, in
+// letters of several scripts (UTF-16 names on Windows, in no one code page):
+// a file there is replaced whole, read back and listed under its name.
+TEST(Atomic_File, Names_In_Any_Script_Are_Saved_Read_And_Listed)
+{
+    test::Temp_Folder dir;
+    const auto folder = dir / Path_From_Utf8("Prüfstand Größe ΔΩ 試験");
+    std::filesystem::create_directories(folder);
+    const auto file = folder / Path_From_Utf8("Ansicht-Übersicht.xml");
+    Write_File_Atomic(file, "<old/>");
+    Write_File_Atomic(file, "<Station Name=\"Presse\"/>");
+    EXPECT_EQ(Read_Whole_File(file), "<Station Name=\"Presse\"/>");
+    pugi::xml_document doc;
+    Load_Xml_File(doc, file);
+    EXPECT_STREQ(doc.child("Station").attribute("Name").value(), "Presse");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(Utf8_From_Path(e.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>{"Ansicht-Übersicht.xml"});
+}
+
 TEST(Atomic_File, A_Failure_At_Any_Step_Before_The_Rename_Is_Reported_And_Leaves_The_Old_File)
 {
     struct Case {
@@ -171,8 +197,14 @@ TEST(Atomic_File, Temporary_Files_Left_By_Ended_Processes_Go_With_The_Next_Save)
     test::Temp_Folder dir;
     const auto file = dir / "CAN_Rec_Frames.xml";
     // Left by an ended process (no such process number), by an older naming,
-    // and one of a process that still runs (this one's parent), which stays.
-    const std::string live = "CAN_Rec_Frames.xml.tmp" + std::to_string(::getppid()) + "_3";
+    // and one of a process that still runs (this one's parent; on Windows
+    // this process), which stays.
+#if defined(_WIN32)
+    const unsigned long running = platform::Own_Process_Id();
+#else
+    const unsigned long running = static_cast<unsigned long>(::getppid());
+#endif
+    const std::string live = "CAN_Rec_Frames.xml.tmp" + std::to_string(running) + "_3";
     for (const std::string name : {"CAN_Rec_Frames.xml.tmp2147483000_0", "CAN_Rec_Frames.xml.tmp81234567", live.c_str(),
                                    "CAN_Send_Frames.xml.tmp2147483000_0"})
         test::Write_Text(dir / name, "left");
@@ -181,6 +213,7 @@ TEST(Atomic_File, Temporary_Files_Left_By_Ended_Processes_Go_With_The_Next_Save)
               (std::vector<std::string>{"CAN_Rec_Frames.xml", live, "CAN_Send_Frames.xml.tmp2147483000_0"}));
 }
 
+#if !defined(_WIN32)
 TEST(Atomic_File, A_Pipe_Or_A_Device_Is_Refused_By_Name_Without_Waiting)
 {
     test::Temp_Folder dir;
@@ -204,6 +237,8 @@ TEST(Atomic_File, A_Pipe_Or_A_Device_Is_Refused_By_Name_Without_Waiting)
         EXPECT_EQ(std::string(e.what()).find("not valid XML"), std::string::npos) << e.what();
     }
 }
+
+#endif
 
 #if defined(__linux__)
 TEST(Atomic_File, A_File_That_Cannot_Be_Read_Gives_The_Systems_Reason_Not_An_XML_Error)

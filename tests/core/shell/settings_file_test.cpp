@@ -3,6 +3,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/xml_file.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@
 
 namespace cfq {
 namespace {
+
+// The variable that names the per-user data root.
+#if defined(_WIN32)
+constexpr const char* kData_Variable = "APPDATA";
+#else
+constexpr const char* kData_Variable = "XDG_DATA_HOME";
+#endif
 
 using test::Temp_Folder;
 using test::Write_Text;
@@ -225,15 +233,9 @@ TEST(Program_Folder, Named_Else_Own_When_Writable_Else_Per_User)
     EXPECT_EQ(Choose_Program_Folder(own, {}), own);
 
     // A folder where nothing can be created (here: one that is not there).
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    const test::Scoped_Env data(kData_Variable, (dir / "data").string());
     EXPECT_EQ(Choose_Program_Folder(dir / "installed" / "bin", {}), dir / "data" / "cfq4410");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data" / "cfq4410"));
-    if (old)
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Program_Folder, The_Option_Is_Taken_Out_Of_The_Arguments)

@@ -72,16 +72,16 @@ TEST(Start_Program, StopsWaitingAfterTheLimit)
 TEST(Start_Program, ArgumentsAreNotInterpretedByAShell)
 {
     test::Temp_Folder tmp;
-    const auto script = tmp / "args.sh";
-    test::Write_Text(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"" +
-                                 (tmp / "args.txt").string() + "\"\n");
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     TSystem_Process_Starter starter;
     TSteady_Clock clock;
-    const auto r = Start_Program(starter, clock, script, {"a b", "$(touch x)", ";", "*"}, {});
+    TStart_Options options;
+    options.working_folder = tmp.path();
+    const auto r = Start_Program(starter, clock, std::filesystem::u8path(CFQ_TEST_CHILD_PATH),
+                                 {"args", "a b", "$(touch x)", ";", "*", "%PATH%", "& echo y > y"}, options);
     ASSERT_EQ(r.run, Program_Run::Ended) << r.error;
-    EXPECT_EQ(test::Read_Text(tmp / "args.txt"), "[a b][$(touch x)][;][*]");
+    EXPECT_EQ(test::Read_Text(tmp / "args.txt"), "[a b][$(touch x)][;][*][%PATH%][& echo y > y]");
     EXPECT_FALSE(std::filesystem::exists(tmp / "x"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "y"));
 }
 
 }  // namespace

@@ -114,17 +114,26 @@ private:
     int status_;
 };
 
-// Writes an executable shell script `name` into `folder` that appends its
-// working folder and argument count to `folder`/updater_ran.txt and exits
-// with `status`.
+// Writes a program `name` into `folder` that appends its working folder and
+// argument count to `folder`/updater_ran.txt and exits with `status`: a shell
+// script, or on Windows the tests' child program under that name (with
+// ".exe"), which reads its status from a file beside it.
 inline std::filesystem::path Write_Test_Updater(const std::filesystem::path& folder, const std::string& name,
                                                 int status = 0)
 {
+#if defined(_WIN32)
+    auto file = folder / name;
+    if (file.extension() != ".exe") file += ".exe";
+    std::filesystem::copy_file(std::filesystem::u8path(CFQ_TEST_CHILD_PATH), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    Write_Text(folder / (file.stem().string() + ".status"), std::to_string(status));
+#else
     const auto file = folder / name;
     Write_Text(file, "#!/bin/sh\nprintf '%s %s\\n' \"$(pwd -P)\" \"$#\" >> \"" + (folder / "updater_ran.txt").string() +
                          "\"\nexit " + std::to_string(status) + "\n");
     std::filesystem::permissions(file, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                                            std::filesystem::perms::group_exec);
+#endif
     return file;
 }
 

@@ -99,12 +99,12 @@ TEST_P(Update_Job_File_Test, WritesEveryElementInOrder)
     EXPECT_EQ(Children_Of(root), head);
     EXPECT_EQ(Children_Of(root.child("Protections")), (Elements{{"Protection", "0x23A"}}));
 
-    const std::string bin = (tmp / "PROJECTS" / "Line 1" / "bin").string();
+    const auto bin = tmp / "PROJECTS" / "Line 1" / "bin";
     std::vector<Elements> expected;
     for (Op op : c.operations) {
         const std::string name = op == Op::Firmware ? (tmp / "MASTER" / "SimQ4410.sim").string()
-                                 : op == Op::Bank1  ? bin + "/bank1.bin"
-                                                    : bin + "/bank2.bin";
+                                 : op == Op::Bank1  ? (bin / "bank1.bin").string()
+                                                    : (bin / "bank2.bin").string();
         expected.push_back(Expected_Operation(op, c.read_back, c.option == 1, name));
     }
     std::vector<Elements> actual;
@@ -121,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(AllOptions, Update_Job_File_Test,
                                            Job_Case{0, false, {Op::Firmware, Op::Bank1, Op::Bank2}},
                                            Job_Case{1, true, {Op::Firmware}}, Job_Case{1, false, {Op::Firmware}},
                                            Job_Case{2, true, {Op::Bank1, Op::Bank2}},
-                                           Job_Case{2, false, {Op::Bank1, Op::Bank2}}));
+                                           Job_Case{2, false, {Op::Bank1, Op::Bank2}}),
+                         [](const auto& param_info) {
+                             return "Option" + std::to_string(param_info.param.option) +
+                                    (param_info.param.read_back ? "_Read_Back" : "_No_Read_Back");
+                         });
 
 TEST(Update_Job, EmptyValuesAreEmptyElementsAndTheAddressIsKeptAsTyped)
 {
