@@ -21,13 +21,13 @@ namespace {
 
 void Print_Help(std::ostream& out)
 {
-    out << "cfq4410-cli " << CFQ_VERSION_TEXT << " - " << kProductDescription << " configurator, headless\n\n"
+    out << "cfq4410-cli " << kSoftwareVersion << " - " << kProductDescription << " configurator, headless\n\n"
         << "Usage:\n"
         << "  cfq4410-cli --version\n"
         << "  cfq4410-cli --help\n"
         << "  cfq4410-cli [" << kProgram_Folder_Option << " DIR] COMMAND ...   (the folder of Orvanel.xml, PROJECTS,\n"
         << "      MASTER and the update job; default: the tool's folder, or the per-user data folder when that\n"
-        << "      is not writable)\n"
+        << "      is not writable or the tool is installed)\n"
         << "  A command that writes into a project (can import, compile, network, update) first takes the\n"
         << "  project's lock; when a configurator or another command holds it, nothing is changed (exit\n"
         << "  status 2) unless --force is given.\n";
@@ -72,8 +72,9 @@ std::optional<TProject_Lock> Lock_For_Writing(const std::filesystem::path& folde
 
 void Init_Program_Folders(TApp_State& state, const Cli_Io& io)
 {
-    state.Install_Folder = Executable_Folder(io.argv0);
-    state.Init_Folders(Choose_Program_Folder(state.Install_Folder, io.program_folder));
+    const auto executable = Executable_Folder(io.argv0);
+    state.Install_Folder = Install_Folder_For(executable);
+    state.Init_Folders(Choose_Program_Folder(executable, io.program_folder));
 }
 
 int Run_Cli(const std::vector<std::string>& arguments, Cli_Io& io)
@@ -100,7 +101,7 @@ int Run_Cli(const std::vector<std::string>& arguments, Cli_Io& io)
         return 0;
     }
     if (first == "--version" || first == "-V") {
-        io.out << "cfq4410-cli " << CFQ_VERSION_TEXT << " (" << kSoftwareCode << ")\n";
+        io.out << Version_Line("cfq4410-cli");
         return 0;
     }
     for (const auto& c : Cli_Commands()) {
