@@ -23,7 +23,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFI
       -DCFQ_BUILD_TESTS=OFF -DCFQ_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build"
 rm -f "$build"/cfq4410_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; fail "cpack -G DEB failed"; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 deb=$(ls "$build"/cfq4410_"$version"_*.deb)
@@ -90,7 +90,7 @@ mkdir -p "$project"
 sample=$(ls "$src"/src/core/network/sample/GSDML-*.xml)
 "$cli" network "$project" --add "$sample" --dap DAP_KIO_M8 --station kio-1 --ip 127.0.0.11 >/dev/null
 "$cli" compile "$project" >/dev/null 2>&1 || fail "the compile of the sample project failed"
-[ -s "$project/bin/bank1.bin" ] && [ -s "$project/bin/bank2.bin" ] || fail "no banks in $project/bin"
+for bank in bank1.bin bank2.bin; do [ -s "$project/bin/$bank" ] || fail "no $bank in $project/bin"; done
 status=0
 "$cli" update "$project" --ip 127.0.0.1 >"$scratch/out.txt" 2>&1 || status=$?
 if [ "$status" -eq 6 ]; then
@@ -101,7 +101,9 @@ else
     grep -qF "$files/MASTER/SimQ4410.sim" "$data/Ethernet_Update.xml" ||
         fail "the update job does not name the shipped firmware: $(cat "$data/Ethernet_Update.xml")"
 fi
-[ -d "$data/MASTER" ] && [ -d "$data/PROJECTS" ] || fail "the per-user folder $data was not set up"
+for folder in MASTER PROJECTS PROFINET_Catalog; do
+    [ -d "$data/$folder" ] || fail "the per-user folder $data was not set up: no $folder"
+done
 
 # --program-folder still wins.
 named=$scratch/named

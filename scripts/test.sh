@@ -3,7 +3,8 @@
 # clang-tidy, builds the core and the command-line tool with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs their tests, runs every test (GUI tests offscreen), then runs
 # every benchmark once, briefly, so that a broken one is seen, then builds the fuzz targets and runs
-# each once over its seeds, so that they keep compiling and a seed that crashes is seen.
+# each once over its seeds, so that they keep compiling and a seed that crashes is seen, then builds
+# the Debian package and runs it unpacked (scripts/test-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -17,6 +18,8 @@ echo "== Every benchmark, once"
 ./scripts/bench-smoke.sh
 echo "== Fuzz targets, every seed once"
 ./scripts/fuzz.sh --seeds
+echo "== Debian package"
+./scripts/test-package.sh
 # Every test last, so that ctest's summary closes the output.
 echo "== Every test"
 export QT_QPA_PLATFORM=offscreen

@@ -6,6 +6,7 @@
 #include "gui/shell/main_window.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <iostream>
 #include <string>
@@ -26,6 +27,9 @@ int Run_Application(int argc, char** argv)
     // No application display name: the toolkit would append it to every
     // window title, and each window's title is its own text alone.
     QApplication app(argc, argv);
+    // The installed menu entry and its icon (packaging/): the desktop ties the windows to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("cfq4410"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("cfq4410")));
     // "--program-folder DIR" names the folder of the settings and projects;
     // without it the program's own folder is used when it is writable and the
     // program is not installed, else the per-user data folder.
