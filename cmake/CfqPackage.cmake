@@ -29,10 +29,11 @@ if(TARGET cfq4410)
 endif()
 
 # The manual page of the command-line tool, made from its --help and
-# --version by help2man (built when help2man is there).
+# --version by help2man (built when help2man is there; not for the sanitizer
+# build, whose tool is no one's to install).
 find_program(CFQ_HELP2MAN help2man)
 find_program(CFQ_GZIP gzip)
-if(CFQ_HELP2MAN AND CFQ_GZIP)
+if(CFQ_HELP2MAN AND CFQ_GZIP AND NOT CFQ_SANITIZE)
   set(cfq_man ${CMAKE_BINARY_DIR}/man/cfq4410-cli.1)
   add_custom_command(OUTPUT ${cfq_man}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
