@@ -19,8 +19,10 @@ if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$src")}
     [ -d "$CCACHE_BASEDIR/.ccache" ] && export CCACHE_DIR=${CCACHE_DIR:-$CCACHE_BASEDIR/.ccache}
 fi
+# Without a shipped updater or firmware image: the test puts stand-ins in the unpacked copy.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DCFQ_BUILD_TESTS=OFF -DCFQ_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+      -DCFQ_BUILD_TESTS=OFF -DCFQ_BUILD_BENCH=OFF -DCFQ_PACKAGE_UPDATER= -DCFQ_PACKAGE_FIRMWARE= \
+      "${launcher[@]}" >/dev/null
 cmake --build "$build"
 rm -f "$build"/cfq4410_*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log" >&2; fail "cpack -G DEB failed"; }
