@@ -3,8 +3,9 @@
 # clang-tidy, builds the core and the command-line tool with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs their tests, runs every test (GUI tests offscreen), then runs
 # every benchmark once, briefly, so that a broken one is seen, then builds the fuzz targets and runs
-# each once over its seeds, so that they keep compiling and a seed that crashes is seen, then
-# cross-builds the core, the command line and their tests for Windows and runs them under wine.
+# each once over its seeds, so that they keep compiling and a seed that crashes is seen, then builds
+# the Debian package and runs it unpacked (scripts/test-package.sh), then cross-builds the core,
+# the command line and their tests for Windows and runs them under wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,6 +19,8 @@ echo "== Every benchmark, once"
 ./scripts/bench-smoke.sh
 echo "== Fuzz targets, every seed once"
 ./scripts/fuzz.sh --seeds
+echo "== Debian package"
+./scripts/test-package.sh
 echo "== Windows: the core, the command line and their tests under wine"
 ./scripts/test-windows.sh
 # Every test last, so that ctest's summary closes the output.

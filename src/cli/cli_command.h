@@ -31,8 +31,9 @@ struct Cli_Io {
 std::optional<TProject_Lock> Lock_For_Writing(const std::filesystem::path& folder, Cli_Io& io);
 
 // The program folder the configurator would use: the one named by
-// --program-folder, else the tool's own folder when writable, else the
-// per-user data folder. `state` gets its folders.
+// --program-folder, else the tool's own folder when writable and the tool is
+// not installed, else the per-user data folder (Choose_Program_Folder).
+// `state` gets its folders.
 void Init_Program_Folders(TApp_State& state, const Cli_Io& io);
 
 struct Cli_Command {

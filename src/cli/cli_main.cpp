@@ -19,23 +19,63 @@ std::vector<Cli_Command>& Cli_Commands()
 
 namespace {
 
+// One entry of a two-column list: the tag at two spaces, its text from
+// `column` on, wrapped before `width` with the text's own indent (the layout
+// help2man reads into the manual page).
+void Print_Entry(std::ostream& out, std::string_view tag, std::string_view text, std::size_t column)
+{
+    constexpr std::size_t width = 100;
+    std::string line = "  " + std::string(tag);
+    line += line.size() + 2 <= column ? std::string(column - line.size(), ' ') : "\n" + std::string(column, ' ');
+    std::size_t used = column;
+    bool first = true;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto space = text.find(' ', at);
+        const auto word = text.substr(at, space == std::string_view::npos ? std::string_view::npos : space - at);
+        at = space == std::string_view::npos ? text.size() : space + 1;
+        if (!first && used + 1 + word.size() > width) {
+            line += "\n" + std::string(column, ' ');
+            used = column;
+            first = true;
+        }
+        if (!first) {
+            line += ' ';
+            ++used;
+        }
+        line += word;
+        used += word.size();
+        first = false;
+    }
+    out << line << "\n";
+}
+
 void Print_Help(std::ostream& out)
 {
-    out << "cfq4410-cli " << CFQ_VERSION_TEXT << " - " << kProductDescription << " configurator, headless\n\n"
-        << "Usage:\n"
-        << "  cfq4410-cli --version\n"
-        << "  cfq4410-cli --help\n"
-        << "  cfq4410-cli [" << kProgram_Folder_Option << " DIR] COMMAND ...   (the folder of Orvanel.xml, PROJECTS,\n"
-        << "      MASTER and the update job; default: the tool's folder, or the per-user data folder when that\n"
-        << "      is not writable)\n"
-        << "  A command that writes into a project (can import, compile, network, update) first takes the\n"
-        << "  project's lock; when a configurator or another command holds it, nothing is changed (exit\n"
-        << "  status 2) unless --force is given.\n";
     auto commands = Cli_Commands();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    for (const auto& c : commands) out << "  cfq4410-cli " << c.usage << "\n";
-    if (!commands.empty()) out << "\nCommands:\n";
-    for (const auto& c : commands) out << "  " << c.name << "\t" << c.summary << "\n";
+    out << "cfq4410-cli " << kSoftwareVersion << " - " << kProductDescription << " configurator, headless\n\n"
+        << "Usage: cfq4410-cli [" << kProgram_Folder_Option << " DIR] [--force] COMMAND ...\n"
+        << "  or:  cfq4410-cli --version\n"
+        << "  or:  cfq4410-cli --help\n";
+    for (const auto& c : commands) out << "  or:  cfq4410-cli " << c.usage << "\n";
+    out << "\nOptions:\n";
+    constexpr std::size_t option_column = 24;
+    Print_Entry(out, std::string(kProgram_Folder_Option) + " DIR",
+                "the folder of Orvanel.xml, PROJECTS, MASTER and the update job; default: the tool's folder, or the "
+                "per-user data folder when that is not writable or the tool is installed",
+                option_column);
+    Print_Entry(out, "--force",
+                "a command that writes into a project (can import, compile, network, update) first takes the "
+                "project's lock; when a configurator or another command holds it, nothing is changed (exit status "
+                "2) unless --force is given",
+                option_column);
+    Print_Entry(out, "--version", "print the version and exit", option_column);
+    Print_Entry(out, "--help", "print this help and exit", option_column);
+    if (commands.empty()) return;
+    out << "\nCommands:\n";
+    std::size_t column = 0;
+    for (const auto& c : commands) column = std::max(column, c.name.size() + 4);
+    for (const auto& c : commands) Print_Entry(out, c.name, c.summary, column);
 }
 
 }  // namespace
@@ -72,8 +112,9 @@ std::optional<TProject_Lock> Lock_For_Writing(const std::filesystem::path& folde
 
 void Init_Program_Folders(TApp_State& state, const Cli_Io& io)
 {
-    state.Install_Folder = Executable_Folder(io.argv0);
-    state.Init_Folders(Choose_Program_Folder(state.Install_Folder, io.program_folder));
+    const auto executable = Executable_Folder(io.argv0);
+    state.Install_Folder = Install_Folder_For(executable);
+    state.Init_Folders(Choose_Program_Folder(executable, io.program_folder));
 }
 
 int Run_Cli(const std::vector<std::string>& arguments, Cli_Io& io)
@@ -100,7 +141,7 @@ int Run_Cli(const std::vector<std::string>& arguments, Cli_Io& io)
         return 0;
     }
     if (first == "--version" || first == "-V") {
-        io.out << "cfq4410-cli " << CFQ_VERSION_TEXT << " (" << kSoftwareCode << ")\n";
+        io.out << Version_Line("cfq4410-cli");
         return 0;
     }
     for (const auto& c : Cli_Commands()) {

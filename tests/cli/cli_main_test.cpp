@@ -22,8 +22,8 @@ TEST(Cli_Main, Help_Names_Every_Command_And_Version_Is_One_Line)
     EXPECT_TRUE(help.out.starts_with("cfq4410-cli ")) << help.out;
     for (const std::string command :
          {"can", "catalog", "check", "compile", "gsdml", "inspect", "map", "network", "replay", "update"}) {
-        EXPECT_TRUE(Contains(help.out, "\n  cfq4410-cli " + command + " ")) << command << "\n" << help.out;
-        EXPECT_TRUE(Contains(help.out, "\n  " + command + "\t")) << command << "\n" << help.out;
+        EXPECT_TRUE(Contains(help.out, "\n  or:  cfq4410-cli " + command + " ")) << command << "\n" << help.out;
+        EXPECT_TRUE(Contains(help.out, "\n  " + command + "  ")) << command << "\n" << help.out;
     }
 
     const auto none = test::Run_Cli(scratch, "");

@@ -5,6 +5,7 @@
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "core/shell/text_rules.h"
+#include "core/shell/version.h"
 #include "core/shell/xml_file.h"
 
 #include <pugixml.hpp>

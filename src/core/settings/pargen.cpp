@@ -2,6 +2,7 @@
 
 #include "core/messages/message_numbers.h"
 #include "core/shell/text_rules.h"
+#include "core/shell/version.h"
 #include "core/shell/xml_file.h"
 
 #include <pugixml.hpp>

@@ -86,6 +86,23 @@ bool Is_Writable_Folder(const std::filesystem::path& folder)
     return ok;
 }
 
+std::filesystem::path Installed_Files_Folder(const std::filesystem::path& executable_folder)
+{
+    const auto folder = executable_folder.lexically_normal();
+    const auto bin = folder.has_filename() ? folder : folder.parent_path();
+    if (bin.filename() != "bin") return {};
+    const auto files = bin.parent_path() / "lib" / "cfq4410";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(files, ec)) return {};
+    return files;
+}
+
+std::filesystem::path Install_Folder_For(const std::filesystem::path& executable_folder)
+{
+    auto files = Installed_Files_Folder(executable_folder);
+    return files.empty() ? executable_folder : files;
+}
+
 std::filesystem::path Choose_Program_Folder(const std::filesystem::path& executable_folder,
                                             const std::filesystem::path& named)
 {
@@ -96,7 +113,8 @@ std::filesystem::path Choose_Program_Folder(const std::filesystem::path& executa
         std::filesystem::create_directories(folder, ec);
         return folder;
     }
-    if (Is_Writable_Folder(executable_folder)) return executable_folder;
+    if (Installed_Files_Folder(executable_folder).empty() && Is_Writable_Folder(executable_folder))
+        return executable_folder;
     const auto user = User_Data_Folder();
     std::filesystem::create_directories(user, ec);
     return user;

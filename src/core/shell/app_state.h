@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/messages/message_text.h"
+#include "core/shell/version.h"
 #include "core/shell/window_place.h"
 
 #include <filesystem>
@@ -17,7 +18,6 @@ namespace cfq {
 inline constexpr const char* kWindowTitle = "Kelvaro - Configurator CFQ4410 - PROFINET Master / CAN ";
 inline constexpr const char* kSoftwareCode = "CFQ4410";
 inline constexpr const char* kProductDescription = "PROFINET Master / CAN - Converter";
-inline constexpr const char* kSoftwareVersion = "1.005";
 inline constexpr const char* kDocumentCode = "UGQ4410";
 inline constexpr const char* kDefaultDeviceAddress = "192.168.2.205";
 inline constexpr const char* kSettingsFileName = "Orvanel.xml";
@@ -36,10 +36,10 @@ struct TProject_Files {
 class TApp_State {
 public:
     // Folders, absolute, without a trailing separator. Program_Folder holds
-    // the settings, the job file and the folders below; Install_Folder is the
-    // folder of the executable, where the updater and the firmware are also
-    // looked for (the same folder unless the program's own is not writable or
-    // another was named on the command line).
+    // the settings, the job file and the folders below; Install_Folder is
+    // where the updater and the firmware are also looked for: the folder of
+    // the executable, or <prefix>/lib/cfq4410 of an installed program
+    // (Install_Folder_For).
     std::filesystem::path Install_Folder;
     std::filesystem::path Program_Folder;
     std::filesystem::path Master_Folder;
@@ -108,9 +108,20 @@ std::filesystem::path User_Data_Folder();
 // True when a file can be created in the folder.
 bool Is_Writable_Folder(const std::filesystem::path& folder);
 
+// An installed program: the executable lies in <prefix>/bin and
+// <prefix>/lib/cfq4410 exists beside it (the package's layout). Returns that
+// folder, where the updater and MASTER/ with the firmware image are looked
+// for; empty for any other place (a build folder, a folder copied whole).
+std::filesystem::path Installed_Files_Folder(const std::filesystem::path& executable_folder);
+
+// Where the updater and MASTER/ are looked for besides the program folder:
+// the installed files folder, else the executable's folder.
+std::filesystem::path Install_Folder_For(const std::filesystem::path& executable_folder);
+
 // The folder the program keeps its files in: `named` when given (made
-// absolute and created when missing), else the executable's folder when a
-// file can be created there, else the per-user data folder (created).
+// absolute and created when missing), else, unless the program is installed
+// (it never writes beside itself then), the executable's folder when a file
+// can be created there, else the per-user data folder (created).
 std::filesystem::path Choose_Program_Folder(const std::filesystem::path& executable_folder,
                                             const std::filesystem::path& named);
 

@@ -90,7 +90,4 @@ void Save_Xml_File(const pugi::xml_document& doc, const std::filesystem::path& f
 // be replaced.
 bool Keep_Damaged_Xml(const std::filesystem::path& file);
 
-// The comment every project file carries after its root element.
-inline constexpr const char* kSoftwareVersionComment = "SW_VERSION = 1.005";
-
 }  // namespace cfq

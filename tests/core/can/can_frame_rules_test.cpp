@@ -3,6 +3,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/version.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -369,7 +370,7 @@ TEST(CAN_Frames_File, Save_Writes_The_Rows_In_Use_With_Every_Attribute_In_Order)
     const auto p = Parse(file);
     EXPECT_EQ(p.text.rfind("<Receive_Frames", 0), 0u) << "no declaration before the root";
     EXPECT_EQ(p.root, "Receive_Frames");
-    EXPECT_EQ(p.after_root, "SW_VERSION = 1.005");
+    EXPECT_EQ(p.after_root, std::string("SW_VERSION = ") + kSoftwareVersion);
     ASSERT_EQ(p.rows.size(), 2u);
     const std::vector<std::string> names = {"Enable", "COBID", "CAN_Type", "Dim",   "TimeOut", "Byte1", "Byte2",
                                             "Byte3",  "Byte4", "Byte5",    "Byte6", "Byte7",   "Byte8", "Mnemonic"};
@@ -399,7 +400,7 @@ TEST(CAN_Frames_File, Send_File_Attributes_In_Order)
     frames.Save_File(file);
     const auto p = Parse(file);
     EXPECT_EQ(p.root, "Transmit_Frames");
-    EXPECT_EQ(p.after_root, "SW_VERSION = 1.005");
+    EXPECT_EQ(p.after_root, std::string("SW_VERSION = ") + kSoftwareVersion);
     ASSERT_EQ(p.rows.size(), 1u);
     EXPECT_EQ(p.rows[0].names, (std::vector<std::string>{"Enable", "COBID", "CAN_Type", "Dim", "OnChange", "OnCMD",
                                                          "OnTimer", "Time", "Byte1", "Byte2", "Byte3", "Byte4", "Byte5",

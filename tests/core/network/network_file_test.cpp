@@ -7,6 +7,7 @@
 #include "core/network/network_file.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "core/shell/version.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_F(Network_File, Empty_Network_Is_The_Root_With_An_Empty_Network_And_The_Ver
     EXPECT_STREQ(root.first_child().name(), "Network");
     EXPECT_FALSE(root.first_child().first_child());
     EXPECT_EQ(root.next_sibling().type(), pugi::node_comment);
-    EXPECT_STREQ(root.next_sibling().value(), "SW_VERSION = 1.005");
+    EXPECT_EQ(root.next_sibling().value(), std::string("SW_VERSION = ") + kSoftwareVersion);
     EXPECT_EQ(Read_Text(file).find("<?xml"), std::string::npos);
 
     TPROFINET_Device_List devices;

@@ -1,6 +1,7 @@
 #include "core/settings/pargen.h"
 
 #include "core/shell/atomic_file.h"
+#include "core/shell/version.h"
 #include "core/shell/xml_file.h"
 #include "support/temp_folder.h"
 
@@ -111,7 +112,7 @@ TEST(ParGenFile, WritesRootFirstThenTheCommentAndEveryElementInOrder)
     EXPECT_STREQ(root.name(), "Par_Gen");
     EXPECT_EQ(root.attributes().begin(), root.attributes().end());
     ASSERT_EQ(root.next_sibling().type(), pugi::node_comment);
-    EXPECT_STREQ(root.next_sibling().value(), "SW_VERSION = 1.005");
+    EXPECT_EQ(root.next_sibling().value(), std::string("SW_VERSION = ") + kSoftwareVersion);
     EXPECT_FALSE(root.next_sibling().next_sibling());
 
     const std::vector<std::pair<std::string, std::string>> expected = {

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,68 @@ TEST(Program_Folder, Named_Else_Own_When_Writable_Else_Per_User)
     const test::Scoped_Env data(kData_Variable, (dir / "data").string());
     EXPECT_EQ(Choose_Program_Folder(dir / "installed" / "bin", {}), dir / "data" / "cfq4410");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data" / "cfq4410"));
+}
+
+// Points XDG_DATA_HOME at `folder` for as long as it lives.
+class Data_Home {
+public:
+    explicit Data_Home(const std::filesystem::path& folder)
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~Data_Home()
+    {
+        if (old_)
+            ::setenv("XDG_DATA_HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+    Data_Home(const Data_Home&) = delete;
+    Data_Home& operator=(const Data_Home&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(Program_Folder, An_Installed_Program_Keeps_Its_Files_Per_User_And_Finds_Its_Own_Under_Lib)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // made below the scratch folder
+        std::vector<std::string> files;
+        std::string executable;  // the executable's folder
+        std::string installed;   // its installed files folder; empty: not installed
+    };
+    const std::vector<Case> cases = {
+        {"package layout", {"usr/bin", "usr/lib/cfq4410"}, {}, "usr/bin", "usr/lib/cfq4410"},
+        {"package layout, trailing separator",
+         {"opt/x/bin", "opt/x/lib/cfq4410"},
+         {},
+         "opt/x/bin/",
+         "opt/x/lib/cfq4410"},
+        {"build folder", {"build/bin", "build/lib"}, {}, "build/bin", ""},
+        {"not in a bin folder", {"tools", "lib/cfq4410"}, {}, "tools", ""},
+        {"lib/cfq4410 is a file", {"usr/bin", "usr/lib"}, {"usr/lib/cfq4410"}, "usr/bin", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Temp_Folder dir;
+        const Data_Home home(dir / "data");
+        for (const auto& f : c.folders) std::filesystem::create_directories(dir / f);
+        for (const auto& f : c.files) Write_Text(dir / f, "");
+        const auto executable = dir / c.executable;
+        const bool installed = !c.installed.empty();
+        const auto own = installed ? dir / c.installed : std::filesystem::path();
+
+        EXPECT_EQ(Installed_Files_Folder(executable), own);
+        EXPECT_EQ(Install_Folder_For(executable), installed ? own : executable);
+        // Writable (the test may even run as root), yet an installed program stays out of it.
+        ASSERT_TRUE(Is_Writable_Folder(executable));
+        EXPECT_EQ(Choose_Program_Folder(executable, {}), installed ? dir / "data" / "cfq4410" : executable);
+        EXPECT_TRUE(std::filesystem::is_empty(executable));
+        EXPECT_EQ(Choose_Program_Folder(executable, dir / "named"), dir / "named");
+    }
 }
 
 TEST(Program_Folder, The_Option_Is_Taken_Out_Of_The_Arguments)

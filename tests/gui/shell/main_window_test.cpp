@@ -577,6 +577,8 @@ TEST_F(Main_Window_Test, Own_Texts_Come_From_The_Catalog)
     QStringList labels;
     for (const QLabel* l : w->About_Dialog()->findChildren<QLabel*>()) labels << l->text();
     EXPECT_TRUE(labels.contains("Code :")) << labels.join('|').toStdString();
+    // The version the build names (the CMake project's), as --version prints it.
+    EXPECT_TRUE(labels.contains(CFQ_PROJECT_VERSION)) << labels.join('|').toStdString();
 }
 
 TEST_F(Main_Window_Test, Web_Links_Only_With_A_Web_Site)
