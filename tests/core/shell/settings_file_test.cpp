@@ -239,28 +239,6 @@ TEST(Program_Folder, Named_Else_Own_When_Writable_Else_Per_User)
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data" / "cfq4410"));
 }
 
-// Points XDG_DATA_HOME at `folder` for as long as it lives.
-class Data_Home {
-public:
-    explicit Data_Home(const std::filesystem::path& folder)
-    {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) old_ = old;
-        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    }
-    ~Data_Home()
-    {
-        if (old_)
-            ::setenv("XDG_DATA_HOME", old_->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
-    Data_Home(const Data_Home&) = delete;
-    Data_Home& operator=(const Data_Home&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
-
 TEST(Program_Folder, An_Installed_Program_Keeps_Its_Files_Per_User_And_Finds_Its_Own_Under_Lib)
 {
     struct Case {
@@ -284,7 +262,7 @@ TEST(Program_Folder, An_Installed_Program_Keeps_Its_Files_Per_User_And_Finds_Its
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Temp_Folder dir;
-        const Data_Home home(dir / "data");
+        const test::Scoped_Env home(kData_Variable, (dir / "data").string());
         for (const auto& f : c.folders) std::filesystem::create_directories(dir / f);
         for (const auto& f : c.files) Write_Text(dir / f, "");
         const auto executable = dir / c.executable;
