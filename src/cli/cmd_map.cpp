@@ -354,9 +354,9 @@ int Run_Map(const std::vector<std::string>& args, Cli_Io& io)
     if (!a.trace.empty()) {
         frame = Parse_CAN_Frame_Text(a.trace);
         if (!frame) {
-            io.err << "Not a CAN frame: " << a.trace
-                   << " (a hexadecimal identifier, eight digits for 29 bits, '#' and up to 8 data bytes in "
-                      "hexadecimal, as 181#11223344)\n"
+            io.err << "Not a CAN data frame: " << a.trace
+                   << " (as a CAN log writes it: 3 hexadecimal digits of an 11-bit identifier or 8 of a 29-bit one, "
+                      "'#' and up to 8 data bytes in hexadecimal, as 181#11223344)\n"
                    << kUsage;
             return 2;
         }

@@ -381,7 +381,7 @@ TEST_F(Cli_Map, Failures_Name_The_File_And_Usage_Errors_End_With_2)
     }
     const auto bad_frame = Run(project + " --trace 18G#00");
     EXPECT_EQ(bad_frame.status, 2);
-    EXPECT_TRUE(bad_frame.err.starts_with("Not a CAN frame: 18G#00 ")) << bad_frame.err;
+    EXPECT_TRUE(bad_frame.err.starts_with("Not a CAN data frame: 18G#00 ")) << bad_frame.err;
     const auto no_folder = Run(Shell_Quote((scratch / "nothing").string()));
     EXPECT_EQ(no_folder.status, 2);
     EXPECT_EQ(no_folder.err, "Not a project folder: " + (scratch / "nothing").string() + "\n");

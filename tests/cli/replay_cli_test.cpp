@@ -65,11 +65,11 @@ TEST_F(Cli_Replay, Writes_Outputs_And_Sent_Frames_And_Prints_The_Summary)
     const std::string log = (scratch.path() / "bus.log").string();
     for (const std::string& line : std::vector<std::string>{
              log + ": 4 lines read, 3 used, 1 skipped\n",
-             "0 remote and 0 error frames recognised (they carry no data), 1 CAN FD frames skipped\n",
+             "remote frames: 0, error frames: 0 (recognised; they carry no data); CAN FD frames skipped: 1\n",
              "  line 3: a CAN FD frame, skipped (the converter's CAN side carries classic frames)\n",
              "  receive row 1 (0x181): 2 frames\n", "  frames matching no rule: 0x7E0 (1)\n",
              "  6.500000 s: receive row 1 (0x181) has had no frame for its time-out of 1000 ms\n",
-             "  send row 1 (0x201): 1 frames sent\n", "1 output changes written to ", "1 frames written to "})
+             "  send row 1 (0x201): 1 frame sent\n", "1 output change written to ", "1 frame written to "})
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
 
     const auto json = Run(Files() + " --json");

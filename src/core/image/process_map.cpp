@@ -1,5 +1,6 @@
 #include "core/image/process_map.h"
 
+#include "core/can/can_log.h"
 #include "core/image/can_table.h"
 #include "core/messages/error_message.h"
 #include "core/messages/message_numbers.h"
@@ -382,28 +383,16 @@ std::vector<TTrace_Step> Trace_Frame(const TImage_Map& map, std::uint32_t identi
 
 std::optional<TCAN_Frame_Text> Parse_CAN_Frame_Text(std::string_view text)
 {
+    // One line, read by the same rule as a line of a CAN log.
     text = Trim_View(text);
-    const auto hash = text.find('#');
-    if (hash == std::string_view::npos || hash == 0) return std::nullopt;
-    std::string_view id = text.substr(0, hash);
-    if (id.size() > 2 && id[0] == '0' && (id[1] == 'x' || id[1] == 'X')) id.remove_prefix(2);
-    if (id.empty() || id.size() > 8) return std::nullopt;
+    if (text.empty() || text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+    TCAN_Log_Reader reader(text);
+    TCAN_Log_Frame read;
+    if (!reader.Next(read) || read.Kind != TCAN_Log_Kind::Data) return std::nullopt;
     TCAN_Frame_Text frame;
-    frame.Extended = id.size() == 8;
-    for (const char c : id) {
-        if (Hex_Digit(c) < 0) return std::nullopt;
-        frame.Identifier = frame.Identifier * 16 + static_cast<std::uint32_t>(Hex_Digit(c));
-    }
-    const std::uint32_t limit = frame.Extended ? 0x1FFFFFFFu : 0x7FFu;
-    if (frame.Identifier > limit) return std::nullopt;
-    const std::string_view data = text.substr(hash + 1);
-    if (data.size() % 2 != 0 || data.size() > 16) return std::nullopt;
-    for (std::size_t i = 0; i < data.size(); i += 2) {
-        const int high = Hex_Digit(data[i]);
-        const int low = Hex_Digit(data[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        frame.Data.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
+    frame.Identifier = read.Identifier;
+    frame.Extended = read.Extended;
+    frame.Data.assign(read.Data.begin(), read.Data.begin() + read.Length);
     return frame;
 }
 

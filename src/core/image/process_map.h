@@ -108,8 +108,11 @@ struct TTrace_Step {
 std::vector<TTrace_Step> Trace_Frame(const TImage_Map& map, std::uint32_t identifier, bool extended,
                                      const std::vector<std::uint8_t>& data);
 
-// Reads "181#11223344" (hex identifier, '#', up to 8 data bytes in hex; an
-// identifier of eight digits is 29-bit): nothing when the text is not one.
+// Reads one CAN data frame written as a line of a CAN log, "181#11223344" or
+// "(1436509052.249713) can0 18FF0001#AABB" (three hexadecimal digits of an
+// 11-bit identifier or eight of a 29-bit one, '#', up to 8 data bytes in
+// hexadecimal), or in the listing form "can0 181 [2] 11 22": nothing when the
+// text is not one such frame.
 struct TCAN_Frame_Text {
     std::uint32_t Identifier = 0;
     bool Extended = false;

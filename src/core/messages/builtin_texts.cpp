@@ -837,11 +837,12 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kLog_Why_Length, "the length in brackets is not the number of bytes that follow"},
     {msg::kLog_FD_Line, "line %1: a CAN FD frame, skipped (the converter's CAN side carries classic frames)"},
     {msg::kLog_Counts, "%1: %2 lines read, %3 used, %4 skipped"},
-    {msg::kLog_Kinds, "%1 remote and %2 error frames recognised (they carry no data), %3 CAN FD frames skipped"},
+    {msg::kLog_Kinds,
+     "remote frames: %1, error frames: %2 (recognised; they carry no data); CAN FD frames skipped: %3"},
     {msg::kLog_Numbered,
      "%1 is in the listing form, which has no time: its frames are numbered 1, 2, 3 ... in order, and the number "
      "stands for the time in seconds"},
-    {msg::kLog_More_Problems, "... and %1 more such lines"},
+    {msg::kLog_More_Problems, "... and more such lines: %1"},
     {msg::kReplay_Received_Title, "Received frames:"},
     {msg::kReplay_Rule_Frames, "%1: %2 frames"},
     {msg::kReplay_Rule_Short,
@@ -875,6 +876,13 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kReplay_Step, "Frame %1 of %2, %3 s: %4 output positions changed"},
     {msg::kReplay_Plot, "Output data of:"},
     {msg::kReplay_Log_Filter, "CAN logs (*.log *.txt);;All files (*)"},
+
+    // The dry run, more: 3440 to 3449
+    {msg::kReplay_Rule_One_Frame, "%1: 1 frame"},
+    {msg::kReplay_Rule_One_Short, "%1: 1 frame, shorter than its %2 bytes (only the bytes it holds were put)"},
+    {msg::kReplay_Rule_One_Sent, "%1: 1 frame sent"},
+    {msg::kReplay_One_Output_Written, "1 output change written to %1"},
+    {msg::kReplay_One_Frame_Written, "1 frame written to %1"},
 
 };
 

@@ -255,7 +255,16 @@ TEST(Process_Map_Text, CAN_Frame_Texts)
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->Extended);
     EXPECT_TRUE(b->Data.empty());
-    for (const char* bad : {"", "181", "#11", "800#11", "181#1", "181#112233445566778899", "18G#00", "3FFFFFFFF#00"})
+    // A line copied from a CAN log or listing reads the same.
+    for (const char* line :
+         {"(1436509052.249713) can0 181#11223344", "can0  181   [4]  11 22 33 44", " 181#11223344\n"}) {
+        const auto c = Parse_CAN_Frame_Text(line);
+        ASSERT_TRUE(c) << line;
+        EXPECT_EQ(c->Identifier, 0x181u);
+        EXPECT_EQ(c->Data, a->Data) << line;
+    }
+    for (const char* bad : {"", "181", "#11", "800#11", "181#1", "181#112233445566778899", "18G#00", "3FFFFFFFF#00",
+                            "0181#11", "181#R", "181##011", "181#11\n182#22", "can0 181 [3] 11 22"})
         EXPECT_FALSE(Parse_CAN_Frame_Text(bad)) << bad;
 }
 

@@ -83,6 +83,16 @@ TEST_F(Replay, Received_Frames_Give_A_Line_Per_Changed_Submodule_And_Count_Short
           "  receive row 2 (0x182): never matched", "  frames matching no rule: 0x300 (2)",
           "  10.250000 s: receive row 1 (0x181) has had no frame for its time-out of 100 ms"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+
+    // A count of one reads in the singular.
+    TReplay_Result one = r;
+    one.Frames = {1, 1};
+    one.Short_Frames = {1, 0};
+    const auto one_lines = Replay_Summary_Lines(replay, one, "bus.log", "", english);
+    for (const std::string expected :
+         {"  receive row 1 (0x181): 1 frame, shorter than its 4 bytes (only the bytes it holds were put)",
+          "  receive row 2 (0x182): 1 frame"})
+        EXPECT_NE(std::find(one_lines.begin(), one_lines.end(), expected), one_lines.end()) << expected;
 }
 
 TEST_F(Replay, Stepping_Through_A_Log_Gives_The_Image_After_Each_Frame_Its_Changes_And_Each_Byte_Over_Time)
