@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs every package the configurator needs to build, run and test on Debian 12 (clang and its
 # runtime libraries for the fuzz targets: libFuzzer comes with libclang-rt-14-dev, which clang only
-# recommends; help2man, dpkg-dev, desktop-file-utils, librsvg2-bin and man-db for the Debian
-# package and its test). Packages named as arguments are installed as well.
+# recommends; help2man, dpkg-dev, desktop-file-utils, librsvg2-bin, man-db and lintian for the
+# Debian package and its test). Packages named as arguments are installed as well.
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl1-mesa-dev
@@ -10,7 +10,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       iputils-ping xvfb xauth clang-format clang-tidy git
       clang libclang-rt-14-dev
       tshark python3 ccache
-      help2man dpkg-dev desktop-file-utils librsvg2-bin man-db
+      help2man dpkg-dev desktop-file-utils librsvg2-bin man-db lintian
       "$@")
 missing=()
 for p in "${PKGS[@]}"; do

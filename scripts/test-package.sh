@@ -19,9 +19,15 @@ if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$src")}
     [ -d "$CCACHE_BASEDIR/.ccache" ] && export CCACHE_DIR=${CCACHE_DIR:-$CCACHE_BASEDIR/.ccache}
 fi
+# Debian's hardening flags, all of them (stack protector, fortified functions, read-only
+# relocations bound at start).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 # Without a shipped updater or firmware image: the test puts stand-ins in the unpacked copy.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
       -DCFQ_BUILD_TESTS=OFF -DCFQ_BUILD_BENCH=OFF -DCFQ_PACKAGE_UPDATER= -DCFQ_PACKAGE_FIRMWARE= \
+      "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" \
       "${launcher[@]}" >/dev/null
 cmake --build "$build"
 rm -f "$build"/cfq4410_*.deb
@@ -35,7 +41,8 @@ echo "Built $(basename "$deb")"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/cfq4410 ./usr/bin/cfq4410-cli ./usr/lib/cfq4410/ ./usr/lib/cfq4410/MASTER/ \
          ./usr/share/applications/cfq4410.desktop ./usr/share/icons/hicolor/scalable/apps/cfq4410.svg \
-         ./usr/share/man/man1/cfq4410-cli.1.gz; do
+         ./usr/share/man/man1/cfq4410-cli.1.gz ./usr/share/man/man1/cfq4410.1.gz \
+         ./usr/share/doc/cfq4410/copyright ./usr/share/doc/cfq4410/changelog.gz; do
     grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 info=$(dpkg-deb -I "$deb")
@@ -44,6 +51,9 @@ grep -qx " Version: $version" <<<"$info" || fail "package version (want $version
 for lib in libqt6widgets6 libpugixml1v5 libstdc++6; do
     grep -q "^ Depends:.*\b$lib\b" <<<"$info" || fail "the dependencies lack $lib: $info"
 done
+
+# Debian's own checks of a package: no error and no warning.
+lint=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian on $(basename "$deb"): $lint"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -72,6 +82,10 @@ rsvg-convert -w 48 -h 48 -o "$scratch/icon.png" "$root/usr/share/icons/hicolor/s
 manual=$(MANWIDTH=100 MANPAGER=cat man -l "$root/usr/share/man/man1/cfq4410-cli.1.gz" 2>&1)
 for part in "cfq4410-cli - configure the CFQ4410" "cfq4410-cli compile PROJECT_FOLDER" "$version"; do
     grep -qF -- "$part" <<<"$manual" || fail "the manual page lacks \"$part\": $manual"
+done
+manual=$(MANWIDTH=100 MANPAGER=cat man -l "$root/usr/share/man/man1/cfq4410.1.gz" 2>&1)
+for part in "cfq4410 - configure the CFQ4410" "--program-folder" "$version"; do
+    grep -qF -- "$part" <<<"$manual" || fail "the configurator's manual page lacks \"$part\": $manual"
 done
 
 # A package may ship the updater and the firmware image in usr/lib/cfq4410: stand-ins for them.

@@ -3,6 +3,7 @@
 #include "core/messages/message_catalog.h"
 #include "core/shell/app_state.h"
 #include "core/shell/paths.h"
+#include "core/shell/version.h"
 #include "gui/shell/main_window.h"
 
 #include <QApplication>
@@ -15,12 +16,41 @@
 
 namespace cfq::gui {
 
+namespace {
+
+// What --help prints; the package's manual page is made from it.
+void Print_Help(std::ostream& out)
+{
+    out << "cfq4410 " << kSoftwareVersion << " - " << kProductDescription << " configurator\n\n"
+        << "Usage: cfq4410 [" << kProgram_Folder_Option << " DIR]\n"
+        << "  or:  cfq4410 --version\n"
+        << "  or:  cfq4410 --help\n\n"
+        << "Sets up the CFQ4410 converter in windows: the device catalog, the PROFINET IO devices with\n"
+        << "their modules and parameters, the CAN frames it receives and sends, the two banks its\n"
+        << "firmware reads, and the update of the converter. cfq4410-cli does the same work from the\n"
+        << "command line.\n\n"
+        << "Options:\n"
+        << "  " << kProgram_Folder_Option << " DIR  the folder of the settings, projects, catalog and update job\n"
+        << "                        (made when missing); default: the program's folder, or the per-user\n"
+        << "                        data folder ($XDG_DATA_HOME/cfq4410, ~/.local/share/cfq4410 without\n"
+        << "                        it) when that is not writable or the program is installed\n"
+        << "  --version             print the version and exit\n"
+        << "  --help                print this help and exit\n";
+}
+
+}  // namespace
+
 int Run_Application(int argc, char** argv)
 {
-    // The version is printed before the toolkit starts, so it needs no display.
+    // The version and the help are printed before the toolkit starts, so they need no display.
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--version") {
+        const std::string_view a(argv[i]);
+        if (a == "--version") {
             std::cout << Version_Line("cfq4410");
+            return 0;
+        }
+        if (a == "--help") {
+            Print_Help(std::cout);
             return 0;
         }
     }
