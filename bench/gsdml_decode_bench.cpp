@@ -1,6 +1,7 @@
 // Decoding every corpus GSDML file into the model, side by side with parsing
 // the same bytes with pugixml alone (default options). The ratio of the two
-// is what the model building costs on top of the parse.
+// is what the model building costs on top of the parse; the ratio to the
+// parse followed by a bare visit of the tree is what the model itself costs.
 //
 // pugixml converts a file declared in ISO-8859-1 itself, with a per-character
 // loop that costs more than the decoder's own conversion; the second
@@ -25,6 +26,7 @@
 #include <malloc.h>
 #endif
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -117,6 +119,34 @@ void BM_Pugixml_Parse_Utf8(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * Corpus_Bytes());
 }
 BENCHMARK(BM_Pugixml_Parse_Utf8)->Unit(benchmark::kMillisecond);
+
+// The least any reader of pugixml's tree pays on top of the parse: every
+// element and attribute visited once through the library's interface, each
+// name measured and each value's first byte read, nothing built. The decoder
+// visits most of the tree, so this is a floor for its walk.
+std::size_t Visit(const pugi::xml_node& node)
+{
+    std::size_t sum = 0;
+    for (auto a = node.first_attribute(); a; a = a.next_attribute())
+        sum += std::strlen(a.name()) + static_cast<unsigned char>(a.value()[0]);
+    for (auto c = node.first_child(); c; c = c.next_sibling()) sum += Visit(c);
+    return sum;
+}
+
+void BM_Pugixml_Parse_And_Visit(benchmark::State& state)
+{
+    const auto& corpus = Corpus();
+    for (auto _ : state) {
+        for (const auto& f : corpus) {
+            pugi::xml_document doc;
+            const auto result = doc.load_buffer(f.bytes.data(), f.bytes.size(), pugi::parse_default);
+            benchmark::DoNotOptimize(result.status);
+            benchmark::DoNotOptimize(Visit(doc));
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * Corpus_Bytes());
+}
+BENCHMARK(BM_Pugixml_Parse_And_Visit)->Unit(benchmark::kMillisecond);
 
 // The decoder on the same bytes in memory (one copy handed over, parsed in place).
 void BM_Decode_GSDML_Bytes(benchmark::State& state)
