@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -522,6 +523,30 @@ TEST_F(CAN_Table_Editing, A_Position_Picker_Shows_None_Whole_And_The_Dialog_Fits
     EXPECT_GE(frame.top(), area.top());
     EXPECT_LE(frame.bottom(), area.bottom()) << frame.height() << " in " << area.height();
     EXPECT_LT(dlg->height(), area.height());
+
+    // The last column, the mnemonic, takes the room the others leave, down to
+    // its header's width: no sideways scrolling while the others fit.
+    const int last = view.model()->columnCount() - 1;
+    int others = 0;
+    for (int c = 0; c < last; ++c) others += view.columnWidth(c);
+    const int header = view.fontMetrics().horizontalAdvance(view.model()->headerData(last, Qt::Horizontal).toString());
+    struct Width_Case {
+        int spare;  // room beside the other columns
+        bool fills;
+    };
+    for (const Width_Case c : {Width_Case{400, true}, Width_Case{150, true}, Width_Case{-200, false}}) {
+        dlg->resize(dlg->width() + others + c.spare - view.viewport()->width(), dlg->height());
+        QApplication::processEvents();
+        const int room = view.viewport()->width() - others;
+        if (c.fills) {
+            EXPECT_EQ(view.columnWidth(last), room) << c.spare;
+            EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << c.spare;
+        } else {
+            EXPECT_GT(view.columnWidth(last), header) << c.spare;
+            EXPECT_LT(view.columnWidth(last), 2 * header) << c.spare;
+            EXPECT_GT(view.horizontalScrollBar()->maximum(), 0) << c.spare;
+        }
+    }
     dlg->hide();
 
     // A place stored in an earlier run, taller than the screen, does not
