@@ -55,6 +55,9 @@ struct Cli_Command_Registration {
 std::optional<std::filesystem::path> Folder_Argument(const std::string& arg, std::string_view usage,
                                                      std::string_view missing, Cli_Io& io);
 
+// "1 row", "2 rows": a count with its noun.
+std::string Count_Text(std::size_t n, const char* one, const char* many);
+
 // Runs the command line; returns the exit status.
 int Run_Cli(const std::vector<std::string>& args, Cli_Io& io);
 

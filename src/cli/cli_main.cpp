@@ -80,6 +80,11 @@ void Print_Help(std::ostream& out)
 
 }  // namespace
 
+std::string Count_Text(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::optional<std::filesystem::path> Folder_Argument(const std::string& arg, std::string_view usage,
                                                      std::string_view missing, Cli_Io& io)
 {

@@ -139,8 +139,8 @@ int Export_Table(TCAN_Frames& frames, const std::filesystem::path& project_file,
         io.err << Error_Message(catalog, e) << "\n";
         return 1;
     }
-    io.out << "Exported " << frames.Rows_In_Use() << " rows of " << Utf8_From_Path(project_file.filename()) << " to "
-           << file_arg << "\n";
+    io.out << "Exported " << Count_Text(static_cast<std::size_t>(frames.Rows_In_Use()), "row", "rows") << " of "
+           << Utf8_From_Path(project_file.filename()) << " to " << file_arg << "\n";
     return 0;
 }
 
@@ -161,8 +161,8 @@ int Import_Table(TCAN_Frames& frames, const std::filesystem::path& project_file,
         const int rows = kind.Import(frames, file, options, catalog, skipped);
         for (const auto& line : skipped) io.err << line << "\n";
         frames.Save_File(project_file);
-        io.out << "Imported " << rows << " rows from " << file_arg << " into "
-               << Utf8_From_Path(project_file.filename()) << "\n";
+        io.out << "Imported " << Count_Text(static_cast<std::size_t>(rows), "row", "rows") << " from " << file_arg
+               << " into " << Utf8_From_Path(project_file.filename()) << "\n";
     } catch (const TCAN_Empty_File& e) {
         io.err << Error_Message(catalog, e) << "\nGive --replace-with-empty to empty the table.\n";
         return 1;

@@ -25,11 +25,6 @@ namespace {
 
 const char* const kUsage = "Usage: cfq4410-cli check PROJECT_FOLDER [--json]\n";
 
-std::string Count_Text(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 std::string Name_Of(const project::TFinding& f) { return Utf8_From_Path(f.File.filename()); }
 
 Json_Value Lines_Json(const std::vector<project::TFinding>& findings, project::TSeverity severity)

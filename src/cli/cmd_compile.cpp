@@ -40,8 +40,8 @@ int Run_Compile(const std::vector<std::string>& args, Cli_Io& io)
         io.err << (f.Severity == project::TSeverity::Information ? "Note: " : "Warning: ") << f.Text << "\n";
     const TBank_Images& banks = *made.Banks;
     io.out << "Compiled " << args[0] << ": bank1.bin " << banks.Bank1.size() << " bytes, bank2.bin "
-           << banks.Bank2.size() << " bytes, " << banks.CAN_Entries << " CAN entries, " << banks.Devices
-           << " devices compiled\n";
+           << banks.Bank2.size() << " bytes, " << Count_Text(banks.CAN_Entries, "CAN entry", "CAN entries") << ", "
+           << Count_Text(banks.Devices, "device", "devices") << " compiled\n";
     return 0;
 }
 

@@ -486,7 +486,7 @@ int Inspect_File(const std::filesystem::path& path, const std::string& file, boo
             json_out = std::move(o);
         } else {
             Print_Bank2(c, bank.size(), io.out);
-            if (devices) io.out << "bank 1 beside it: " << *devices << " devices compiled\n";
+            if (devices) io.out << "bank 1 beside it: " << Count_Text(*devices, "device", "devices") << " compiled\n";
         }
         return pair_ok ? 0 : 1;
     } catch (const Bank_Format_Error& e) {

@@ -230,11 +230,6 @@ std::string Ends_Text(const TImage_Map& map, const std::vector<TImage_End>& ends
     return Join(texts, "; ");
 }
 
-std::string Count_Text(std::size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // Per image a line of its use, then a line per used position: "12  writers
 // -> readers  [flags]"; then the findings and a count.
 void Print_Map(const TImage_Map& map, const std::string& name, const TMessage_Catalog& catalog, std::ostream& out)

@@ -195,20 +195,14 @@ int Run_Replay(const std::vector<std::string>& args, Cli_Io& io)
         if (result.Log_Given) {
             const auto file = out / "outputs.csv";
             Write_File_Atomic(file, result.Outputs_Csv);
-            written.push_back(Message_Text(
-                english, result.Output_Changes == 1
-                             ? TMessage_Text{msg::kReplay_One_Output_Written, {Utf8_From_Path(file)}}
-                             : TMessage_Text{msg::kReplay_Outputs_Written,
-                                             {std::to_string(result.Output_Changes), Utf8_From_Path(file)}}));
+            written.push_back(Message_Text(english, {msg::kReplay_Outputs_Written,
+                                                     {std::to_string(result.Output_Changes), Utf8_From_Path(file)}}));
         }
         if (result.Inputs_Given) {
             const auto file = out / "sent.log";
             Write_File_Atomic(file, result.Sent_Log);
-            written.push_back(
-                Message_Text(english, result.Sent_Frames == 1
-                                          ? TMessage_Text{msg::kReplay_One_Frame_Written, {Utf8_From_Path(file)}}
-                                          : TMessage_Text{msg::kReplay_Sent_Written,
-                                                          {std::to_string(result.Sent_Frames), Utf8_From_Path(file)}}));
+            written.push_back(Message_Text(
+                english, {msg::kReplay_Sent_Written, {std::to_string(result.Sent_Frames), Utf8_From_Path(file)}}));
         }
     } catch (const File_Write_Error& e) {
         io.err << Error_Message(english, e) << "\n";

@@ -278,7 +278,7 @@ TEST_F(Can_Cli, A_DBC_Import_Skips_The_Messages_Not_For_The_Converter_And_Names_
                "BA_ \"VFrameFormat\" BO_ 257 14;\nBA_ \"VFrameFormat\" BO_ 258 14;\n");
     const auto run = Run("can import " + Project() + " send " + Shell_Quote(dbc.string()));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(Contains(run.out, "Imported 1 rows")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "Imported 1 row from")) << run.out;
     for (const char* name : {"ShortFd (identifier 0x101) is a CAN FD frame", "LongFd (identifier 0x102) is a CAN FD",
                              "Empty (identifier 0x103) has a data length of 0"})
         EXPECT_TRUE(Contains(run.err, name)) << run.err;

@@ -517,8 +517,6 @@ std::vector<std::string> Replay_Summary_Lines(const TReplay& replay, const TRepl
                 add({msg::kReplay_Rule_Short,
                      {rule, n(result.Frames[f]), n(result.Short_Frames[f]), std::to_string(frames[f].Dim)}},
                     "  ");
-            else if (result.Frames[f] == 1)
-                add({msg::kReplay_Rule_One_Frame, {rule}}, "  ");
             else
                 add({msg::kReplay_Rule_Frames, {rule, n(result.Frames[f])}}, "  ");
         }
@@ -544,12 +542,8 @@ std::vector<std::string> Replay_Summary_Lines(const TReplay& replay, const TRepl
         for (const auto& p : result.Input_Problems) add(p, "  ");
         add({msg::kReplay_Sent_Title, {}});
         for (std::size_t f = 0; f < frames.size(); ++f)
-            if (frames[f].Send) {
-                if (result.Frames[f] == 1)
-                    add({msg::kReplay_Rule_One_Sent, {Frame_Text(frames[f], catalog)}}, "  ");
-                else
-                    add({msg::kReplay_Rule_Sent, {Frame_Text(frames[f], catalog), n(result.Frames[f])}}, "  ");
-            }
+            if (frames[f].Send)
+                add({msg::kReplay_Rule_Sent, {Frame_Text(frames[f], catalog), n(result.Frames[f])}}, "  ");
     }
     const auto notes = replay.Notes(result.Inputs_Given, catalog);
     if (!notes.empty()) {

@@ -421,7 +421,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Import_Only_Header,
      "The file holds the column names but no rows: importing it would empty the table; nothing was changed."},
     {msg::kCAN_Fill_Needs_Dim, "Row %1: enter a Dim from 1 to 8 before its positions are filled."},
-    {msg::kCAN_Fill_Past_End, "%2 positions from %1 on would pass the last position, %3. Nothing was changed."},
+    {msg::kCAN_Fill_Past_End,
+     "%2 %{2:position|positions} from %1 on would pass the last position, %3. Nothing was changed."},
     {msg::kCAN_Status, "Rows in use: %1    Enabled: %2    Free process-image positions: %3 of %4"},
     {msg::kCAN_Fill_Button, "Fill Positions..."},
     {msg::kCAN_Import_Button, "Import..."},
@@ -429,7 +430,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Fill_Prompt, "Byte1 to ByteDim of the selected rows get consecutive positions from (0 to %1):"},
     {msg::kCAN_Findings_Summary, "Errors: %1    Warnings: %2    (double-click a line to go to its cell)"},
     {msg::kCAN_File_Filter, "CSV files (*.csv);;CAN databases (*.dbc)"},
-    {msg::kCAN_Exported, "%1 rows were written to %2."},
+    {msg::kCAN_Exported, "%1 %{1:row was|rows were} written to %2."},
 
     // --- Files, saves, banks, compile and program folder: 3040 to 3099 ---
     {msg::kFile_Not_Valid_Xml, "The file %1 is not valid XML: %2 (at offset %3)"},
@@ -689,7 +690,8 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "(%2). The file is unchanged."},
 
     // --- Network dialogs: 3260 to 3279 ---
-    {msg::kNet_Dlg_Summary, "%1 devices - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},
+    {msg::kNet_Dlg_Summary,
+     "%1 %{1:device|devices} - input %2 of %3 bytes, output %4 of %5 bytes - shortest update time %6 ms"},
     {msg::kNet_Dlg_Clash_Hint,
      "Another device of the network or the converter itself uses this IP address or name of station: the converter "
      "would bring up only one of them"},
@@ -706,13 +708,13 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kMod_Dlg_Value_Hint, "This value does not fit the parameter: "},
     {msg::kMod_Dlg_Value_Ask,
      "These parameter values do not fit their parameters and are kept as typed:\n%1\nConfirm them anyway?"},
-    {msg::kMod_Dlg_Totals, "Device total: input %1 bytes, output %2 bytes"},
+    {msg::kMod_Dlg_Totals, "Device total: input %1 %{1:byte|bytes}, output %2 %{2:byte|bytes}"},
     {msg::kMod_Value_Not_Number, "not a number of type %1"},
     {msg::kMod_Value_Out_Of_Type, "outside the range of type %1 (%2 to %3)"},
     {msg::kMod_Value_Not_Allowed, "not among the allowed values %1"},
     {msg::kMod_Value_Too_Long, "%1 characters, longer than the length %2"},
     {msg::kMod_Value_Line, "Slot %1, subslot %2, %3 = '%4': %5"},
-    {msg::kMod_Dlg_Slot_Totals, "Slot %1: input %2 bytes, output %3 bytes"},
+    {msg::kMod_Dlg_Slot_Totals, "Slot %1: input %2 %{2:byte|bytes}, output %3 %{3:byte|bytes}"},
 
     // --- CAN table dialogs: 3280 to 3299 ---
     {msg::kCAN_Action_Cut, "Cut"},
@@ -721,7 +723,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kCAN_Action_Clear, "Clear"},
     {msg::kCAN_Action_Undo, "Undo"},
     {msg::kCAN_Action_Redo, "Redo"},
-    {msg::kCAN_Imported, "%1 rows were read from %2."},
+    {msg::kCAN_Imported, "%1 %{1:row was|rows were} read from %2."},
     {msg::kDBC_Title, "Import Frames from a CAN Database"},
     {msg::kDBC_Col_Message, "Message"},
     {msg::kDBC_Col_Identifier, "Identifier"},
@@ -734,7 +736,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kDBC_Start, "First process-image position:"},
     {msg::kDBC_From_Signals, "Take the positions from the signal names where the file has them"},
     {msg::kDBC_Select_All, "Select All"},
-    {msg::kDBC_Other_Saved, "%1 rows were added to %2 and the file was saved."},
+    {msg::kDBC_Other_Saved, "%1 %{1:row was|rows were} added to %2 and the file was saved."},
 
     // --- Process image map: 3300 to 3349 ---
     {msg::kMap_Send_Unfilled,
@@ -788,7 +790,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     // --- Process image window: 3350 to 3369 ---
     {msg::kImage_Col_Reader, "Read by"},
     {msg::kImage_Col_Flags, "Flags"},
-    {msg::kImage_Findings, "Findings of the map: %1 warnings, %2 notes"},
+    {msg::kImage_Findings, "Findings of the map: %1 %{1:warning|warnings}, %2 %{2:note|notes}"},
     {msg::kImage_Not_Compiled, "The project does not compile, so there is no process image to show:\n%1"},
     {msg::kImage_Cell_Tip, "Position %1\nWritten by: %2\nRead by: %3"},
     {msg::kImage_Nothing, "nothing"},
@@ -836,7 +838,7 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kLog_Why_Time, "the time is not a number of seconds in brackets"},
     {msg::kLog_Why_Length, "the length in brackets is not the number of bytes that follow"},
     {msg::kLog_FD_Line, "line %1: a CAN FD frame, skipped (the converter's CAN side carries classic frames)"},
-    {msg::kLog_Counts, "%1: %2 lines read, %3 used, %4 skipped"},
+    {msg::kLog_Counts, "%1: %2 %{2:line|lines} read, %3 used, %4 skipped"},
     {msg::kLog_Kinds,
      "remote frames: %1, error frames: %2 (recognised; they carry no data); CAN FD frames skipped: %3"},
     {msg::kLog_Numbered,
@@ -844,20 +846,20 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
      "stands for the time in seconds"},
     {msg::kLog_More_Problems, "... and more such lines: %1"},
     {msg::kReplay_Received_Title, "Received frames:"},
-    {msg::kReplay_Rule_Frames, "%1: %2 frames"},
+    {msg::kReplay_Rule_Frames, "%1: %2 %{2:frame|frames}"},
     {msg::kReplay_Rule_Short,
      "%1: %2 frames, %3 of them shorter than its %4 bytes (only the bytes they hold were put)"},
     {msg::kReplay_Rule_Never, "%1: never matched"},
     {msg::kReplay_Unmatched, "frames matching no rule: %1"},
     {msg::kReplay_Timeout, "%1 s: %2 has had no frame for its time-out of %3 ms"},
     {msg::kReplay_Sent_Title, "Sent frames:"},
-    {msg::kReplay_Rule_Sent, "%1: %2 frames sent"},
+    {msg::kReplay_Rule_Sent, "%1: %2 %{2:frame|frames} sent"},
     {msg::kReplay_On_Command, "%1: sent on command, which the dry run does not simulate"},
     {msg::kReplay_Flag_Unknown,
      "%1 has \"%2\" set; what it changes in the converter is not written down, so the dry run copies its bytes as "
      "if it were not set"},
-    {msg::kReplay_Outputs_Written, "%1 output changes written to %2"},
-    {msg::kReplay_Sent_Written, "%1 frames written to %2"},
+    {msg::kReplay_Outputs_Written, "%1 output %{1:change|changes} written to %2"},
+    {msg::kReplay_Sent_Written, "%1 %{1:frame|frames} written to %2"},
     {msg::kReplay_Banks_Older,
      "%1 is newer than the banks in %2: compile the project again to replay what it holds now"},
     {msg::kInputs_Bad_Line, "line %1: %2; skipped"},
@@ -867,23 +869,18 @@ constexpr Builtin_Text kBuiltin_Texts[] = {
     {msg::kInputs_Why_Data, "the data are not bytes of two hexadecimal digits separated by blanks"},
     {msg::kInputs_Why_Length, "%1 data bytes for a subslot of %2 input bytes"},
     {msg::kReplay_Timer_Zero, "%1: on timer with Time 0, never sent on the timer"},
-    {msg::kInputs_Counts, "%1: %2 lines read, %3 used, %4 skipped"},
+    {msg::kInputs_Counts, "%1: %2 %{2:line|lines} read, %3 used, %4 skipped"},
     {msg::kReplay_Timeouts_Title, "Time-outs:"},
     {msg::kReplay_Notes_Title, "Notes:"},
     {msg::kReplay_None, "none"},
     {msg::kReplay_No_Banks, "%1 holds no bank files (bank1.bin, bank2.bin); compile the project first"},
     {msg::kReplay_Open_Log, "Open CAN Log..."},
-    {msg::kReplay_Step, "Frame %1 of %2, %3 s: %4 output positions changed"},
+    {msg::kReplay_Step, "Frame %1 of %2, %3 s: %4 output %{4:position|positions} changed"},
     {msg::kReplay_Plot, "Output data of:"},
     {msg::kReplay_Log_Filter, "CAN logs (*.log *.txt);;All files (*)"},
 
     // The dry run, more: 3440 to 3449
-    {msg::kReplay_Rule_One_Frame, "%1: 1 frame"},
     {msg::kReplay_Rule_One_Short, "%1: 1 frame, shorter than its %2 bytes (only the bytes it holds were put)"},
-    {msg::kReplay_Rule_One_Sent, "%1: 1 frame sent"},
-    {msg::kReplay_One_Output_Written, "1 output change written to %1"},
-    {msg::kReplay_One_Frame_Written, "1 frame written to %1"},
-
 };
 
 constexpr bool Is_Sorted_By_Index()

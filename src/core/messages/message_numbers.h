@@ -780,11 +780,6 @@ inline constexpr int kReplay_Plot = 3438;
 inline constexpr int kReplay_Log_Filter = 3439;
 
 // --- The dry run, more: 3440 to 3449 ---
-// The counts of one, each beside its form for several.
-inline constexpr int kReplay_Rule_One_Frame = 3440;      // %1 rule
-inline constexpr int kReplay_Rule_One_Short = 3441;      // %1 rule, %2 the rule's length
-inline constexpr int kReplay_Rule_One_Sent = 3442;       // %1 rule
-inline constexpr int kReplay_One_Output_Written = 3443;  // %1 file
-inline constexpr int kReplay_One_Frame_Written = 3444;   // %1 file
+inline constexpr int kReplay_Rule_One_Short = 3440;  // %1 rule, %2 the rule's length
 
 }  // namespace cfq::msg

@@ -17,7 +17,9 @@ struct TMessage_Text {
 };
 
 // Replaces %1 to %9 in `pattern` by the values (a place without a value
-// becomes empty); "%%" stands for one "%".
+// becomes empty); "%%" stands for one "%". "%{N:one|other}" becomes the words
+// for a count of one when value N is "1", else the other words, as in
+// "%1 %{1:row was|rows were} read".
 std::string Fill_Message(std::string_view pattern, const std::vector<std::string>& args);
 
 // A failure that the user sees as a catalog message. what() gives the English

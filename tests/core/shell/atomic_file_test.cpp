@@ -276,5 +276,17 @@ TEST(Message_Text, Places_Are_Filled_In_Order_And_Percent_Signs_Kept)
     EXPECT_EQ(Fill_Message("50% off", {}), "50% off");
 }
 
+TEST(Message_Text, A_Count_Form_Takes_The_Words_For_One_Or_For_Any_Other_Count)
+{
+    const std::string pattern = "%1 %{1:row was|rows were} read, %2 %{2:warning|warnings}";
+    EXPECT_EQ(Fill_Message(pattern, {"1", "1"}), "1 row was read, 1 warning");
+    EXPECT_EQ(Fill_Message(pattern, {"0", "2"}), "0 rows were read, 2 warnings");
+    EXPECT_EQ(Fill_Message(pattern, {"11", "21"}), "11 rows were read, 21 warnings");
+    // A form without its value takes the other words; a broken one stays as written.
+    EXPECT_EQ(Fill_Message("%{3:one|other}", {"1"}), "other");
+    for (const char* broken : {"%{1:no bar}", "%{1:open|", "%{x:a|b}", "%{1a|b}", "%{"})
+        EXPECT_EQ(Fill_Message(broken, {"1"}), broken);
+}
+
 }  // namespace
 }  // namespace cfq

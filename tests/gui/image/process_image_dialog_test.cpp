@@ -220,7 +220,7 @@ TEST_F(Process_Image_Window, A_CAN_Log_Steps_Through_The_Output_Image_With_Chang
 
     w.Step_Slider()->setValue(1);
     EXPECT_EQ(w.Grid_Value(out_a), "22");
-    EXPECT_EQ(w.Step_Label()->text(), "Frame 2 of 3, 2.500000 s: 1 output positions changed");
+    EXPECT_EQ(w.Step_Label()->text(), "Frame 2 of 3, 2.500000 s: 1 output position changed");
     w.Step_Slider()->setValue(2);
     EXPECT_EQ(w.Step_Label()->text(), "Frame 3 of 3, 3.000000 s: 0 output positions changed");
     w.Show_Step(0);
