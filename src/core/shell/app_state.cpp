@@ -30,6 +30,19 @@ void TApp_State::Init_Folders(const std::filesystem::path& program_folder)
         Master_Folder = installed_master;
 }
 
+std::filesystem::path TApp_State::File_Dialog_Folder() const
+{
+    std::error_code ec;
+    if (!Last_File_Folder.empty() && std::filesystem::is_directory(Last_File_Folder, ec)) return Last_File_Folder;
+    if (Project_Open() && std::filesystem::is_directory(Project_Folder, ec)) return Project_Folder;
+    return {};
+}
+
+void TApp_State::File_Chosen(const std::filesystem::path& file)
+{
+    if (!file.empty()) Last_File_Folder = file.parent_path();
+}
+
 void TApp_State::Restore_Project()
 {
     Project_Folder.clear();

@@ -67,6 +67,9 @@ public:
     // Data cells of the last copied table row, shared by every table.
     std::vector<std::string> Row_Clipboard;
 
+    // The folder of the file last chosen in a file dialog in this run.
+    std::filesystem::path Last_File_Folder;
+
     // Messages for the user found while starting (a damaged settings file);
     // the main window shows them once it is on screen.
     std::vector<TMessage_Text> Start_Notices;
@@ -78,6 +81,13 @@ public:
     void Init_Folders(const std::filesystem::path& program_folder);
 
     bool Project_Open() const { return !Project_Folder.empty(); }
+
+    // The folder a file dialog opens in: the folder of the file last chosen
+    // while it still exists, else the open project's folder; empty when
+    // neither (the dialog then opens in the user's home folder).
+    std::filesystem::path File_Dialog_Folder() const;
+    // Remembers the folder of a file chosen in a file dialog (an empty name: nothing).
+    void File_Chosen(const std::filesystem::path& file);
 
     // Restores the remembered project when the new-project name rule accepts
     // its name (no path, no "..", no separator, no leading ".") and its folder

@@ -13,6 +13,7 @@
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
 #include "gui/can/dbc_import_dialog.h"
+#include "gui/common/file_dialog.h"
 #include "gui/common/message_box.h"
 #include "gui/common/table_model.h"
 #include "gui/common/table_view.h"
@@ -23,7 +24,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -626,12 +626,11 @@ std::filesystem::path TFCAN_Frames::Chosen_File(bool for_saving)
 {
     if (choose_file_) return choose_file_(for_saving);
     if (!for_saving) {
-        const QString name = QFileDialog::getOpenFileName(this, import_->text(), {}, ctx_.Msg(msg::kCAN_Import_Filter));
+        const QString name = Open_File_Name(this, ctx_, import_->text(), ctx_.Msg(msg::kCAN_Import_Filter));
         return name.isEmpty() ? std::filesystem::path() : Path_From_Utf8(U8(name));
     }
     QString filter;
-    const QString name =
-        QFileDialog::getSaveFileName(this, export_->text(), {}, ctx_.Msg(msg::kCAN_File_Filter), &filter);
+    const QString name = Save_File_Name(this, ctx_, export_->text(), ctx_.Msg(msg::kCAN_File_Filter), &filter);
     if (name.isEmpty()) return {};
     auto file = Path_From_Utf8(U8(name));
     // A name typed without extension takes the kind picked in the filter.

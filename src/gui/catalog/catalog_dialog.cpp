@@ -2,9 +2,9 @@
 
 #include "core/messages/message_numbers.h"
 #include "core/shell/paths.h"
+#include "gui/common/file_dialog.h"
 #include "gui/common/message_box.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -156,7 +156,7 @@ TFPROFINETCatalog::TFPROFINETCatalog(TGui_Context& ctx, catalog::TPROFINET_Catal
         if (on) TW_Skipped_->doItemsLayout();
     });
 
-    choose_file_ = [this] { return QFileDialog::getOpenFileName(this, ctx_.Msg(msg::kCatalog_Import_Title)); };
+    choose_file_ = [this] { return Open_File_Name(this, ctx_, ctx_.Msg(msg::kCatalog_Import_Title)); };
     resize(960, 620);
     Set_Lang();
     Show_Skipped();

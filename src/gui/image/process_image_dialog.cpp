@@ -5,12 +5,12 @@
 #include "core/messages/message_text.h"
 #include "core/shell/atomic_file.h"
 #include "core/shell/paths.h"
+#include "gui/common/file_dialog.h"
 #include "gui/common/message_box.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -797,8 +797,7 @@ void TFProcessImage::Open_Position(int position, std::optional<bool> writer)
 
 void TFProcessImage::Open_Log()
 {
-    const QString file = QFileDialog::getOpenFileName(this, ctx_.Msg(msg::kReplay_Open_Log), QString(),
-                                                      ctx_.Msg(msg::kReplay_Log_Filter));
+    const QString file = Open_File_Name(this, ctx_, ctx_.Msg(msg::kReplay_Open_Log), ctx_.Msg(msg::kReplay_Log_Filter));
     if (!file.isEmpty()) Load_Log(Path_From_Utf8(file.toStdString()));
 }
 

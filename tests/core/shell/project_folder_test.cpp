@@ -30,5 +30,26 @@ TEST(Project_Folder, A_Project_Whose_Folder_Went_Away_Is_Closed)
     EXPECT_FALSE(state.Project_Open());
 }
 
+TEST(Project_Folder, File_Dialogs_Open_Where_The_Last_File_Was_Else_In_The_Project)
+{
+    test::Temp_Folder dir;
+    TApp_State state;
+    state.Init_Folders(dir.path());
+    EXPECT_EQ(state.File_Dialog_Folder(), std::filesystem::path()) << "no project, nothing chosen: the home folder";
+
+    ASSERT_EQ(Create_New_Project(state, "Line"), 0);
+    EXPECT_EQ(state.File_Dialog_Folder(), state.Project_Folder);
+
+    std::filesystem::create_directories(dir / "logs");
+    state.File_Chosen(dir / "logs" / "bus.log");
+    EXPECT_EQ(state.File_Dialog_Folder(), dir / "logs");
+    state.File_Chosen({});  // a cancelled dialog changes nothing
+    EXPECT_EQ(state.File_Dialog_Folder(), dir / "logs");
+
+    // A folder that went away is passed over.
+    std::filesystem::remove_all(dir / "logs");
+    EXPECT_EQ(state.File_Dialog_Folder(), state.Project_Folder);
+}
+
 }  // namespace
 }  // namespace cfq
