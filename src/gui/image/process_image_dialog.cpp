@@ -447,6 +447,8 @@ TFProcessImage::TFProcessImage(TGui_Context& ctx, QWidget* parent) : TForm(ctx, 
     // The column numbers every ten columns run over into their neighbours.
     ACG_Grid_->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 0px; }"));
     ACG_Grid_->verticalHeader()->setFont(small);
+    // The row numbers within rows one cell high: no padding above and below.
+    ACG_Grid_->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { padding: 0px 2px 0px 2px; }"));
     ACG_Grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ACG_Grid_->verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Room for the highest row start, whatever the image shown.
