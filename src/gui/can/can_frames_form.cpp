@@ -228,7 +228,6 @@ TFCAN_Frames::TFCAN_Frames(TGui_Context& ctx, const TCAN_Frames_Desc& desc, std:
     table_->addAction(fill_action_);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     table_->installEventFilter(this);
-    table_->viewport()->installEventFilter(this);
 
     // Every change of the data: the status line at once, the checks once the
     // user pauses.
@@ -255,7 +254,6 @@ bool TFCAN_Frames::eventFilter(QObject* watched, QEvent* event)
     // The commands' keys reach the table as key presses whenever no shortcut
     // took them first (e.g. while the window is not the active one); the
     // table's own copy of the current cell must not answer them.
-    if (watched == table_->viewport() && event->type() == QEvent::Resize) Fit_Last_Column();
     if (watched == table_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         for (auto* action : actions_)
@@ -290,19 +288,6 @@ void TFCAN_Frames::Set_Lang()
     Refresh_Findings();
 }
 
-void TFCAN_Frames::Fit_Last_Column()
-{
-    // The last column, the mnemonic, takes the room the others leave, down to
-    // its header's width: on a narrow screen the numbers and bytes stay in view
-    // without scrolling sideways; on a wide one the mnemonic gets the rest.
-    const int last = table_->model()->columnCount() - 1;
-    if (last < 1 || last_least_ == 0) return;
-    int others = 0;
-    for (int c = 0; c < last; ++c)
-        if (!table_->isColumnHidden(c)) others += table_->columnWidth(c);
-    table_->setColumnWidth(last, std::max(last_least_, table_->viewport()->width() - others));
-}
-
 void TFCAN_Frames::Size_To_Columns()
 {
     // Each column as wide as its header or its widest usual value; the dialog
@@ -327,9 +312,11 @@ void TFCAN_Frames::Size_To_Columns()
         if (field == TCAN_Field::Type) w = std::max(w, table_->List_Editor_Width(c, QString::fromLatin1(kCAN_Type_29)));
         table_->setColumnWidth(c, w);
         width += w;
-        if (c == desc.Col_Count() - 1)
-            last_least_ = fm.horizontalAdvance(header) + pad;  // the last column shrinks to its header
     }
+    // The last column, the mnemonic, takes the room the others leave, down to its header's width.
+    const int last = desc.Col_Count() - 1;
+    table_->Set_Elastic_Columns(
+        {{last, fm.horizontalAdvance(QString::fromStdString(frames_.Table().Cell(0, last))) + pad, 0}});
     width += table_->verticalScrollBar()->sizeHint().width() + 2 * table_->frameWidth() + 40;
     const int row_height = table_->verticalHeader()->defaultSectionSize();
     const int table_height = table_->horizontalHeader()->sizeHint().height() + kRows_Shown * row_height +

@@ -116,7 +116,6 @@ private:
     void Update_Status();
     void Finding_Activated(QTreeWidgetItem* item);
     void Size_To_Columns();
-    void Fit_Last_Column();
     void Import_DBC(const std::filesystem::path& file);
     // The file the user picks to read or to write (empty: none).
     std::filesystem::path Chosen_File(bool for_saving);
@@ -148,7 +147,6 @@ private:
     std::array<QAction*, 6> actions_{};
     QAction* fill_action_ = nullptr;
     bool do_copy_ = false;
-    int last_least_ = 0;  // the narrowest the last column becomes: its header
     TFile_Chooser choose_file_;
     TNumber_Asker ask_number_;
 };

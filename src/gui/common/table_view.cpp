@@ -15,6 +15,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
 namespace cfq::gui {
@@ -157,6 +158,43 @@ void TTable_View::Commit_Edit()
     if (!editor) return;
     emit delegate_->commitData(editor);
     emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TTable_View::Set_Elastic_Columns(std::vector<TElastic_Column> columns)
+{
+    // The narrowest limit first, so that a column held below its share by
+    // its `most` leaves the rest to the others.
+    std::sort(columns.begin(), columns.end(), [](const TElastic_Column& a, const TElastic_Column& b) {
+        return (a.most == 0 ? INT_MAX : a.most) < (b.most == 0 ? INT_MAX : b.most);
+    });
+    elastic_ = std::move(columns);
+    Fit_Elastic_Columns();
+}
+
+void TTable_View::Fit_Elastic_Columns()
+{
+    if (elastic_.empty()) return;
+    const auto is_elastic = [&](int c) {
+        return std::any_of(elastic_.begin(), elastic_.end(), [c](const TElastic_Column& e) { return e.col == c; });
+    };
+    int room = viewport()->width();
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c) && !is_elastic(c)) room -= columnWidth(c);
+    int left = static_cast<int>(elastic_.size());
+    for (const auto& e : elastic_) {
+        const int share = left > 0 ? room / left : room;
+        int width = e.most > 0 ? std::min(share, e.most) : share;
+        width = std::max(width, e.least);
+        setColumnWidth(e.col, width);
+        room -= width;
+        --left;
+    }
+}
+
+void TTable_View::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    Fit_Elastic_Columns();
 }
 
 void TTable_View::Apply_Column_Visibility()

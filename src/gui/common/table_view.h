@@ -80,6 +80,18 @@ public:
     // Re-applies the column hidden flags of the data.
     void Apply_Column_Visibility();
 
+    // Columns that share the room the other visible columns leave in the
+    // view, each no narrower than `least` and, when `most` is not 0, no wider
+    // than `most`: applied now and whenever the view changes size, so that on
+    // a narrow screen the other columns stay in view without scrolling
+    // sideways.
+    struct TElastic_Column {
+        int col = 0;
+        int least = 0;
+        int most = 0;
+    };
+    void Set_Elastic_Columns(std::vector<TElastic_Column> columns);
+
     // Several rows and rectangular cell ranges can be selected.
     void Allow_Range_Selection();
     TTable_Block Selected_Block() const;
@@ -99,6 +111,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Also called when the viewport alone changes size (a scroll bar comes or goes).
+    void resizeEvent(QResizeEvent* event) override;
     // A press on a row number (column 0) selects whole rows, as far as the
     // mouse is dragged or, with Shift, from the anchor row.
     void mousePressEvent(QMouseEvent* event) override;
@@ -110,6 +124,7 @@ private:
     bool Jump_From_Current();
     // Shows the rows an undo or redo changed, the first of them in view.
     void Show_Step(TRow_Span span);
+    void Fit_Elastic_Columns();
 
     TGui_Context& ctx_;
     TTable_Data& data_;
@@ -117,6 +132,7 @@ private:
     TTable_Delegate* delegate_;
     TTable_History* history_ = nullptr;
     bool selecting_rows_ = false;  // a press on a row number selects whole rows until released
+    std::vector<TElastic_Column> elastic_;
 };
 
 }  // namespace cfq::gui

@@ -332,11 +332,15 @@ void TFPROFINET_Modules_Def::Fill_Slot_Table()
     ASG_SlotModule_->Model().Reload();
     ASG_SlotModule_->Apply_Column_Visibility();
     ASG_SlotModule_->resizeColumnsToContents();
-    // A long description is cut (its row's tip holds it), so that the table fits the dialog.
+    // The descriptions share the room the other columns leave, no wider than
+    // their texts and no narrower than their headers; a description cut short
+    // has its whole text in its row's tip.
+    std::vector<TTable_View::TElastic_Column> descriptions_room;
     for (const int c : {kCol_Module_Desc, kCol_Submodule_Desc})
-        ASG_SlotModule_->setColumnWidth(
-            c, std::min(ASG_SlotModule_->columnWidth(c),
-                        std::max(ASG_SlotModule_->horizontalHeader()->sectionSizeHint(c), width() / 6)));
+        descriptions_room.push_back(
+            {c, ASG_SlotModule_->horizontalHeader()->sectionSizeHint(c),
+             std::max(ASG_SlotModule_->columnWidth(c), ASG_SlotModule_->horizontalHeader()->sectionSizeHint(c))});
+    ASG_SlotModule_->Set_Elastic_Columns(std::move(descriptions_room));
     filling_ = false;
     Show_Totals();
 }

@@ -3,6 +3,7 @@
 #include "gui/common/table_model.h"
 #include "gui/gui_test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -156,6 +157,29 @@ TEST_F(Table_View_Test, Header_Double_Click_Fits_The_Column_Only_With_The_Switch
     state.Double_Click_Auto_Size = true;
     emit header->sectionDoubleClicked(4);
     EXPECT_GT(view->columnWidth(4), 400);
+}
+
+// Two columns share the room the others leave: one held to its text's width,
+// the other taking the rest; on a narrow view both keep their least widths.
+TEST_F(Table_View_Test, Elastic_Columns_Share_The_Room_The_Others_Leave)
+{
+    for (int c : {0, 1, 3}) view->setColumnWidth(c, 60);
+    view->Set_Elastic_Columns({{4, 50, 0}, {2, 40, 90}});
+    const auto room_at = [&](int width) {
+        view->resize(width, 400);
+        QApplication::processEvents();
+        return view->viewport()->width() - 3 * 60;
+    };
+    int room = room_at(600);  // wide: the CobID held to 90, the mnemonic takes the rest
+    EXPECT_EQ(view->columnWidth(2), 90);
+    EXPECT_EQ(view->columnWidth(4), room - 90);
+    room = room_at(330);  // shared equally, both below their limits
+    ASSERT_LT(room / 2, 90);
+    EXPECT_EQ(view->columnWidth(2), room / 2);
+    EXPECT_EQ(view->columnWidth(4), room - room / 2);
+    room_at(200);  // too narrow: each its least width
+    EXPECT_EQ(view->columnWidth(2), 40);
+    EXPECT_EQ(view->columnWidth(4), 50);
 }
 
 }  // namespace
