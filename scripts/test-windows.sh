@@ -74,7 +74,14 @@ echo "Windows build: $((SECONDS - built)) s"
 # ---- the tests under wine ---------------------------------------------------
 tested=$SECONDS
 status=0
-(cd "$out/cfq" && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=$?
+# wine now and then fails to start a process on a loaded machine (std::system
+# gives -1, or a start hangs until wineserver moves on): a test that failed is
+# run once more, alone, and only a second failure counts. The same tests run
+# natively on Linux without this.
+if ! (cd "$out/cfq" && ctest --output-on-failure -j "$(nproc)" --timeout 300); then
+    echo "Running the failed tests once more under wine"
+    (cd "$out/cfq" && ctest --rerun-failed --output-on-failure --timeout 300) || status=$?
+fi
 echo "Windows tests under wine: $((SECONDS - tested)) s; all of it: $((SECONDS - started)) s"
 "$wineserver" -k 2>/dev/null || true
 exit $status
