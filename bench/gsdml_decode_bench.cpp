@@ -89,8 +89,22 @@ std::int64_t Corpus_Bytes()
     return n;
 }
 
-// pugixml alone: the bytes are copied into the parser's own buffer.
-void BM_Pugixml_Parse_Only(benchmark::State& state)
+// The least any reader of pugixml's tree pays on top of the parse: every
+// element and attribute visited once through the library's interface, each
+// name measured and each value's first byte read, nothing built. The decoder
+// visits most of the tree, so this is a floor for its walk.
+std::size_t Visit(const pugi::xml_node& node)
+{
+    std::size_t sum = 0;
+    for (auto a = node.first_attribute(); a; a = a.next_attribute())
+        sum += std::strlen(a.name()) + static_cast<unsigned char>(a.value()[0]);
+    for (auto c = node.first_child(); c; c = c.next_sibling()) sum += Visit(c);
+    return sum;
+}
+
+// pugixml's parse of each file's bytes (copied into the parser's own
+// buffer), then, with `visit`, the bare visit of its tree.
+void Parse_Corpus(benchmark::State& state, bool visit)
 {
     const auto& corpus = Corpus();
     for (auto _ : state) {
@@ -98,10 +112,14 @@ void BM_Pugixml_Parse_Only(benchmark::State& state)
             pugi::xml_document doc;
             const auto result = doc.load_buffer(f.bytes.data(), f.bytes.size(), pugi::parse_default);
             benchmark::DoNotOptimize(result.status);
+            if (visit) benchmark::DoNotOptimize(Visit(doc));
         }
     }
     state.SetBytesProcessed(state.iterations() * Corpus_Bytes());
 }
+
+// pugixml alone.
+void BM_Pugixml_Parse_Only(benchmark::State& state) { Parse_Corpus(state, false); }
 BENCHMARK(BM_Pugixml_Parse_Only)->Unit(benchmark::kMillisecond);
 
 // pugixml alone on the same text in UTF-8 (converted before timing): copied
@@ -120,32 +138,8 @@ void BM_Pugixml_Parse_Utf8(benchmark::State& state)
 }
 BENCHMARK(BM_Pugixml_Parse_Utf8)->Unit(benchmark::kMillisecond);
 
-// The least any reader of pugixml's tree pays on top of the parse: every
-// element and attribute visited once through the library's interface, each
-// name measured and each value's first byte read, nothing built. The decoder
-// visits most of the tree, so this is a floor for its walk.
-std::size_t Visit(const pugi::xml_node& node)
-{
-    std::size_t sum = 0;
-    for (auto a = node.first_attribute(); a; a = a.next_attribute())
-        sum += std::strlen(a.name()) + static_cast<unsigned char>(a.value()[0]);
-    for (auto c = node.first_child(); c; c = c.next_sibling()) sum += Visit(c);
-    return sum;
-}
-
-void BM_Pugixml_Parse_And_Visit(benchmark::State& state)
-{
-    const auto& corpus = Corpus();
-    for (auto _ : state) {
-        for (const auto& f : corpus) {
-            pugi::xml_document doc;
-            const auto result = doc.load_buffer(f.bytes.data(), f.bytes.size(), pugi::parse_default);
-            benchmark::DoNotOptimize(result.status);
-            benchmark::DoNotOptimize(Visit(doc));
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * Corpus_Bytes());
-}
+// pugixml's parse followed by the bare visit of its tree.
+void BM_Pugixml_Parse_And_Visit(benchmark::State& state) { Parse_Corpus(state, true); }
 BENCHMARK(BM_Pugixml_Parse_And_Visit)->Unit(benchmark::kMillisecond);
 
 // The decoder on the same bytes in memory (one copy handed over, parsed in place).
